@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program, the tests and the
+# benchmarks need. Idempotent: does nothing when all are present, and runs
+# apt-get update only when something must be installed.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build clang libclang-rt-14-dev pkg-config ccache
+  qt6-base-dev libgl-dev zlib1g-dev libgif-dev libcurl4-openssl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  unrtf poppler-utils imagemagick
+  # runtime: metric-compatible faces for "Arial" and "Times New Roman",
+  # the platform plugins, a virtual display for screenshots
+  fonts-liberation fontconfig qt6-qpa-plugins xvfb xauth xdg-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "store/table.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+namespace pitchlore {
+
+// ---------------------------------------------------------------------------
+// The play key: (type, category, name), compared without regard to case.
+struct PlayKey
+{
+    QString Playtype;
+    QString Category;
+    QString Drillname;
+
+    bool matches(const PlayKey &other) const
+    {
+        return sameText(Playtype, other.Playtype) && sameText(Category, other.Category)
+               && sameText(Drillname, other.Drillname);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// PlayDataSet: the catalogue, one row per play on disk.
+struct PlayRow
+{
+    QString Playtype;  // 25
+    QString Category;  // 25, required
+    QString Drillname; // 50, required
+    int Playnr = 0;
+    QString Intro; // memo
+    int Quality = 0;
+    int Nrplayers = 0;
+    int Nrballs = 0;
+    int Agegroup = 0;
+    int Hide = 0;
+    QString Subcat1, Subcat2, Subcat3; // 25 each
+    QString Createdby;                 // 20
+    QString Credate;                   // 20
+    QString Moddate;                   // 20
+    QString Drilltime;                 // 20
+    QString Extra1;                    // 50
+
+    PlayKey key() const { return {Playtype, Category, Drillname}; }
+};
+void cutToWidths(PlayRow &row);
+
+class PlayDataSet : public Table<PlayRow>
+{
+public:
+    // Appends a row unless its key is already catalogued or a required field
+    // is empty; returns the row's index or -1.
+    qsizetype insert(PlayRow row);
+    qsizetype find(const PlayKey &key) const;
+    bool contains(const PlayKey &key) const { return find(key) >= 0; }
+    // Sort order "Playtype;Category;Drillname".
+    void sortByKey();
+};
+
+// ---------------------------------------------------------------------------
+// SequenceDataSet: the sequences of the current play, sorted by Sequence.
+struct SequenceRow
+{
+    int Sequence = 0;
+    bool Animationonly = false;
+    int Drawingnr = 0;
+    QString Text;   // memo, RTF source
+    QString Focus;  // memo
+    QString Extra2; // 50
+};
+void cutToWidths(SequenceRow &row);
+
+class SequenceDataSet : public Table<SequenceRow>
+{
+public:
+    // Inserts in sequence order; -1 when sequence Sequence already exists.
+    qsizetype insert(SequenceRow row);
+    qsizetype find(int sequence) const;
+    // Changes the number of the row at index i and keeps the order.
+    void renumber(qsizetype i, int newSequence);
+};
+
+// ---------------------------------------------------------------------------
+// PartsDataSet: the elements of every drawing of the current play, in the
+// storage order "Drawingnr;Partnr".
+struct PartRow
+{
+    int Drawingnr = 0;
+    int Partnr = 0;
+    int Graphicnr = 0;
+    QString Type; // 8
+    std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int thickness = 0;
+    int rotation = 0;
+    int arrow = 0;
+    int color = 0;
+    int color2 = 0;
+    QString tekst;    // 255
+    QString fontname; // 255
+    int tagnr = 0;
+    int level = 0;
+    int transparent = 0;
+    QString extra3; // 25
+    QString extra4; // 25
+    int Selected = 0; // 0 no, 1 yes, 2 about to be selected, 3 about to be released
+
+    bool operator==(const PartRow &) const = default;
+};
+void cutToWidths(PartRow &row);
+
+class PartsDataSet : public Table<PartRow>
+{
+public:
+    // Inserts in storage order (after any row with the same key).
+    qsizetype insert(PartRow row);
+    qsizetype find(int drawingnr, int partnr) const;
+    // Index range [first, last) of one drawing's records in storage order.
+    std::pair<qsizetype, qsizetype> drawingRange(int drawingnr) const;
+    // Indexes of one drawing in drawing order "Drawingnr;Level;Partnr".
+    QList<qsizetype> levelOrder(int drawingnr) const;
+    // Moves every record of one drawing to another drawing number.
+    void renumberDrawing(int from, int to);
+    // Changes the Partnr of row i and keeps the storage order.
+    void setPartnr(qsizetype i, int partnr);
+    qsizetype removeDrawing(int drawingnr);
+};
+
+// ---------------------------------------------------------------------------
+// GraphDataSet: the symbol bitmaps of the editor's palettes.
+struct GraphRow
+{
+    int Graphicnr = 0;
+    QString Type; // 8
+    QImage Graphic;
+};
+void cutToWidths(GraphRow &row);
+
+class GraphDataSet : public Table<GraphRow>
+{
+public:
+    // Inserts, or replaces the bitmap of the row with the same key.
+    qsizetype set(GraphRow row);
+    qsizetype find(int graphicnr, const QString &type) const;
+};
+
+// ---------------------------------------------------------------------------
+// ParamDataSet: one row per setting key (at most 8 characters, any case).
+struct ParamRow
+{
+    QString Type;  // 8
+    QString Htext; // 255
+    bool Filled = false;
+    int Color = 0;
+};
+void cutToWidths(ParamRow &row);
+
+class ParamDataSet : public Table<ParamRow>
+{
+public:
+    // Inserts, or replaces the values of the row with the same key; the key is
+    // cut to 8 characters first. Returns -1 for an empty key.
+    qsizetype set(ParamRow row);
+    qsizetype find(const QString &key) const;
+    bool remove(const QString &key);
+};
+
+// ---------------------------------------------------------------------------
+// ControlDataSet: per-user values, long ones in pieces of 255 characters.
+struct ControlRow
+{
+    QString Type;         // 15, required
+    int TypeCount = 0;    // required
+    QString LoginName;    // 255, required
+    QString ComputerName; // 255, required
+    QString InfoString;   // 255
+    QString InfoValue;    // 255
+};
+void cutToWidths(ControlRow &row);
+
+class ControlDataSet : public Table<ControlRow>
+{
+public:
+    // Inserts, or replaces the row with the same key; -1 when a required text
+    // is empty.
+    qsizetype set(ControlRow row);
+    qsizetype find(const QString &type, int typeCount, const QString &login,
+                   const QString &computer) const;
+};
+
+// ---------------------------------------------------------------------------
+// UndoDataSet: the undo and redo journal. The element fields mirror the parts
+// table one to one (Selected is not journaled).
+struct UndoRow
+{
+    QString Playtype;  // 25
+    QString Category;  // 50
+    QString Drillname; // 50
+    int Sequence = 0;
+    int Undonr = 0;
+    int Undosubnr = 0;
+    QString Action;  // 10
+    QString Command; // 100
+    PartRow part;
+    QDateTime TST;
+};
+void cutToWidths(UndoRow &row);
+
+class UndoDataSet : public Table<UndoRow>
+{
+public:
+    // Inserts in the order "Playtype;Category;Drillname;Sequence;Undonr;Undosubnr".
+    qsizetype insert(UndoRow row);
+};
+
+// ---------------------------------------------------------------------------
+// The seven working tables of one run.
+struct Tables
+{
+    pitchlore::PlayDataSet PlayDataSet;
+    pitchlore::SequenceDataSet SequenceDataSet;
+    pitchlore::PartsDataSet PartsDataSet;
+    pitchlore::GraphDataSet GraphDataSet;
+    pitchlore::ParamDataSet ParamDataSet;
+    pitchlore::ControlDataSet ControlDataSet;
+    pitchlore::UndoDataSet UndoDataSet;
+};
+
+// ---------------------------------------------------------------------------
+// Shared operations on the current play. None of them shows a message; a
+// missing row gives the neutral result.
+void ClearPlayTables(Tables &t);
+void ClearUndoJournal(Tables &t);
+int NextDrawingnr(const SequenceDataSet &seqs);
+int DrawingOfSequence(const SequenceDataSet &seqs, int n);
+QString SequenceText(const SequenceDataSet &seqs, int n);
+QString SequenceFocus(const SequenceDataSet &seqs, int n);
+QString SequenceExtra2(const SequenceDataSet &seqs, int n);
+bool IsAnimationOnly(const SequenceDataSet &seqs, int n);
+void SetAnimationOnly(SequenceDataSet &seqs, int n, bool value);
+int SequenceCount(const SequenceDataSet &seqs);
+int DisplaySequenceCount(const SequenceDataSet &seqs);
+int DisplayNumberOf(const SequenceDataSet &seqs, int n);
+void AddSequence(SequenceDataSet &seqs, int n, int drawing, bool animationOnly);
+void DeleteSequenceRow(SequenceDataSet &seqs, int n);
+bool PlayExists(const PlayDataSet &plays, const PlayKey &key);
+// Default tag number of a new element of type `code` with `graphicnr` in
+// sequence `sequence` (continues the identity of the matching element of the
+// previous sequence when it is free in this one).
+int NewTagnr(const Tables &t, const QString &code, int graphicnr, int sequence);
+
+} // namespace pitchlore
