@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace pitchlore {
+
+// A plain text as rich text in the editor's RTF dialect:
+//   {\rtf1\ansi\deff0\deftab720{\fonttbl{\f0\fswiss <font>;}}CRLF
+//   {\colortbl\red0\green0\blue0;}CRLF
+//   \deflang1033\pard\plain\f0\fs<2*size> <paragraph>CRLF\par ...}
+// Paragraphs are split at CR LF, a lone CR or a lone LF. Backslash and braces
+// are escaped; characters above 127 are written as \'xx when Windows-1252 has
+// them and as \uN? otherwise, so nothing is lost.
+QString plainTextToRtf(const QString &text, const QString &fontName, int fontSize);
+
+// Appends the RTF form of literal text (escapes and 8-bit characters as above).
+void appendRtfEscaped(QString &out, QStringView text);
+
+} // namespace pitchlore
