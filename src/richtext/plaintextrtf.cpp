@@ -2,6 +2,8 @@
 
 #include "richtext/cp1252.h"
 
+#include <QStringList>
+
 namespace pitchlore {
 
 void appendRtfEscaped(QString &out, QStringView text)
