@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRandomGenerator>
 
 using namespace pitchlore;
@@ -578,4 +579,28 @@ TEST(PlayFileHelpers, TagAllocatorAgreesWithNewTagnr)
             t.PartsDataSet.insert(p);
         }
     }
+}
+
+TEST(PlayFileHelpers, ChunkedReadingMatchesReadingFromMemory)
+{
+    // Lines of every length around the chunk size, so that line ends (and the
+    // CR of a CR LF) fall on chunk boundaries.
+    QByteArray bytes;
+    for (int len = 0; len < 700; len += 7)
+        bytes += QByteArray(len, 'a' + len % 26) + (len % 2 ? "\r\n" : "\n");
+    bytes += "last line without end";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    LineReader chunked(&buffer, 256);
+    LineReader whole(bytes);
+    QString a, b;
+    int count = 0;
+    while (whole.readLine(b)) {
+        ASSERT_TRUE(chunked.readLine(a)) << "line " << count;
+        EXPECT_EQ(a, b) << "line " << count;
+        ++count;
+    }
+    EXPECT_FALSE(chunked.readLine(a));
+    EXPECT_EQ(b, "last line without end");
+    EXPECT_EQ(count, 101);
 }
