@@ -1,5 +1,6 @@
 #include "store/playfile.h"
 
+#include "richtext/cp1252.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
 #include "store/names.h"
@@ -458,8 +459,17 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
     SequenceDataSet seqs;
     PartsDataSet parts;
     TagAllocator tags;
+    // Per record line: which are texts (the rest are numbers), and the value
+    // a number line that is not a number gives.
     const int recordLines = version == 7 ? 18 : 12;
-    std::array<QString, 18> rec;
+    static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,
+                                                    false, false, true, true, false, false, false, true, true};
+    static constexpr std::array<bool, 18> kText5 = {false, true, false, false, false, false, false, false, false,
+                                                    false, true, true};
+    const std::array<bool, 18> &isText = version == 7 ? kText7 : kText5;
+    std::array<int, 18> num{};
+    std::array<QString, 18> text;
+    QByteArrayView bytes;
     for (int s = 1; s <= n; ++s) {
         const QString where = QStringLiteral("inside sequence %1 of %2").arg(s).arg(n);
         SequenceRow seq;
@@ -470,11 +480,11 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         seq.Animationonly = line == u"Yes";
         if (!in.readLine(line)) // the text key
             return corrupt(BadHeader, ended(where));
-        QStringList text, focus;
-        if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+        QStringList textLines, focusLines;
+        if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
             return corrupt(BadHeader, ended(where));
-        seq.Text = joinedValue(text);
-        seq.Focus = joinedValue(focus);
+        seq.Text = joinedValue(textLines);
+        seq.Focus = joinedValue(focusLines);
         const int m = parseNumber(keyValue(line));
         if (m < 0)
             return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts")));
@@ -486,37 +496,43 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
             for (int i = 0; i < recordLines; ++i) {
-                if (!in.readLine(rec[i]))
+                if (!in.readLineBytes(bytes))
                     return corrupt(BadHeader, ended(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s)));
+                if (isText[i])
+                    text[i] = fromCp1252(bytes.data(), bytes.size());
+                else if (i >= 2 && i <= 5)
+                    num[i] = parseCoordinate(bytes);
+                else
+                    num[i] = parseNumber(bytes, version == 7 && (i == 13 || i == 14) ? kNoValue : 0);
             }
             PartRow p;
             p.Drawingnr = drawing;
             p.Partnr = r;
-            p.Graphicnr = parseNumber(rec[0]);
-            p.Type = rec[1];
+            p.Graphicnr = num[0];
+            p.Type = std::move(text[1]);
             if (version < 6 && p.Type == u"shot")
                 p.Type = QStringLiteral("pshot");
-            p.x1 = parseCoordinate(rec[2]);
-            p.y1 = parseCoordinate(rec[3]);
-            p.x2 = parseCoordinate(rec[4]);
-            p.y2 = parseCoordinate(rec[5]);
-            p.thickness = parseNumber(rec[6]);
-            p.rotation = parseNumber(rec[7]);
-            p.arrow = parseNumber(rec[8]);
-            p.color = parseNumber(rec[9]);
+            p.x1 = qint16(num[2]);
+            p.y1 = qint16(num[3]);
+            p.x2 = qint16(num[4]);
+            p.y2 = qint16(num[5]);
+            p.thickness = num[6];
+            p.rotation = num[7];
+            p.arrow = num[8];
+            p.color = num[9];
             if (version == 7) {
-                p.color2 = parseNumber(rec[10]);
-                p.tekst = tekstFromFile(rec[11]);
-                p.fontname = rec[12];
-                p.tagnr = parseNumber(rec[13], kNoValue);
-                p.level = parseNumber(rec[14], kNoValue);
-                p.transparent = parseNumber(rec[15], 0);
-                p.extra3 = rec[16];
-                p.extra4 = rec[17];
+                p.color2 = num[10];
+                p.tekst = tekstFromFile(std::move(text[11]));
+                p.fontname = std::move(text[12]);
+                p.tagnr = num[13];
+                p.level = num[14];
+                p.transparent = num[15];
+                p.extra3 = std::move(text[16]);
+                p.extra4 = std::move(text[17]);
             } else {
                 p.color2 = -1;
-                p.tekst = tekstFromFile(rec[10]);
-                p.fontname = rec[11];
+                p.tekst = tekstFromFile(std::move(text[10]));
+                p.fontname = std::move(text[11]);
                 p.tagnr = kNoValue;
                 p.level = kNoValue;
                 const bool filled = isFilledByDefault(p.Type, false);
