@@ -44,28 +44,28 @@ constexpr int kMaxIntroLines = 10000;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A one-line value cannot hold a line end without shifting every line after it.
-QString oneLine(const QString &value)
+// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
+QString markLineEnds(const QString &value, QChar mark)
 {
     if (!value.contains(u'\r') && !value.contains(u'\n'))
         return value;
     QString out = value;
-    out.replace(kCrLf, QStringLiteral(" "));
-    out.replace(u'\r', u' ');
-    out.replace(u'\n', u' ');
+    out.replace(kCrLf, QString(mark));
+    out.replace(u'\r', mark);
+    out.replace(u'\n', mark);
     return out;
+}
+
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value)
+{
+    return markLineEnds(value, u' ');
 }
 
 // Element texts keep their line ends as "|".
 QString tekstToFile(const QString &tekst)
 {
-    if (!tekst.contains(u'\r') && !tekst.contains(u'\n'))
-        return tekst;
-    QString out = tekst;
-    out.replace(kCrLf, QStringLiteral("|"));
-    out.replace(u'\r', u'|');
-    out.replace(u'\n', u'|');
-    return out;
+    return markLineEnds(tekst, u'|');
 }
 
 QString tekstFromFile(QString value)
@@ -136,6 +136,32 @@ QString terminatedValue(const QStringList &lines)
         out += kCrLf;
     }
     return out;
+}
+
+// The information lines of a header in file order: Quality, Nrplayers,
+// Nrballs, Agegroup, Hide, Subcat1 ... Subcat3, Createdby, then (0.7 only)
+// Credate, Moddate, Drilltime, Extra1.
+constexpr int kInfoLines = 9;
+constexpr int kInfoLines07 = 13;
+
+void setInformation(PlayRow &row, int index, const QString &value)
+{
+    switch (index) {
+    case 0: row.Quality = parseNumber(value); break;
+    case 1: row.Nrplayers = parseNumber(value); break;
+    case 2: row.Nrballs = parseNumber(value); break;
+    case 3: row.Agegroup = parseNumber(value); break;
+    case 4: row.Hide = parseNumber(value); break;
+    case 5: row.Subcat1 = value; break;
+    case 6: row.Subcat2 = value; break;
+    case 7: row.Subcat3 = value; break;
+    case 8: row.Createdby = value; break;
+    case 9: row.Credate = value; break;
+    case 10: row.Moddate = value; break;
+    case 11: row.Drilltime = value; break;
+    case 12: row.Extra1 = value; break;
+    default: break;
+    }
 }
 
 QString at(qint64 lineNumber, const QString &what)
@@ -353,19 +379,11 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     // The Nr_seq line, then the information lines without their keys.
     if (!in.readLine(line))
         return judged();
-    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
-    for (int *n : numbers) {
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < infoCount; ++i) {
         if (!in.readLine(line))
             return judged();
-        *n = parseNumber(line);
-    }
-    QString *const texts[] = {&row.Subcat1, &row.Subcat2, &row.Subcat3, &row.Createdby,
-                              &row.Credate, &row.Moddate, &row.Drilltime, &row.Extra1};
-    const int textCount = version == 7 ? 8 : 4;
-    for (int i = 0; i < textCount; ++i) {
-        if (!in.readLine(line))
-            return judged();
-        *texts[i] = line;
+        setInformation(row, i, line);
     }
     return judged();
 }
@@ -436,25 +454,12 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of sequences")));
 
     // The information lines: 9, and in 0.7 four more.
-    std::array<QString, 13> info;
-    const int infoCount = version == 7 ? 13 : 9;
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLine(info[i]))
+        if (!in.readLine(line))
             return corrupt(BadHeader, ended(QStringLiteral("inside the information lines")));
+        setInformation(header, i, line);
     }
-    header.Quality = parseNumber(info[0]);
-    header.Nrplayers = parseNumber(info[1]);
-    header.Nrballs = parseNumber(info[2]);
-    header.Agegroup = parseNumber(info[3]);
-    header.Hide = parseNumber(info[4]);
-    header.Subcat1 = info[5];
-    header.Subcat2 = info[6];
-    header.Subcat3 = info[7];
-    header.Createdby = info[8];
-    header.Credate = info[9];
-    header.Moddate = info[10];
-    header.Drilltime = info[11];
-    header.Extra1 = info[12];
 
     SequenceDataSet seqs;
     PartsDataSet parts;
@@ -636,28 +641,14 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 
     const QString endsIn = QStringLiteral("the file ends inside %1");
     if (version >= 5) {
-        const int count = version == 7 ? 13 : 9;
-        std::array<QString, 13> values;
+        // The dates and extra lines of 0.7 are kept for callers that carry
+        // them on; the earlier program ignored them.
+        const int count = version == 7 ? kInfoLines07 : kInfoLines;
         for (int i = 0; i < count; ++i) {
             if (!in.readLine(line))
                 return fail(BlockStatus::Corrupt, endsIn.arg(QStringLiteral("the information lines")));
-            values[i] = keyValue(line);
+            setInformation(block.info, i, keyValue(line));
         }
-        PlayRow &info = block.info;
-        info.Quality = parseNumber(values[0]);
-        info.Nrplayers = parseNumber(values[1]);
-        info.Nrballs = parseNumber(values[2]);
-        info.Agegroup = parseNumber(values[3]);
-        info.Hide = parseNumber(values[4]);
-        info.Subcat1 = values[5];
-        info.Subcat2 = values[6];
-        info.Subcat3 = values[7];
-        info.Createdby = values[8];
-        // Kept for callers that carry them on; the earlier program ignored them.
-        info.Credate = values[9];
-        info.Moddate = values[10];
-        info.Drilltime = values[11];
-        info.Extra1 = values[12];
     }
 
     SequenceDataSet seqs;
