@@ -338,6 +338,18 @@ TEST(PlayFileVersions, Keyed05)
     EXPECT_EQ(part(t, 1, 4).level, 4000);
 }
 
+TEST(PlayFileVersions, Keyed06KeepsShot)
+{
+    QByteArray bytes = fixture("v05.kvt");
+    bytes.replace("Pitchlore 0.5", "Pitchlore 0.6");
+    Tables t;
+    const PlayBlock b = readKeyed(bytes, t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    EXPECT_EQ(part(t, 1, 2).Type, "shot");
+    EXPECT_EQ(part(t, 1, 4).y2, 0);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "Keep");
+}
+
 TEST(PlayFileVersions, Keyed04)
 {
     Tables t;
