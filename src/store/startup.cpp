@@ -1,5 +1,7 @@
 #include "store/startup.h"
 
+#include "store/identity.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -160,6 +162,31 @@ std::optional<int> restoredWindowTop(const ParamDataSet &params)
     if (!top.flag || top.number >= 20)
         return std::nullopt;
     return std::max(top.number, 0);
+}
+
+StartedSettings startSettings(Tables &tables, const QStringList &arguments, const FirstStartHooks &hooks)
+{
+    StartedSettings started;
+    const FolderSetup setup = resolveFolders(DiskAccess::ReadWrite);
+    if (!setup.ok()) {
+        started.error = setup.error;
+        return started;
+    }
+    started.folders = setup.folders;
+    started.files = SettingsFiles(started.folders.data, started.folders.control);
+    started.firstStart = firststart(tables, started.files, hooks);
+    if (!started.firstStart.ok()) {
+        started.error = started.firstStart.error;
+        return started;
+    }
+    started.folders.play = choosePlayFolder(tables.ControlDataSet, started.folders.data, arguments, loginNameKey(),
+                                            computerNameKey());
+    if (const LoadResult symbols = started.files.FillGraphDataset(tables.GraphDataSet); !symbols.ok()) {
+        started.error = symbols.error;
+        return started;
+    }
+    started.mirrored = readMainWindowSettings(tables.ParamDataSet);
+    return started;
 }
 
 QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)

@@ -95,6 +95,21 @@ MainWindowSettings readMainWindowSettings(const ParamDataSet &params);
 void storeWindowTop(ParamDataSet &params, int top);
 std::optional<int> restoredWindowTop(const ParamDataSet &params);
 
+// The settings work of the first activation of the main window, in order:
+// folders resolved, first start, play folder chosen (from `arguments`, the
+// command line without the program name), symbol bitmaps loaded, the
+// settings the main window mirrors read. `error` stops the start.
+struct StartedSettings
+{
+    Folders folders;
+    SettingsFiles files;
+    FirstStartResult firstStart;
+    MainWindowSettings mirrored;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+StartedSettings startSettings(Tables &tables, const QStringList &arguments, const FirstStartHooks &hooks = {});
+
 // The shutdown writer: the parameter and control tables back to their files
 // (the symbol file is not written here). Empty on success, else the errors.
 QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files);
