@@ -321,29 +321,18 @@ QString writeEmptySettingsFile(const QString &path, SettingsKind kind)
 
 qsizetype countSettingsRows(const QString &path, SettingsKind kind, QString *error)
 {
-    bool ok = false;
-    qsizetype count = 0;
+    const auto count = [&](auto read, auto rows) -> qsizetype {
+        return read(path, rows, error) ? qsizetype(rows.size()) : -1;
+    };
     switch (kind) {
-    case SettingsKind::Graphic: {
-        std::vector<GraphRow> rows;
-        ok = readGraphicFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
+    case SettingsKind::Graphic:
+        return count(readGraphicFile, std::vector<GraphRow>());
+    case SettingsKind::Param:
+        return count(readParamFile, std::vector<ParamRow>());
+    case SettingsKind::Control:
+        return count(readControlFile, std::vector<ControlRow>());
     }
-    case SettingsKind::Param: {
-        std::vector<ParamRow> rows;
-        ok = readParamFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
-    }
-    case SettingsKind::Control: {
-        std::vector<ControlRow> rows;
-        ok = readControlFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
-    }
-    }
-    return ok ? count : -1;
+    return -1;
 }
 
 // ---------------------------------------------------------------------------
