@@ -84,6 +84,9 @@ TEST(RtfWriter, ReadingWhatWeWriteGivesTheSameText)
     sub.position = VerticalPosition::Subscript;
     t.paragraphs.append(para(ParagraphAlignment::Left, false,
                              {{QString::fromUtf8("  tab\there {x} \\ é € \u0416 \U0001F600"), styled}, {"low", sub}}));
+    // Glyph codes of a symbol font, including ones Windows-1252 maps elsewhere.
+    t.paragraphs.append(para(ParagraphAlignment::Left, false,
+                             {{QString::fromUtf8("l\u00b7\u008e\u017d"), fmt("Wingdings 2", 20)}}));
     t.paragraphs.append(para(ParagraphAlignment::Center, false, {}));
     t.paragraphs.append(para(ParagraphAlignment::Left, false, {{"last", fmt("Arial", 20)}}));
 
