@@ -22,7 +22,6 @@ namespace pitchlore {
 
 namespace {
 
-constexpr int kMaxLength = 512000;
 const QSize kButtonSize(31, 30);
 const QSize kBoxSize(377, 409);
 
@@ -468,7 +467,7 @@ void SequenceTextEditor::limitLength(int position, int added)
 {
     if (mLimiting || added <= 0)
         return;
-    const int excess = mEdit->document()->characterCount() - 1 - kMaxLength;
+    const int excess = mEdit->document()->characterCount() - 1 - mMaxLength;
     if (excess <= 0)
         return;
     // Like the text box it replaces, the editor refuses what goes beyond its

@@ -86,6 +86,10 @@ public:
     void setSymbolFontFamily(const QString &family) { mSymbolFont = family; }
     static QString findSymbolFont();
 
+    // At most this many characters (512000 unless changed).
+    int maximumLength() const { return mMaxLength; }
+    void setMaximumLength(int length) { mMaxLength = length; }
+
     // Asks for a font and colour starting from the given ones; false on Cancel.
     using FontChooser = std::function<bool(QFont &font, QColor &color)>;
     void setFontChooser(FontChooser chooser) { mFontChooser = std::move(chooser); }
@@ -129,6 +133,7 @@ private:
     QString mSymbolFont;
     FontChooser mFontChooser;
     bool mLimiting = false;
+    int mMaxLength = 512000;
 };
 
 } // namespace pitchlore

@@ -278,3 +278,15 @@ TEST_F(EditorTest, ShiftEnterStartsAParagraph)
     type("b");
     EXPECT_EQ(edit()->document()->blockCount(), 2);
 }
+
+TEST_F(EditorTest, RefusesTextBeyondItsLimit)
+{
+    EXPECT_EQ(editor.maximumLength(), 512000);
+    editor.setMaximumLength(10);
+    type("ab");
+    edit()->moveCursor(QTextCursor::Start);
+    edit()->insertPlainText(QString(20, QLatin1Char('x')));
+    EXPECT_EQ(edit()->toPlainText(), "xxxxxxxxab");
+    type("y");
+    EXPECT_EQ(edit()->toPlainText(), "xxxxxxxxab");
+}
