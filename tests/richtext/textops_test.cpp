@@ -1,5 +1,7 @@
 #include "richtext/textops.h"
 
+#include "richtext/rtfreader.h"
+
 #include "qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,16 @@ TEST(TextOps, StripBulletMarkersForFontsZeroToTwenty)
     };
     for (const QString &k : kept)
         EXPECT_EQ(stripBulletMarkers(k), k);
+}
+
+TEST(TextOps, BulletsForPrint)
+{
+    const QString bullet = "\\pard{\\pntext\\f3\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'B7}}\\plain\\f0 item";
+    EXPECT_EQ(bulletsForPrint(bullet), "\\pard{\\fs24\\bullet\\tab}\\plain\\f0 item");
+    // The blank ends the control word; the letter after it stays a letter.
+    EXPECT_EQ(bulletsForPrint("x\\'B7y\\'b7"), "x\\bullet y\\'b7");
+    // Printed, the bullet is a character of the paragraph.
+    EXPECT_EQ(rtfToPlainText("{\\rtf1 " + bulletsForPrint(bullet) + "}"), QString::fromUtf8("\u2022\titem"));
 }
 
 TEST(TextOps, ReplaceText)
