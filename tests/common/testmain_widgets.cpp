@@ -1,20 +1,5 @@
-// Test entry for widget tests: as testmain.cpp, with a QApplication so that
-// widgets can be created and driven with QTest events on the offscreen
-// platform.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// Test entry for widget tests (the app folder): the entry of testmain.cpp
+// with a QApplication, so that widgets can be created and driven with QTest
+// events on the offscreen platform.
+#define PITCHLORE_TEST_WIDGETS
+#include "testmain.cpp"
