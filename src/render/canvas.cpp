@@ -1,0 +1,390 @@
+#include "render/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+namespace pitchlore {
+
+namespace {
+
+// Points at 96 dots per inch, rounded half away from zero as the classic
+// MulDiv(size, 96, 72) does.
+int pixelSizeOf(int points)
+{
+    const int p = points < 0 ? -points : points;
+    const int px = (p * 96 + 36) / 72;
+    return px < 1 ? 1 : px;
+}
+
+QPainter::CompositionMode compositionFor(Canvas::PenMode mode)
+{
+    switch (mode) {
+    case Canvas::PenMode::Not:
+        return QPainter::RasterOp_NotDestination;
+    case Canvas::PenMode::Xor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case Canvas::PenMode::Copy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+Canvas::Canvas(QImage &image)
+    : mImage(image)
+{
+    if (mImage.format() != QImage::Format_RGB32)
+        mImage = mImage.convertToFormat(QImage::Format_RGB32);
+    mClip = mImage.rect();
+    rebuildFont();
+}
+
+Canvas::~Canvas()
+{
+    endPainter();
+}
+
+QImage &Canvas::image()
+{
+    return mImage;
+}
+
+QPainter &Canvas::painter()
+{
+    if (!mPainter) {
+        mPainter = std::make_unique<QPainter>(&mImage);
+        mPainter->setRenderHint(QPainter::Antialiasing, false);
+        mPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        if (mClip != mImage.rect())
+            mPainter->setClipRect(mClip);
+    }
+    return *mPainter;
+}
+
+void Canvas::endPainter()
+{
+    if (mPainter) {
+        mPainter->end();
+        mPainter.reset();
+    }
+}
+
+void Canvas::applyPenToPainter(QPainter &p, bool outline) const
+{
+    if (!outline || mPenStyle == PenStyle::Clear) {
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(toQColor(mPenMode == PenMode::Not ? colours::White : mPenColour));
+    pen.setWidth(mPenWidth);
+    if (mPenWidth <= 1) {
+        pen.setCapStyle(Qt::FlatCap); // leaves out the last pixel of a line
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    // Styled pens only exist for thin lines; wide ones are always solid.
+    if (mPenWidth <= 1 && mPenStyle == PenStyle::Dash)
+        pen.setStyle(Qt::DashLine);
+    else if (mPenWidth <= 1 && mPenStyle == PenStyle::Dot)
+        pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+}
+
+// ---------------------------------------------------------------------------
+// Font
+
+void Canvas::rebuildFont()
+{
+    mFont = QFont(mFontName);
+    mFont.setPixelSize(pixelSizeOf(mFontSize));
+    mFont.setBold(mFontStyle & Bold);
+    mFont.setItalic(mFontStyle & Italic);
+    mFont.setUnderline(mFontStyle & Underline);
+    mFont.setStrikeOut(mFontStyle & StrikeOut);
+    mFont.setStyleStrategy(mFontSmoothing ? QFont::PreferDefault : QFont::NoAntialias);
+    mFont.setHintingPreference(QFont::PreferFullHinting);
+}
+
+void Canvas::setFont(const QString &name, int sizePoints, int styleBits)
+{
+    mFontName = name;
+    mFontSize = sizePoints;
+    mFontStyle = styleBits;
+    rebuildFont();
+}
+
+void Canvas::setFontName(const QString &name)
+{
+    if (name != mFontName) {
+        mFontName = name;
+        rebuildFont();
+    }
+}
+
+void Canvas::setFontSize(int sizePoints)
+{
+    if (sizePoints != mFontSize) {
+        mFontSize = sizePoints;
+        rebuildFont();
+    }
+}
+
+void Canvas::setFontStyle(int styleBits)
+{
+    if (styleBits != mFontStyle) {
+        mFontStyle = styleBits;
+        rebuildFont();
+    }
+}
+
+void Canvas::setFontSmoothing(bool on)
+{
+    if (on != mFontSmoothing) {
+        mFontSmoothing = on;
+        rebuildFont();
+    }
+}
+
+int Canvas::fontHeight() const
+{
+    return -pixelSizeOf(mFontSize);
+}
+
+int Canvas::textWidth(const QString &text) const
+{
+    return QFontMetrics(mFont).horizontalAdvance(text);
+}
+
+int Canvas::textHeight(const QString &) const
+{
+    return QFontMetrics(mFont).height();
+}
+
+void Canvas::textOut(int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QPainter &p = painter();
+    const QFontMetrics fm(mFont);
+    if (mBrushStyle == BrushStyle::Solid)
+        p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), toQColor(mBrushColour));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setFont(mFont);
+    p.setPen(toQColor(mFontColour));
+    p.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+void Canvas::lineTo(int x, int y)
+{
+    const QPoint from = mPos;
+    mPos = QPoint(x, y);
+    if (mPenStyle == PenStyle::Clear)
+        return;
+    QPainter &p = painter();
+    p.setCompositionMode(compositionFor(mPenMode));
+    if (from == mPos) {
+        // A zero-length line leaves out its only pixel when thin and is a
+        // round dot when wide.
+        if (mPenWidth > 1) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(toQColor(mPenColour));
+            const double r = mPenWidth / 2.0;
+            p.drawEllipse(QPointF(x + 0.5, y + 0.5), r, r);
+        }
+        return;
+    }
+    applyPenToPainter(p, true);
+    p.drawLine(from, mPos);
+}
+
+void Canvas::polyline(const QList<QPoint> &points)
+{
+    if (points.isEmpty())
+        return;
+    moveTo(points.first().x(), points.first().y());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        lineTo(points[i].x(), points[i].y());
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+void Canvas::polygon(const QList<QPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    QPainter &p = painter();
+    p.setCompositionMode(compositionFor(mPenMode));
+    if (mBrushStyle == BrushStyle::Solid) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(mBrushColour));
+        p.drawPolygon(QPolygon(points), Qt::OddEvenFill);
+    }
+    // The outline as a closed run of lines, each without its last pixel.
+    QList<QPoint> closed = points;
+    closed.append(points.first());
+    polyline(closed);
+}
+
+void Canvas::ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    QPainter &p = painter();
+    p.setCompositionMode(compositionFor(mPenMode));
+    applyPenToPainter(p, true);
+    if (mBrushStyle == BrushStyle::Solid)
+        p.setBrush(toQColor(mBrushColour));
+    else
+        p.setBrush(Qt::NoBrush);
+    if (mPenStyle == PenStyle::Clear || mPenWidth > 1)
+        p.drawEllipse(QRectF(x1, y1, x2 - x1, y2 - y1));
+    else
+        p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1)); // covers x1 .. x2-1
+}
+
+void Canvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    QPainter &p = painter();
+    p.setCompositionMode(compositionFor(mPenMode));
+    if (mBrushStyle == BrushStyle::Solid)
+        p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), toQColor(mBrushColour));
+    if (mPenStyle == PenStyle::Clear)
+        return;
+    applyPenToPainter(p, true);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void Canvas::fillRect(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    QPainter &p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), toQColor(mBrushColour));
+}
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+void Canvas::setPixel(int x, int y, Colour c)
+{
+    if (!mClip.contains(x, y))
+        return;
+    reinterpret_cast<QRgb *>(mImage.scanLine(y))[x] = toQRgb(c);
+}
+
+Colour Canvas::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= mImage.width() || y >= mImage.height())
+        return -1;
+    return fromQRgb(reinterpret_cast<const QRgb *>(mImage.constScanLine(y))[x]);
+}
+
+void Canvas::floodFill(int x, int y, Colour border)
+{
+    if (!mClip.contains(x, y))
+        return;
+    const QRgb borderRgb = toQRgb(border) & 0xFFFFFF;
+    const QRgb fillRgb = toQRgb(mBrushColour);
+    const int left = mClip.left();
+    const int right = mClip.right();
+    const int top = mClip.top();
+    const int bottom = mClip.bottom();
+    const int w = mImage.width();
+    auto rgbAt = [&](int px, int py) { return reinterpret_cast<const QRgb *>(mImage.constScanLine(py))[px] & 0xFFFFFF; };
+    if (rgbAt(x, y) == borderRgb)
+        return;
+
+    // Scanline fill with a visited mask, so a fill colour equal to colours
+    // already inside the area can never make it loop.
+    std::vector<unsigned char> done(std::size_t(w) * std::size_t(mImage.height()), 0);
+    std::vector<QPoint> stack;
+    stack.emplace_back(x, y);
+    while (!stack.empty()) {
+        const QPoint seed = stack.back();
+        stack.pop_back();
+        const int sy = seed.y();
+        int lx = seed.x();
+        if (done[std::size_t(sy) * w + lx] || rgbAt(lx, sy) == borderRgb)
+            continue;
+        while (lx - 1 >= left && !done[std::size_t(sy) * w + lx - 1] && rgbAt(lx - 1, sy) != borderRgb)
+            --lx;
+        int rx = seed.x();
+        while (rx + 1 <= right && !done[std::size_t(sy) * w + rx + 1] && rgbAt(rx + 1, sy) != borderRgb)
+            ++rx;
+        QRgb *line = reinterpret_cast<QRgb *>(mImage.scanLine(sy));
+        for (int i = lx; i <= rx; ++i) {
+            line[i] = fillRgb;
+            done[std::size_t(sy) * w + i] = 1;
+        }
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < top || ny > bottom)
+                continue;
+            bool inRun = false;
+            for (int i = lx; i <= rx; ++i) {
+                const bool open = !done[std::size_t(ny) * w + i] && rgbAt(i, ny) != borderRgb;
+                if (open && !inRun)
+                    stack.emplace_back(i, ny);
+                inRun = open;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Images and clipping
+
+void Canvas::draw(int x, int y, const QImage &source)
+{
+    QPainter &p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(x, y), source);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &source)
+{
+    QPainter &p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRect(x1, y1, x2 - x1, y2 - y1), source);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Canvas::setClipRect(int x1, int y1, int x2, int y2)
+{
+    mClip = QRect(x1, y1, x2 - x1, y2 - y1).normalized().intersected(mImage.rect());
+    QPainter &p = painter();
+    p.setClipRect(mClip);
+}
+
+void Canvas::clearClipRect()
+{
+    mClip = mImage.rect();
+    if (mPainter)
+        mPainter->setClipping(false);
+}
+
+} // namespace pitchlore
