@@ -3,6 +3,7 @@
 #include "app/textfontdialog.h"
 #include "richtext/richdocument.h"
 #include "richtext/textops.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,6 +75,23 @@ QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
 QColor EditorFont::colorFromSetting(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+EditorFont EditorFont::fromSettings(const ParamDataSet &params)
+{
+    EditorFont f;
+    const QString name = ReadParam(params, QStringLiteral("Fname1")).text;
+    if (!name.isEmpty())
+        f.name = name;
+    const int size = ReadParam(params, QStringLiteral("Fsize")).number;
+    if (size > 0)
+        f.size = size;
+    f.bold = ReadParam(params, QStringLiteral("Fbold")).flag;
+    f.italic = ReadParam(params, QStringLiteral("Fitalic")).flag;
+    f.underline = ReadParam(params, QStringLiteral("Funder")).flag;
+    f.strike = ReadParam(params, QStringLiteral("Fstrike")).flag;
+    f.color = colorFromSetting(ReadParam(params, QStringLiteral("Fcolor")).number);
+    return f;
 }
 
 SequenceTextEditor::SequenceTextEditor(QWidget *parent)

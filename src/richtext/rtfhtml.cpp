@@ -349,18 +349,23 @@ QString escapeHtmlText(const QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        switch (u) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
         default:
-            if (c.unicode() >= 0x80 && (c.unicode() < kBackslash || c.unicode() > kCloseBrace)
-                && cp1252Byte(c.unicode()) < 0 && !c.isSurrogate())
-                out += QStringLiteral("&#%1;").arg(int(c.unicode()));
-            else
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1]));
+                ++i;
+            } else if (u >= 0x80 && (u < kBackslash || u > kCloseBrace) && cp1252Byte(u) < 0) {
+                out += QStringLiteral("&#%1;").arg(int(u));
+            } else {
                 out += c;
+            }
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include "common/testsupport.h"
 #include "richtext/cp1252.h"
 #include "richtext/rtfreader.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,21 @@ TEST_F(EditorTest, ResetFontGivesTheDefaultTypingFont)
     EXPECT_EQ(typed.fontPointSize(), 10);
     EXPECT_EQ(typed.fontWeight(), QFont::Bold);
     EXPECT_EQ(typed.foreground().color(), QColor(255, 0, 0));
+}
+
+TEST(EditorFont, FromSettings)
+{
+    ParamDataSet params;
+    WriteParam(params, "Fname1", "Times New Roman", false, 0);
+    WriteParam(params, "Fsize", "", false, 14);
+    WriteParam(params, "Fitalic", "", true, 0);
+    WriteParam(params, "Fcolor", "", false, 0x8000FF); // 0x00BBGGRR
+    const EditorFont f = EditorFont::fromSettings(params);
+    EXPECT_EQ(f.name, "Times New Roman");
+    EXPECT_EQ(f.size, 14);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.bold || f.underline || f.strike);
+    EXPECT_EQ(f.color, QColor(255, 0, 128));
 }
 
 TEST_F(EditorTest, ShowsAStoredTextInBothBoxes)

@@ -111,11 +111,11 @@ TEST(RtfHtml, EscapesAndMarkupInTheText)
 {
     RichText t;
     RichParagraph p;
-    p.runs = {{QString::fromUtf8("Café <b>x</b> & \"q\" {a}\\b \u0416"), RunFormat()}};
+    p.runs = {{QString::fromUtf8("Café <b>x</b> & \"q\" {a}\\b \u0416 \U0001F600"), RunFormat()}};
     t.paragraphs = {p};
     // The characters come out as themselves (escaped for HTML), never as
     // "\'e9" or as the text's own tags.
     EXPECT_EQ(createhtml_text(writeRtf(t)),
               " " + font("Arial", 3, 10)
-                  + QString::fromUtf8("Café &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; {a}\\b &#1046;</font>"));
+                  + QString::fromUtf8("Café &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; {a}\\b &#1046; &#128512;</font>"));
 }
