@@ -124,6 +124,22 @@ TEST_F(EditorTest, ShowsAStoredTextInBothBoxes)
     EXPECT_EQ(edit()->toPlainText(), expected);
 }
 
+// Texts stored by the earlier version carry bullet markers (for any font 0
+// to 20) before "\pard" and the final brace; they are not shown.
+TEST_F(EditorTest, BulletMarkersAreNotShown)
+{
+    editor.showText(fixture("oldmarkers.rtf"));
+    EXPECT_EQ(edit()->toPlainText(), "Drill:\nfirst\nsecond\nthird");
+    const QTextDocument *doc = edit()->document();
+    EXPECT_EQ(doc->findBlockByNumber(1).textList(), nullptr);
+    EXPECT_NE(doc->findBlockByNumber(2).textList(), nullptr);
+    EXPECT_NE(doc->findBlockByNumber(3).textList(), nullptr);
+    // Committed, the bullets are written in the editor's own form.
+    const QString stored = editor.commitText();
+    EXPECT_EQ(stored.count("{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"), 2);
+    EXPECT_TRUE(stored.endsWith("third\\par\\pard }"));
+}
+
 TEST_F(EditorTest, CommitGivesWhatTheSequenceStores)
 {
     editor.showText(QString());
