@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -116,6 +117,10 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
 
     mToolBar = new QToolBar(this);
     mToolBar->setIconSize(QSize(22, 22));
+    mToolBar->setFloatable(false);
+    mToolBar->setMovable(false);
+    mToolBar->setContentsMargins(0, 0, 0, 0);
+    mToolBar->layout()->setSpacing(0);
     QFont glyphFont(QStringLiteral("Arial"));
     glyphFont.setPixelSize(15);
     QFont bold = glyphFont;
@@ -138,7 +143,7 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
         return a;
     };
     add(Cut, tr("Cut selected text"), QIcon::fromTheme(QStringLiteral("edit-cut"), glyphIcon(QStringLiteral("✂"), glyphFont)), false);
-    add(Copy, tr("Copy selected text"), QIcon::fromTheme(QStringLiteral("edit-copy"), glyphIcon(QStringLiteral("⧉"), glyphFont)), false);
+    add(Copy, tr("Copy selected text"), QIcon::fromTheme(QStringLiteral("edit-copy"), glyphIcon(QStringLiteral("C"), glyphFont)), false);
     add(Paste, tr("Paste contents of clipboard"), QIcon::fromTheme(QStringLiteral("edit-paste"), glyphIcon(QStringLiteral("P"), glyphFont)), false);
     add(Undo, tr("Undo"), QIcon::fromTheme(QStringLiteral("edit-undo"), glyphIcon(QStringLiteral("↶"), glyphFont)), false);
     mToolBar->addSeparator();
@@ -184,6 +189,8 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
     connect(mEdit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { limitLength(position, added); });
 
+    // The whole toolbar stays visible, even where it is wider than the box.
+    mToolBar->setMinimumWidth(mToolBar->sizeHint().width());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
