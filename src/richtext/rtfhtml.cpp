@@ -321,7 +321,8 @@ private:
             mOut += QLatin1String("<div align=right>");
         if (forceFont || mCur.font != mPrev.font || mCur.size != mPrev.size || mCur.colour != mPrev.colour) {
             closeOpenStyles();
-            mOut += QLatin1String("<font face=\"") + get_font_string(mFontTable, mCur.font)
+            // The face comes from the text's font table: as foreign as the text.
+            mOut += QLatin1String("<font face=\"") + escapeHtmlText(get_font_string(mFontTable, mCur.font))
                     + QLatin1String("\" color=") + get_color_string(mColorTable, mCur.colour)
                     + QLatin1String(" size=") + get_size_string(mCur.size)
                     + QLatin1String(" style=\"font-size: ") + get_fontsize_string(mCur.size)

@@ -107,6 +107,14 @@ TEST(RtfHtml, TextsWeWrite)
                   + "<b><li></b>" + font("Arial", 3, 10) + "one\r\n<br>end</font>");
 }
 
+TEST(RtfHtml, FontNameCannotLeaveItsAttribute)
+{
+    const QString text = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial\" onmouseover=\"x<y>;}}\r\n"
+                         "\\pard\\plain\\f0\\fs20 a}";
+    EXPECT_EQ(createhtml_text(text),
+              " <font face=\"Arial&quot; onmouseover=&quot;x&lt;y&gt;\" color=#000000 size=3 style=\"font-size: 10pt\">a</font>");
+}
+
 TEST(RtfHtml, EscapesAndMarkupInTheText)
 {
     RichText t;
