@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pitchlore {
 
 namespace {
@@ -382,7 +384,9 @@ void SequenceTextEditor::setBullets(bool on)
     applyAlignment(Qt::AlignLeft);
     if (on) {
         QTextCursor c = mEdit->textCursor();
-        if (!c.currentList())
+        const QList<QTextBlock> blocks = selectedBlocks(c);
+        const bool all = std::all_of(blocks.begin(), blocks.end(), [](const QTextBlock &b) { return b.textList(); });
+        if (!all)
             c.createList(QTextListFormat::ListDisc);
     } else {
         removeBullets();

@@ -237,6 +237,23 @@ TEST_F(EditorTest, BulletsAndAlignment)
     EXPECT_NE(edit()->document()->firstBlock().textList(), nullptr);
 }
 
+TEST_F(EditorTest, BulletsOnASelectionOfParagraphs)
+{
+    type("a");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    type("b");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    type("c");
+    edit()->selectAll();
+    act(SequenceTextEditor::Bullets)->trigger();
+    const QTextDocument *doc = edit()->document();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(doc->findBlockByNumber(i).textList(), nullptr) << i;
+    act(SequenceTextEditor::Bullets)->trigger();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->findBlockByNumber(i).textList(), nullptr) << i;
+}
+
 TEST_F(EditorTest, SymbolShortcut)
 {
     type("a");
