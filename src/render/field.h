@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace pitchlore {
 
 // The four colours of a field: around the playing area, the playing area, and
@@ -64,8 +66,8 @@ public:
     Colour apply(Colour pixel) const;
 
 private:
-    double mGain[3];
-    bool mClear[3];
+    // The result of each channel value, worked out once.
+    std::array<std::array<quint8, 256>, 3> mTable{};
     bool mIdentity = false;
 };
 
