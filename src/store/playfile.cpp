@@ -1,5 +1,6 @@
 #include "store/playfile.h"
 
+#include "richtext/cp1252.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
 #include "store/names.h"
@@ -43,28 +44,28 @@ constexpr int kMaxIntroLines = 10000;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A one-line value cannot hold a line end without shifting every line after it.
-QString oneLine(const QString &value)
+// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
+QString markLineEnds(const QString &value, QChar mark)
 {
     if (!value.contains(u'\r') && !value.contains(u'\n'))
         return value;
     QString out = value;
-    out.replace(kCrLf, QStringLiteral(" "));
-    out.replace(u'\r', u' ');
-    out.replace(u'\n', u' ');
+    out.replace(kCrLf, QString(mark));
+    out.replace(u'\r', mark);
+    out.replace(u'\n', mark);
     return out;
+}
+
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value)
+{
+    return markLineEnds(value, u' ');
 }
 
 // Element texts keep their line ends as "|".
 QString tekstToFile(const QString &tekst)
 {
-    if (!tekst.contains(u'\r') && !tekst.contains(u'\n'))
-        return tekst;
-    QString out = tekst;
-    out.replace(kCrLf, QStringLiteral("|"));
-    out.replace(u'\r', u'|');
-    out.replace(u'\n', u'|');
-    return out;
+    return markLineEnds(tekst, u'|');
 }
 
 QString tekstFromFile(QString value)
@@ -137,6 +138,32 @@ QString terminatedValue(const QStringList &lines)
     return out;
 }
 
+// The information lines of a header in file order: Quality, Nrplayers,
+// Nrballs, Agegroup, Hide, Subcat1 ... Subcat3, Createdby, then (0.7 only)
+// Credate, Moddate, Drilltime, Extra1.
+constexpr int kInfoLines = 9;
+constexpr int kInfoLines07 = 13;
+
+void setInformation(PlayRow &row, int index, const QString &value)
+{
+    switch (index) {
+    case 0: row.Quality = parseNumber(value); break;
+    case 1: row.Nrplayers = parseNumber(value); break;
+    case 2: row.Nrballs = parseNumber(value); break;
+    case 3: row.Agegroup = parseNumber(value); break;
+    case 4: row.Hide = parseNumber(value); break;
+    case 5: row.Subcat1 = value; break;
+    case 6: row.Subcat2 = value; break;
+    case 7: row.Subcat3 = value; break;
+    case 8: row.Createdby = value; break;
+    case 9: row.Credate = value; break;
+    case 10: row.Moddate = value; break;
+    case 11: row.Drilltime = value; break;
+    case 12: row.Extra1 = value; break;
+    default: break;
+    }
+}
+
 QString at(qint64 lineNumber, const QString &what)
 {
     return QStringLiteral("line %1: %2").arg(lineNumber).arg(what);
@@ -147,67 +174,105 @@ QString at(qint64 lineNumber, const QString &what)
 // ---------------------------------------------------------------------------
 // Writers
 
-QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+namespace {
+
+// The two dialects write the same values in the same order; the data dialect
+// leaves the keys out of every line but the header's key lines and the
+// section keys.
+class BlockWriter
 {
-    const PlayRow info = infoRow(t, key);
-    const QString date = dateText(now);
-    LineWriter out;
-    out.reserve(64 * 1024);
-    out.line(kVersionLine07);
+public:
+    BlockWriter(LineWriter &out, bool keyed) : mOut(out), mKeyed(keyed) {}
+    void text(QLatin1StringView key, const QString &value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.line(value);
+    }
+    void number(QLatin1StringView key, int value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.number(value);
+    }
+
+private:
+    LineWriter &mOut;
+    bool mKeyed;
+};
+
+void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
+                const QString &category, const QString &name, const QString &date)
+{
+    BlockWriter w(out, keyed);
     out.line(kIntro);
     writeMemo(out, info.Intro);
-    out.keyed(kType, oneLine(key.Playtype));
-    out.keyed(kCategory, oneLine(key.Category));
-    out.keyed(kPlayname, oneLine(key.Drillname));
+    out.keyed(kType, oneLine(type));
+    out.keyed(kCategory, oneLine(category));
+    out.keyed(kPlayname, oneLine(name));
     out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
-    out.number(info.Quality);
-    out.number(info.Nrplayers);
-    out.number(info.Nrballs);
-    out.number(info.Agegroup);
-    out.number(info.Hide);
-    out.line(oneLine(info.Subcat1));
-    out.line(oneLine(info.Subcat2));
-    out.line(oneLine(info.Subcat3));
-    out.line(oneLine(info.Createdby));
-    out.line(date);
-    out.line(date);
-    out.line(oneLine(info.Drilltime));
-    out.line(oneLine(info.Extra1));
+    w.number(QLatin1StringView("Quality  = "), info.Quality);
+    w.number(QLatin1StringView("Nrplayers= "), info.Nrplayers);
+    w.number(QLatin1StringView("Nrballs  = "), info.Nrballs);
+    w.number(QLatin1StringView("Agegroup = "), info.Agegroup);
+    w.number(QLatin1StringView("Hide     = "), info.Hide);
+    w.text(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
+    w.text(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
+    w.text(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
+    w.text(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
+    w.text(QLatin1StringView("Credate  = "), date);
+    w.text(QLatin1StringView("Moddate  = "), date);
+    w.text(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
+    w.text(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
 
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
+    static const QString kYes = QStringLiteral("Yes");
+    static const QString kNo = QStringLiteral("No");
     for (const SequenceRow &seq : t.SequenceDataSet) {
         const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
-        out.line(seq.Animationonly ? QLatin1StringView("Yes") : QLatin1StringView("No"));
+        w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
         out.line(kText);
         writeMemo(out, seq.Text);
         out.line(kFocus);
         writeMemo(out, seq.Focus);
         out.keyed(kNrParts, int(last - first));
-        out.line(oneLine(seq.Extra2));
+        w.text(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
         for (qsizetype i = first; i < last; ++i) {
             const PartRow &p = t.PartsDataSet.at(i);
-            out.number(p.Graphicnr);
-            out.line(oneLine(p.Type));
-            out.number(p.x1);
-            out.number(p.y1);
-            out.number(p.x2);
-            out.number(p.y2);
-            out.number(p.thickness);
-            out.number(p.rotation);
-            out.number(p.arrow);
-            out.number(p.color);
-            out.number(p.color2);
-            out.line(tekstToFile(p.tekst));
-            out.line(oneLine(p.fontname));
-            out.number(p.tagnr);
-            out.number(p.level);
-            out.number(p.transparent);
-            out.line(oneLine(p.extra3));
-            out.line(oneLine(p.extra4));
+            w.number(QLatin1StringView("Graphicnr= "), p.Graphicnr);
+            w.text(QLatin1StringView("type     = "), oneLine(p.Type));
+            w.number(QLatin1StringView("x1       = "), p.x1);
+            w.number(QLatin1StringView("y1       = "), p.y1);
+            w.number(QLatin1StringView("x2       = "), p.x2);
+            w.number(QLatin1StringView("y2       = "), p.y2);
+            w.number(QLatin1StringView("thickness = "), p.thickness);
+            w.number(QLatin1StringView("rotation  = "), p.rotation);
+            w.number(QLatin1StringView("arrow    = "), p.arrow);
+            w.number(QLatin1StringView("color    = "), p.color);
+            w.number(QLatin1StringView("color2   = "), p.color2);
+            w.text(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
+            w.text(QLatin1StringView("fontname = "), oneLine(p.fontname));
+            w.number(QLatin1StringView("tagnr    = "), p.tagnr);
+            w.number(QLatin1StringView("level    = "), p.level);
+            w.number(QLatin1StringView("transpar = "), p.transparent);
+            w.text(QLatin1StringView("extra3   = "), oneLine(p.extra3));
+            w.text(QLatin1StringView("extra4   = "), oneLine(p.extra4));
         }
     }
+}
+
+} // namespace
+
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+{
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    writeBlock(out, false, t, infoRow(t, key), key.Playtype, key.Category, key.Drillname, dateText(now));
     if (lossless)
         *lossless = out.lossless();
     return out.takeBytes();
@@ -216,58 +281,8 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
 void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
                     const QString &category, const QString &name)
 {
-    const PlayRow info = infoRow(t, key);
-    out.line(kIntro);
-    writeMemo(out, info.Intro);
-    out.keyed(kType, oneLine(type));
-    out.keyed(kCategory, oneLine(category));
-    out.keyed(kPlayname, oneLine(name));
-    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
-    out.keyed(QLatin1StringView("Quality  = "), info.Quality);
-    out.keyed(QLatin1StringView("Nrplayers= "), info.Nrplayers);
-    out.keyed(QLatin1StringView("Nrballs  = "), info.Nrballs);
-    out.keyed(QLatin1StringView("Agegroup = "), info.Agegroup);
-    out.keyed(QLatin1StringView("Hide     = "), info.Hide);
-    out.keyed(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
-    out.keyed(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
-    out.keyed(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
-    out.keyed(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
-    out.keyed(QLatin1StringView("Credate  = "), QString());
-    out.keyed(QLatin1StringView("Moddate  = "), QString());
-    out.keyed(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
-    out.keyed(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
-
-    for (const SequenceRow &seq : t.SequenceDataSet) {
-        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
-        out.line(seq.Animationonly ? QLatin1StringView("Animation= Yes") : QLatin1StringView("Animation= No"));
-        out.line(kText);
-        writeMemo(out, seq.Text);
-        out.line(kFocus);
-        writeMemo(out, seq.Focus);
-        out.keyed(kNrParts, int(last - first));
-        out.keyed(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
-        for (qsizetype i = first; i < last; ++i) {
-            const PartRow &p = t.PartsDataSet.at(i);
-            out.keyed(QLatin1StringView("Graphicnr= "), p.Graphicnr);
-            out.keyed(QLatin1StringView("type     = "), oneLine(p.Type));
-            out.keyed(QLatin1StringView("x1       = "), p.x1);
-            out.keyed(QLatin1StringView("y1       = "), p.y1);
-            out.keyed(QLatin1StringView("x2       = "), p.x2);
-            out.keyed(QLatin1StringView("y2       = "), p.y2);
-            out.keyed(QLatin1StringView("thickness = "), p.thickness);
-            out.keyed(QLatin1StringView("rotation  = "), p.rotation);
-            out.keyed(QLatin1StringView("arrow    = "), p.arrow);
-            out.keyed(QLatin1StringView("color    = "), p.color);
-            out.keyed(QLatin1StringView("color2   = "), p.color2);
-            out.keyed(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
-            out.keyed(QLatin1StringView("fontname = "), oneLine(p.fontname));
-            out.keyed(QLatin1StringView("tagnr    = "), p.tagnr);
-            out.keyed(QLatin1StringView("level    = "), p.level);
-            out.keyed(QLatin1StringView("transpar = "), p.transparent);
-            out.keyed(QLatin1StringView("extra3   = "), oneLine(p.extra3));
-            out.keyed(QLatin1StringView("extra4   = "), oneLine(p.extra4));
-        }
-    }
+    // The keyed dialect carries no dates.
+    writeBlock(out, true, t, infoRow(t, key), type, category, name, QString());
 }
 
 QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)
@@ -352,19 +367,11 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     // The Nr_seq line, then the information lines without their keys.
     if (!in.readLine(line))
         return judged();
-    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
-    for (int *n : numbers) {
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < infoCount; ++i) {
         if (!in.readLine(line))
             return judged();
-        *n = parseNumber(line);
-    }
-    QString *const texts[] = {&row.Subcat1, &row.Subcat2, &row.Subcat3, &row.Createdby,
-                              &row.Credate, &row.Moddate, &row.Drilltime, &row.Extra1};
-    const int textCount = version == 7 ? 8 : 4;
-    for (int i = 0; i < textCount; ++i) {
-        if (!in.readLine(line))
-            return judged();
-        *texts[i] = line;
+        setInformation(row, i, line);
     }
     return judged();
 }
@@ -435,31 +442,27 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of sequences")));
 
     // The information lines: 9, and in 0.7 four more.
-    std::array<QString, 13> info;
-    const int infoCount = version == 7 ? 13 : 9;
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLine(info[i]))
+        if (!in.readLine(line))
             return corrupt(BadHeader, ended(QStringLiteral("inside the information lines")));
+        setInformation(header, i, line);
     }
-    header.Quality = parseNumber(info[0]);
-    header.Nrplayers = parseNumber(info[1]);
-    header.Nrballs = parseNumber(info[2]);
-    header.Agegroup = parseNumber(info[3]);
-    header.Hide = parseNumber(info[4]);
-    header.Subcat1 = info[5];
-    header.Subcat2 = info[6];
-    header.Subcat3 = info[7];
-    header.Createdby = info[8];
-    header.Credate = info[9];
-    header.Moddate = info[10];
-    header.Drilltime = info[11];
-    header.Extra1 = info[12];
 
     SequenceDataSet seqs;
     PartsDataSet parts;
     TagAllocator tags;
+    // Per record line: which are texts (the rest are numbers), and the value
+    // a number line that is not a number gives.
     const int recordLines = version == 7 ? 18 : 12;
-    std::array<QString, 18> rec;
+    static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,
+                                                    false, false, true, true, false, false, false, true, true};
+    static constexpr std::array<bool, 18> kText5 = {false, true, false, false, false, false, false, false, false,
+                                                    false, true, true};
+    const std::array<bool, 18> &isText = version == 7 ? kText7 : kText5;
+    std::array<int, 18> num{};
+    std::array<QString, 18> text;
+    QByteArrayView bytes;
     for (int s = 1; s <= n; ++s) {
         const QString where = QStringLiteral("inside sequence %1 of %2").arg(s).arg(n);
         SequenceRow seq;
@@ -470,11 +473,11 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         seq.Animationonly = line == u"Yes";
         if (!in.readLine(line)) // the text key
             return corrupt(BadHeader, ended(where));
-        QStringList text, focus;
-        if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+        QStringList textLines, focusLines;
+        if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
             return corrupt(BadHeader, ended(where));
-        seq.Text = joinedValue(text);
-        seq.Focus = joinedValue(focus);
+        seq.Text = joinedValue(textLines);
+        seq.Focus = joinedValue(focusLines);
         const int m = parseNumber(keyValue(line));
         if (m < 0)
             return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts")));
@@ -486,37 +489,43 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
             for (int i = 0; i < recordLines; ++i) {
-                if (!in.readLine(rec[i]))
+                if (!in.readLineBytes(bytes))
                     return corrupt(BadHeader, ended(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s)));
+                if (isText[i])
+                    text[i] = fromCp1252(bytes.data(), bytes.size());
+                else if (i >= 2 && i <= 5)
+                    num[i] = parseCoordinate(bytes);
+                else
+                    num[i] = parseNumber(bytes, version == 7 && (i == 13 || i == 14) ? kNoValue : 0);
             }
             PartRow p;
             p.Drawingnr = drawing;
             p.Partnr = r;
-            p.Graphicnr = parseNumber(rec[0]);
-            p.Type = rec[1];
+            p.Graphicnr = num[0];
+            p.Type = std::move(text[1]);
             if (version < 6 && p.Type == u"shot")
                 p.Type = QStringLiteral("pshot");
-            p.x1 = parseCoordinate(rec[2]);
-            p.y1 = parseCoordinate(rec[3]);
-            p.x2 = parseCoordinate(rec[4]);
-            p.y2 = parseCoordinate(rec[5]);
-            p.thickness = parseNumber(rec[6]);
-            p.rotation = parseNumber(rec[7]);
-            p.arrow = parseNumber(rec[8]);
-            p.color = parseNumber(rec[9]);
+            p.x1 = qint16(num[2]);
+            p.y1 = qint16(num[3]);
+            p.x2 = qint16(num[4]);
+            p.y2 = qint16(num[5]);
+            p.thickness = num[6];
+            p.rotation = num[7];
+            p.arrow = num[8];
+            p.color = num[9];
             if (version == 7) {
-                p.color2 = parseNumber(rec[10]);
-                p.tekst = tekstFromFile(rec[11]);
-                p.fontname = rec[12];
-                p.tagnr = parseNumber(rec[13], kNoValue);
-                p.level = parseNumber(rec[14], kNoValue);
-                p.transparent = parseNumber(rec[15], 0);
-                p.extra3 = rec[16];
-                p.extra4 = rec[17];
+                p.color2 = num[10];
+                p.tekst = tekstFromFile(std::move(text[11]));
+                p.fontname = std::move(text[12]);
+                p.tagnr = num[13];
+                p.level = num[14];
+                p.transparent = num[15];
+                p.extra3 = std::move(text[16]);
+                p.extra4 = std::move(text[17]);
             } else {
                 p.color2 = -1;
-                p.tekst = tekstFromFile(rec[10]);
-                p.fontname = rec[11];
+                p.tekst = tekstFromFile(std::move(text[10]));
+                p.fontname = std::move(text[11]);
                 p.tagnr = kNoValue;
                 p.level = kNoValue;
                 const bool filled = isFilledByDefault(p.Type, false);
@@ -620,28 +629,14 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 
     const QString endsIn = QStringLiteral("the file ends inside %1");
     if (version >= 5) {
-        const int count = version == 7 ? 13 : 9;
-        std::array<QString, 13> values;
+        // The dates and extra lines of 0.7 are kept for callers that carry
+        // them on; the earlier program ignored them.
+        const int count = version == 7 ? kInfoLines07 : kInfoLines;
         for (int i = 0; i < count; ++i) {
             if (!in.readLine(line))
                 return fail(BlockStatus::Corrupt, endsIn.arg(QStringLiteral("the information lines")));
-            values[i] = keyValue(line);
+            setInformation(block.info, i, keyValue(line));
         }
-        PlayRow &info = block.info;
-        info.Quality = parseNumber(values[0]);
-        info.Nrplayers = parseNumber(values[1]);
-        info.Nrballs = parseNumber(values[2]);
-        info.Agegroup = parseNumber(values[3]);
-        info.Hide = parseNumber(values[4]);
-        info.Subcat1 = values[5];
-        info.Subcat2 = values[6];
-        info.Subcat3 = values[7];
-        info.Createdby = values[8];
-        // Kept for callers that carry them on; the earlier program ignored them.
-        info.Credate = values[9];
-        info.Moddate = values[10];
-        info.Drilltime = values[11];
-        info.Extra1 = values[12];
     }
 
     SequenceDataSet seqs;
