@@ -112,6 +112,9 @@ void BM_getimage(benchmark::State &st)
     const double s = st.range(0) / 10.0;
     Sketch sketch = typicalSketch();
     RenderState appearance;
+    // Smoothing of the cones and the goal (the "Antiexp" preference, on by
+    // default) works between the scales 0.88 and 2.
+    appearance.smoothing = st.range(1) != 0;
     QImage image = newSketchImage(s);
     double cpuSeconds = 0;
     for (auto _ : st) {
@@ -125,9 +128,15 @@ void BM_getimage(benchmark::State &st)
     // other programs on the machine disturb less than the wall clock).
     st.counters["ms_per_image"] = 1000 * cpuSeconds / double(st.iterations());
     st.counters["tick_ratio"] = cpuSeconds / double(st.iterations()) / TickSeconds;
-    st.SetLabel(QStringLiteral("scale %1").arg(s).toStdString());
+    st.SetLabel(QStringLiteral("scale %1%2").arg(s).arg(appearance.smoothing ? "" : ", symbol smoothing off").toStdString());
 }
-BENCHMARK(BM_getimage)->Arg(10)->Arg(20)->Arg(23)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getimage)
+    ->Args({10, 1})
+    ->Args({20, 1})
+    ->Args({23, 1})
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_getSmoothImage(benchmark::State &st)
 {

@@ -285,10 +285,12 @@ void Canvas::stampWideLine(QPoint from, QPoint to)
 void Canvas::thinLine(QPoint from, QPoint to)
 {
     const QRgb pen = toQRgb(mPenColour) & 0xFFFFFF;
+    uchar *const bits = mImage.bits();
+    const qsizetype stride = mImage.bytesPerLine();
     auto plot = [&](int x, int y) {
         if (!mClip.contains(x, y))
             return;
-        QRgb &px = reinterpret_cast<QRgb *>(mImage.scanLine(y))[x];
+        QRgb &px = reinterpret_cast<QRgb *>(bits + y * stride)[x];
         switch (mPenMode) {
         case PenMode::Copy:
             px = 0xFF000000u | pen;
