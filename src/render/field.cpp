@@ -490,7 +490,10 @@ FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts,
 
 QString fieldSetBitmap(const QString &programFolder, const QString &setName, int fieldNumber, double s)
 {
-    if (setName.isEmpty() || programFolder.isEmpty())
+    // The name comes from play files: only a plain folder name of the
+    // program folder may select a set, never a path leading elsewhere.
+    if (setName.isEmpty() || programFolder.isEmpty() || setName.contains(u'/') || setName.contains(u'\\')
+        || setName == QLatin1String(".") || setName == QLatin1String("..") || setName.contains(QChar(0)))
         return QString();
     const QString folder = programFolder + (programFolder.endsWith('/') ? "" : "/") + setName + '/';
     for (int k = std::max(1, roundHalfEven(s)); k >= 1; --k) {

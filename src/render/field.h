@@ -48,7 +48,8 @@ bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, i
 void drawFieldPreview(Canvas &canvas, RenderState &state, const FieldColours &colours, double s);
 
 // The bitmap file of a field set for field f at scale s (levels Round(s)
-// down to 1), or an empty string when the set has none.
+// down to 1), or an empty string when the set has none. A set name is a
+// folder name: one holding a path separator, "." or ".." names no set.
 QString fieldSetBitmap(const QString &programFolder, const QString &setName, int fieldNumber, double s);
 
 // The field set chosen for previews: the "Plugin" setting when it is on, its
