@@ -1,0 +1,96 @@
+#pragma once
+
+#include "store/tables.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace pitchlore {
+
+// ---------------------------------------------------------------------------
+// Parameter settings: one row per key (at most 8 characters, any case) with a
+// text, a flag and a number. A missing row reads as empty, false, 0.
+struct ParamValue
+{
+    QString text;
+    bool flag = false;
+    int number = 0;
+
+    bool operator==(const ParamValue &) const = default;
+};
+
+ParamValue ReadParam(const ParamDataSet &params, const QString &key);
+// Updates or inserts; the key is stored cut to 8 characters.
+void WriteParam(ParamDataSet &params, const QString &key, const QString &text, bool flag, int number);
+// Inserts only when the key is missing.
+void DefaultParam(ParamDataSet &params, const QString &key, const QString &text, bool flag, int number);
+void DeleteParam(ParamDataSet &params, const QString &key);
+
+// Text and number of the "Plugin" row when its flag is set; empty and 0 otherwise.
+struct PluginParam
+{
+    QString text;
+    int number = 0;
+};
+PluginParam ReadPluginParam(const ParamDataSet &params);
+
+// The seven settings the print dialogs share.
+struct PrintSettings
+{
+    bool Rows = false;
+    bool A4 = false;
+    int Fontsize = 0;
+    int Quality = 0;
+    int Printmod = 0;
+    QString Headtext;
+    bool Fullpage = false;
+
+    bool operator==(const PrintSettings &) const = default;
+};
+PrintSettings ReadPrintSettings(const ParamDataSet &params);
+void WritePrintSettings(ParamDataSet &params, const PrintSettings &settings);
+
+// ---------------------------------------------------------------------------
+// Control settings: per (key, login key, computer key), long texts in pieces.
+inline constexpr int kControlPieceLength = 255;
+inline constexpr char kDatabasePathKey[] = "DatabasePath";
+
+// Pieces 1, 2, ... joined for as long as the next piece exists.
+QString ReadControlString(const ControlDataSet &control, const QString &key, const QString &login,
+                          const QString &computer);
+// The number of piece 1; 0 when missing or not a number.
+int ReadControlValue(const ControlDataSet &control, const QString &key, const QString &login,
+                     const QString &computer);
+// Writes the text in pieces of 255 characters, each carrying the number. An
+// empty text writes nothing; pieces beyond the last one written stay.
+void WriteControl(ControlDataSet &control, const QString &key, const QString &login, const QString &computer,
+                  int number, const QString &text);
+
+// True for a non-empty text made only of digits and ASCII letters.
+bool testfield(const QString &text);
+
+// ---------------------------------------------------------------------------
+// Defaults and the once-per-start update.
+struct DefaultSetting
+{
+    const char *key;
+    bool flag;
+    int number;
+    const char *text;
+};
+std::span<const DefaultSetting> defaultSettings();
+
+// The program's way to the system's default printer (it needs the print
+// support the core does without): sets it to portrait and returns its name,
+// or nothing when there is no default printer.
+using DefaultPrinterHook = std::function<std::optional<QString>()>;
+
+// Counts the start in `Counter` (setting `repair` when the row was missing),
+// adds every missing default when `repair` is set, and marks HP printers in
+// `Printmod`. Returns the start counter.
+int paramupdate(ParamDataSet &params, bool &repair, const DefaultPrinterHook &defaultPrinter = {});
+
+} // namespace pitchlore

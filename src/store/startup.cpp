@@ -1,0 +1,202 @@
+#include "store/startup.h"
+
+#include "store/identity.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace pitchlore {
+
+namespace {
+
+constexpr char kDamagedSuffix[] = ".damaged";
+
+// A settings file that cannot be read may still hold the user's data (the
+// address book lives in the control file): it is set aside, one generation.
+// A readable file without rows holds nothing and is simply removed, so an
+// earlier damaged copy is not overwritten by an empty one.
+bool setAside(const QString &path, bool unreadable)
+{
+    if (unreadable) {
+        const QString damaged = path + QLatin1String(kDamagedSuffix);
+        QFile::remove(damaged);
+        if (QFile::rename(path, damaged))
+            return true;
+    }
+    return QFile::remove(path);
+}
+
+} // namespace
+
+FolderSetup resolveFolders(DiskAccess access)
+{
+    FolderSetup setup;
+    Folders &f = setup.folders;
+    f.program = programFolder();
+    f.temporary = temporaryFolder();
+    f.documents = documentsFolder();
+    const FolderResult data = resolveDataFolder(access);
+    if (!data.ok()) {
+        setup.error = data.error;
+        return setup;
+    }
+    f.data = data.folder;
+    const FolderResult control = resolveControlFolder(access);
+    if (!control.ok()) {
+        setup.error = control.error;
+        return setup;
+    }
+    f.control = control.folder;
+    f.play = f.data;
+    return setup;
+}
+
+FirstStartResult firststart(Tables &tables, const SettingsFiles &files, const FirstStartHooks &hooks)
+{
+    FirstStartResult result;
+    for (const SettingsKind kind : {SettingsKind::Graphic, SettingsKind::Param, SettingsKind::Control}) {
+        const QString path = files.path(kind);
+        if (QFileInfo::exists(path)) {
+            const qsizetype rows = countSettingsRows(path, kind);
+            if (rows <= 0) {
+                setAside(path, rows < 0);
+                result.repair = true;
+                result.createdFiles -= 1;
+            }
+        }
+        if (!QFileInfo::exists(path)) {
+            if (const QString error = writeEmptySettingsFile(path, kind); !error.isEmpty()) {
+                result.error = error;
+                return result;
+            }
+            result.createdFiles += kind == SettingsKind::Graphic ? 2 : 1;
+        }
+    }
+
+    LoadResult loaded = files.FillParamDataset(tables.ParamDataSet);
+    if (loaded.ok()) {
+        loaded = files.FillControlDataset(tables.ControlDataSet);
+        result.messages += loaded.messages;
+    }
+    if (!loaded.ok()) {
+        result.error = loaded.error;
+        return result;
+    }
+
+    result.counter = paramupdate(tables.ParamDataSet, result.repair, hooks.defaultPrinter);
+
+    if (result.repair && hooks.checkplayers) {
+        std::vector<GraphRow> rows;
+        QString error;
+        if (!readGraphicFile(files.path(SettingsKind::Graphic), rows, &error)) {
+            result.error = error;
+            return result;
+        }
+        GraphDataSet symbols;
+        for (GraphRow &row : rows)
+            symbols.set(std::move(row));
+        hooks.checkplayers(symbols);
+        if (const QString saveError = files.SaveGraphDataset(symbols); !saveError.isEmpty())
+            result.error = saveError;
+    }
+    return result;
+}
+
+std::optional<QString> playFolderArgument(const QStringList &arguments)
+{
+    const qsizetype i = arguments.indexOf(QStringLiteral("-d"));
+    if (i < 0 || i + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments.at(i + 1);
+}
+
+QString choosePlayFolder(ControlDataSet &control, const QString &dataFolder, const QStringList &arguments,
+                         const QString &login, const QString &computer, DiskAccess access)
+{
+    QString play = dataFolder;
+    // Folder values end with "/"; a stored or given folder without it would
+    // glue the file names onto the folder name.
+    const QString stored = withSlash(ReadControlString(control, QLatin1String(kDatabasePathKey), login, computer));
+    if (!stored.isEmpty() && isFolderWritable(stored, access))
+        play = stored;
+    WriteControl(control, QLatin1String(kDatabasePathKey), login, computer, 0, play);
+    if (const std::optional<QString> given = playFolderArgument(arguments)) {
+        const QString folder = withSlash(*given);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && isFolderWritable(folder, access))
+            play = folder;
+    }
+    return play;
+}
+
+MainWindowSettings readMainWindowSettings(const ParamDataSet &params)
+{
+    MainWindowSettings s;
+    s.Counter = ReadParam(params, "Counter").number;
+    s.Prevpos = ReadParam(params, "Prevpos").flag;
+    s.Prevline = ReadParam(params, "Prevline").flag;
+    s.Showall = ReadParam(params, "Showall").flag;
+    s.Automove = ReadParam(params, "Automove").flag;
+    s.Keepdown = ReadParam(params, "Keepdown").flag;
+    s.Antiexp = ReadParam(params, "Antiexp").flag;
+    s.Antiexp2 = ReadParam(params, "Antiexp2");
+    s.Antiexp3 = ReadParam(params, "Antiexp3");
+    s.Showhis = ReadParam(params, "Showhis").flag;
+    const ParamValue snap = ReadParam(params, "Snap");
+    s.Snap = snap.flag;
+    s.SnapGrid = snap.number;
+    s.Zfactor = ReadParam(params, "Zfactor").number;
+    return s;
+}
+
+void storeWindowTop(ParamDataSet &params, int top)
+{
+    if (top >= 20)
+        WriteParam(params, "Formtop", QString(), false, 200);
+    else
+        WriteParam(params, "Formtop", QString(), true, top);
+}
+
+std::optional<int> restoredWindowTop(const ParamDataSet &params)
+{
+    const ParamValue top = ReadParam(params, "Formtop");
+    if (!top.flag || top.number >= 20)
+        return std::nullopt;
+    return std::max(top.number, 0);
+}
+
+StartedSettings startSettings(Tables &tables, const QStringList &arguments, const FirstStartHooks &hooks)
+{
+    StartedSettings started;
+    const FolderSetup setup = resolveFolders(DiskAccess::ReadWrite);
+    if (!setup.ok()) {
+        started.error = setup.error;
+        return started;
+    }
+    started.folders = setup.folders;
+    started.files = SettingsFiles(started.folders.data, started.folders.control);
+    started.firstStart = firststart(tables, started.files, hooks);
+    if (!started.firstStart.ok()) {
+        started.error = started.firstStart.error;
+        return started;
+    }
+    started.folders.play = choosePlayFolder(tables.ControlDataSet, started.folders.data, arguments, loginNameKey(),
+                                            computerNameKey());
+    if (const LoadResult symbols = started.files.FillGraphDataset(tables.GraphDataSet); !symbols.ok()) {
+        started.error = symbols.error;
+        return started;
+    }
+    started.mirrored = readMainWindowSettings(tables.ParamDataSet);
+    return started;
+}
+
+QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
+{
+    QStringList errors;
+    if (const QString e = files.SaveParamDataset(tables.ParamDataSet); !e.isEmpty())
+        errors.append(e);
+    if (const QString e = files.SaveControlDataset(tables.ControlDataSet); !e.isEmpty())
+        errors.append(e);
+    return errors.join('\n');
+}
+
+} // namespace pitchlore

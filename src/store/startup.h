@@ -1,0 +1,117 @@
+#pragma once
+
+#include "store/folders.h"
+#include "store/settings.h"
+#include "store/settingsfiles.h"
+#include "store/tables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pitchlore {
+
+// The folders of one run, each ending with "/" (the data, control and play
+// folders are empty when no writable folder was found).
+struct Folders
+{
+    QString program;
+    QString temporary;
+    QString documents;
+    QString data;
+    QString control;
+    QString play; // starts as the data folder; see choosePlayFolder
+};
+
+// Program, temporary and documents folders, then the data and control
+// folders. `error` holds "Cannot create " + path when a folder could not be made.
+struct FolderSetup
+{
+    Folders folders;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+FolderSetup resolveFolders(DiskAccess access = DiskAccess::ReadWrite);
+
+// What the first start needs from the parts of the program that draw and print.
+struct FirstStartHooks
+{
+    DefaultPrinterHook defaultPrinter;
+    // Adds the symbol bitmaps the table does not hold yet; called on a repair,
+    // after which the table is saved to "sgraphic.xml".
+    std::function<void(GraphDataSet &)> checkplayers;
+};
+
+struct FirstStartResult
+{
+    int createdFiles = 0; // 2 for the symbol file, 1 for each other, -1 per damaged file
+    bool repair = false;
+    int counter = 0;      // the start counter after this start's increment
+    QString error;        // a settings file could not be made or read: start-up cannot go on
+    QStringList messages; // for the UI to show, e.g. "Something went wrong CDS"
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Checks the three settings files in the order symbol graphics, parameters,
+// control: a missing one is created empty, one that cannot be read or holds
+// no rows is replaced (an unreadable one is kept as "<name>.damaged"). Then
+// loads parameters and control rows into the working tables and counts the
+// start (`paramupdate`). The symbol table is loaded later (FillGraphDataset).
+FirstStartResult firststart(Tables &tables, const SettingsFiles &files, const FirstStartHooks &hooks = {});
+
+// The folder after "-d" when it is followed by a further argument; otherwise nothing.
+std::optional<QString> playFolderArgument(const QStringList &arguments);
+
+// The play folder of this run: the stored `DatabasePath` of this login and
+// computer when it is a writable folder, else `dataFolder`; that choice is
+// stored back (in the working table). Then a writable folder after "-d" wins
+// for this run only.
+QString choosePlayFolder(ControlDataSet &control, const QString &dataFolder, const QStringList &arguments,
+                         const QString &login, const QString &computer, DiskAccess access = DiskAccess::ReadWrite);
+
+// The settings the main window mirrors at start.
+struct MainWindowSettings
+{
+    int Counter = 0;
+    bool Prevpos = false;
+    bool Prevline = false;
+    bool Showall = false;
+    bool Automove = false;
+    bool Keepdown = false;
+    bool Antiexp = false;
+    ParamValue Antiexp2;
+    ParamValue Antiexp3;
+    bool Showhis = false;
+    bool Snap = false; // the "Snap" check box
+    int SnapGrid = 0;  // the grid spin control
+    int Zfactor = 0;
+};
+MainWindowSettings readMainWindowSettings(const ParamDataSet &params);
+
+// Window top edge kept between runs: a top edge below 20 is restored at the
+// next start (negative ones as 0); any other position is not.
+void storeWindowTop(ParamDataSet &params, int top);
+std::optional<int> restoredWindowTop(const ParamDataSet &params);
+
+// The settings work of the first activation of the main window, in order:
+// folders resolved, first start, play folder chosen (from `arguments`, the
+// command line without the program name), symbol bitmaps loaded, the
+// settings the main window mirrors read. `error` stops the start.
+struct StartedSettings
+{
+    Folders folders;
+    SettingsFiles files;
+    FirstStartResult firstStart;
+    MainWindowSettings mirrored;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+StartedSettings startSettings(Tables &tables, const QStringList &arguments, const FirstStartHooks &hooks = {});
+
+// The shutdown writer: the parameter and control tables back to their files
+// (the symbol file is not written here). Empty on success, else the errors.
+QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files);
+
+} // namespace pitchlore
