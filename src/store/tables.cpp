@@ -1,5 +1,7 @@
 #include "store/tables.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <tuple>
 
@@ -84,6 +86,26 @@ qsizetype PlayDataSet::find(const PlayKey &key) const
         return sameText(r.Drillname, key.Drillname) && sameText(r.Category, key.Category)
                && sameText(r.Playtype, key.Playtype);
     });
+}
+
+void PlayDataSet::assign(std::vector<PlayRow> rows)
+{
+    mRows.clear();
+    mRows.reserve(rows.size());
+    QSet<QString> seen;
+    seen.reserve(qsizetype(rows.size()));
+    for (PlayRow &row : rows) {
+        cutToWidths(row);
+        if (row.Category.isEmpty() || row.Drillname.isEmpty())
+            continue;
+        // Case-folded key, the same equality as sameText.
+        const QString key = row.Playtype.toCaseFolded() + QChar(0) + row.Category.toCaseFolded() + QChar(0)
+                            + row.Drillname.toCaseFolded();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        mRows.push_back(std::move(row));
+    }
 }
 
 void PlayDataSet::sortByKey()

@@ -58,6 +58,10 @@ public:
     qsizetype insert(PlayRow row);
     qsizetype find(const PlayKey &key) const;
     bool contains(const PlayKey &key) const { return find(key) >= 0; }
+    // Replaces every row at once (the catalogue scan), with the rules of
+    // insert: a row with an empty required field or a key met before is left
+    // out. Linear in the number of rows, where inserting one by one is not.
+    void assign(std::vector<PlayRow> rows);
     // Sort order "Playtype;Category;Drillname".
     void sortByKey();
 };

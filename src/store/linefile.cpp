@@ -1,0 +1,219 @@
+#include "store/linefile.h"
+
+#include "richtext/cp1252.h"
+
+#include <QIODevice>
+
+#include <limits>
+
+namespace pitchlore {
+
+// ---------------------------------------------------------------------------
+// LineReader
+
+LineReader::LineReader(QIODevice *device, qsizetype chunkSize)
+    : mDevice(device)
+    , mChunkSize(std::max<qsizetype>(chunkSize, 256))
+{
+}
+
+LineReader::LineReader(QByteArray bytes)
+    : mBuffer(std::move(bytes))
+    , mEof(true)
+{
+}
+
+bool LineReader::fill()
+{
+    if (mEof || mFailed)
+        return false;
+    if (mPos > 0) {
+        mBuffer.remove(0, mPos);
+        mPos = 0;
+    }
+    const qsizetype old = mBuffer.size();
+    mBuffer.resize(old + mChunkSize);
+    const qint64 got = mDevice->read(mBuffer.data() + old, mChunkSize);
+    if (got < 0) {
+        mBuffer.resize(old);
+        mFailed = true;
+        return false;
+    }
+    mBuffer.resize(old + got);
+    if (got == 0)
+        mEof = true;
+    return got > 0;
+}
+
+bool LineReader::readLine(QString &line)
+{
+    if (mFailed)
+        return false;
+    qsizetype searchFrom = mPos;
+    for (;;) {
+        const qsizetype nl = mBuffer.indexOf('\n', searchFrom);
+        if (nl >= 0) {
+            qsizetype end = nl;
+            if (end > mPos && mBuffer.at(end - 1) == '\r')
+                --end;
+            if (end - mPos > kMaxLineLength) {
+                mFailed = true;
+                return false;
+            }
+            line = fromCp1252(mBuffer.constData() + mPos, end - mPos);
+            mPos = nl + 1;
+            ++mLineNumber;
+            return true;
+        }
+        if (mBuffer.size() - mPos > kMaxLineLength) {
+            mFailed = true;
+            return false;
+        }
+        const qsizetype scanned = mBuffer.size() - mPos;
+        if (!fill()) {
+            if (mFailed)
+                return false;
+            if (mPos >= mBuffer.size())
+                return false;
+            // The last line has no line end.
+            line = fromCp1252(mBuffer.constData() + mPos, mBuffer.size() - mPos);
+            mPos = mBuffer.size();
+            ++mLineNumber;
+            return true;
+        }
+        searchFrom = mPos + scanned;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// LineWriter
+
+void LineWriter::append(QStringView text)
+{
+    const qsizetype start = mBytes.size();
+    mBytes.resize(start + text.size());
+    char *out = mBytes.data() + start;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            out[n++] = char(u);
+            continue;
+        }
+        int b = -1;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // one character outside the code page
+        else
+            b = cp1252Byte(u);
+        if (b < 0) {
+            mLossless = false;
+            out[n++] = '?';
+        } else {
+            out[n++] = char(b);
+        }
+    }
+    mBytes.resize(start + n);
+}
+
+void LineWriter::line(QStringView text)
+{
+    append(text);
+    mBytes.append("\r\n", 2);
+}
+
+void LineWriter::line(QLatin1StringView text)
+{
+    // Keys and fixed texts are plain ASCII.
+    mBytes.append(text.data(), text.size());
+    mBytes.append("\r\n", 2);
+}
+
+void LineWriter::keyed(QLatin1StringView key, QStringView value)
+{
+    mBytes.append(key.data(), key.size());
+    line(value);
+}
+
+void LineWriter::keyed(QLatin1StringView key, int value)
+{
+    mBytes.append(key.data(), key.size());
+    number(value);
+}
+
+void LineWriter::number(int value)
+{
+    mBytes.append(QByteArray::number(value));
+    mBytes.append("\r\n", 2);
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool parseLong(QStringView text, qint64 &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype digitsFrom = i;
+    qint64 v = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        v = v * 10 + (text[i].unicode() - u'0');
+        if (v > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+        ++i;
+    }
+    if (i == digitsFrom)
+        return false;
+    while (i < n && isBlank(text[i]))
+        ++i;
+    if (i != n)
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+} // namespace
+
+int parseNumber(QStringView text, int defaultValue)
+{
+    qint64 v = 0;
+    if (!parseLong(text, v) || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        return defaultValue;
+    return int(v);
+}
+
+qint16 parseCoordinate(QStringView text)
+{
+    qint64 v = 0;
+    if (!parseLong(text, v))
+        return 0;
+    return qint16(std::clamp<qint64>(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+int versionOfLine(QStringView line)
+{
+    static constexpr QLatin1StringView prefix{"Version  = Soccer Pitchlore 0."};
+    if (!line.startsWith(prefix) || line.size() <= prefix.size())
+        return -1;
+    const QChar d = line[prefix.size()];
+    if (d < u'0' || d > u'9')
+        return -1;
+    for (qsizetype i = prefix.size() + 1; i < line.size(); ++i) {
+        if (!isBlank(line[i]))
+            return -1;
+    }
+    return d.unicode() - u'0';
+}
+
+} // namespace pitchlore

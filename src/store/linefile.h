@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+namespace pitchlore {
+
+// The line grammar shared by play, exchange, backup and list files: 8-bit
+// Windows-1252 text, one value per line. Lines are written with CR LF; on
+// reading a line ends at LF, and a CR right before the LF is dropped, so files
+// with bare LF line ends read the same.
+
+// Reads lines from a device (in chunks) or from bytes in memory. A line longer
+// than kMaxLineLength, or a device read error, stops the reader: readLine then
+// returns false and failed() is true. Files of the format never come near the
+// limit; it keeps a garbage file from being taken into memory whole.
+class LineReader
+{
+public:
+    static constexpr qsizetype kMaxLineLength = 16 * 1024 * 1024;
+
+    explicit LineReader(QIODevice *device, qsizetype chunkSize = 64 * 1024);
+    explicit LineReader(QByteArray bytes);
+
+    // The next line without its line end; false at the end of the input.
+    bool readLine(QString &line);
+    bool failed() const { return mFailed; }
+    // Number of lines read so far (the last line read has this number).
+    qint64 lineNumber() const { return mLineNumber; }
+
+private:
+    bool fill();
+
+    QIODevice *mDevice = nullptr;
+    QByteArray mBuffer;
+    qsizetype mPos = 0;
+    qsizetype mChunkSize = 0;
+    qint64 mLineNumber = 0;
+    bool mEof = false;
+    bool mFailed = false;
+};
+
+// Collects lines as Windows-1252 bytes with CR LF. A character the code page
+// cannot hold is written as '?' and clears lossless().
+class LineWriter
+{
+public:
+    void line(QStringView text);
+    void line(QLatin1StringView text);
+    // A key line: key (with its blank) followed by the value.
+    void keyed(QLatin1StringView key, QStringView value);
+    void keyed(QLatin1StringView key, int value);
+    void number(int value);
+
+    const QByteArray &bytes() const { return mBytes; }
+    QByteArray takeBytes() { return std::move(mBytes); }
+    bool lossless() const { return mLossless; }
+    void reserve(qsizetype n) { mBytes.reserve(n); }
+
+private:
+    void append(QStringView text);
+
+    QByteArray mBytes;
+    bool mLossless = true;
+};
+
+// Key lines: a key is recognised by the first 10 characters of a line
+// ("Type     ="); the value is the rest of the line from character 12.
+inline bool hasKey(QStringView line, QLatin1StringView key10)
+{
+    return line.startsWith(key10);
+}
+inline QString keyValue(QStringView line)
+{
+    return line.size() > 11 ? line.mid(11).toString() : QString();
+}
+
+// A decimal number, optionally signed, with leading (and trailing) blanks
+// allowed; anything else, or a value outside the int range, gives
+// defaultValue.
+int parseNumber(QStringView text, int defaultValue = 0);
+// The same for the 16-bit coordinate fields: out-of-range values are clamped.
+qint16 parseCoordinate(QStringView text);
+
+// The format version of a version line "Version  = Soccer Pitchlore 0.<d>",
+// or -1 when the line is not one.
+int versionOfLine(QStringView line);
+
+inline constexpr QLatin1StringView kVersionLine07{"Version  = Soccer Pitchlore 0.7"};
+
+} // namespace pitchlore

@@ -1,0 +1,62 @@
+#include "store/names.h"
+
+#include "richtext/cp1252.h"
+
+namespace pitchlore {
+
+QString removechars(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '*': case '|': case '\\': case ':': case '<': case '>': case '/':
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString replacechars(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case '`': case '"': case '\'': case '|':
+            c = QLatin1Char('_');
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString unstorableCharacters(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text[i].unicode();
+        qsizetype len = 1;
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            len = 2;
+        }
+        if (cp1252Byte(ch) < 0) {
+            const QStringView one = text.mid(i, len);
+            if (!out.contains(one))
+                out += one;
+        }
+        i += len - 1;
+    }
+    return out;
+}
+
+QString storedForm(QStringView text)
+{
+    return fromCp1252(toCp1252(text));
+}
+
+} // namespace pitchlore

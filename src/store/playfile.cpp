@@ -1,0 +1,839 @@
+#include "store/playfile.h"
+
+#include "richtext/plaintextrtf.h"
+#include "store/elementtypes.h"
+#include "store/names.h"
+#include "store/tagallocator.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace pitchlore {
+
+namespace {
+
+// Keys of the two dialects (the first 10 characters identify a key line).
+constexpr QLatin1StringView kIntro{"Intro    = "};
+constexpr QLatin1StringView kType{"Type     = "};
+constexpr QLatin1StringView kCategory{"Category = "};
+constexpr QLatin1StringView kPlayname{"Playname = "};
+constexpr QLatin1StringView kNrSeq{"Nr_seq   = "};
+constexpr QLatin1StringView kText{"Text     = "};
+constexpr QLatin1StringView kFocus{"Focus    = "};
+constexpr QLatin1StringView kNrParts{"Nr_parts = "};
+
+constexpr QLatin1StringView kIntro10{"Intro    ="};
+constexpr QLatin1StringView kType10{"Type     ="};
+constexpr QLatin1StringView kCategory10{"Category ="};
+constexpr QLatin1StringView kPlayname10{"Playname ="};
+constexpr QLatin1StringView kNrSeq10{"Nr_seq   ="};
+constexpr QLatin1StringView kFocus10{"Focus    ="};
+constexpr QLatin1StringView kNrParts10{"Nr_parts ="};
+constexpr QLatin1StringView kAnimation10{"Animation="};
+
+constexpr int kNoValue = -9999;
+constexpr int kMaxIntroLines = 10000;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value)
+{
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString out = value;
+    out.replace(kCrLf, QStringLiteral(" "));
+    out.replace(u'\r', u' ');
+    out.replace(u'\n', u' ');
+    return out;
+}
+
+// Element texts keep their line ends as "|".
+QString tekstToFile(const QString &tekst)
+{
+    if (!tekst.contains(u'\r') && !tekst.contains(u'\n'))
+        return tekst;
+    QString out = tekst;
+    out.replace(kCrLf, QStringLiteral("|"));
+    out.replace(u'\r', u'|');
+    out.replace(u'\n', u'|');
+    return out;
+}
+
+QString tekstFromFile(QString value)
+{
+    if (value.contains(u'|'))
+        value.replace(u'|', kCrLf);
+    return value;
+}
+
+// A multi-line value is written followed by a line end, so its physical
+// lines are the value's own lines.
+void writeMemo(LineWriter &out, const QString &memo)
+{
+    out.line(memo);
+}
+
+PlayRow infoRow(const Tables &t, const PlayKey &key)
+{
+    const qsizetype i = t.PlayDataSet.find(key);
+    return i >= 0 ? t.PlayDataSet.at(i) : PlayRow();
+}
+
+QString dateText(const QDateTime &when)
+{
+    return QLocale::c().toString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isFilledByDefault(const QString &type, bool withText)
+{
+    return type.compare(u"ellipse", Qt::CaseInsensitive) == 0 || type.compare(u"poly", Qt::CaseInsensitive) == 0
+           || type.compare(u"ppoly", Qt::CaseInsensitive) == 0
+           || (withText && type.compare(u"text", Qt::CaseInsensitive) == 0);
+}
+
+qint16 clampCoordinate(int v)
+{
+    return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+}
+
+// Reads the lines of a multi-line value up to the line that starts with
+// endKey (left in `keyLine`). False when the input ends first.
+bool readSection(LineReader &in, QLatin1StringView endKey, QStringList &lines, QString &keyLine)
+{
+    QString line;
+    while (in.readLine(line)) {
+        if (hasKey(line, endKey)) {
+            keyLine = std::move(line);
+            return true;
+        }
+        lines.append(std::move(line));
+    }
+    return false;
+}
+
+// The value exactly as it was written: the lines joined by line ends.
+QString joinedValue(const QStringList &lines)
+{
+    return lines.join(kCrLf);
+}
+
+// The value with a line end after every line, as the keyed reader takes it
+// before remove_enter.
+QString terminatedValue(const QStringList &lines)
+{
+    QString out;
+    for (const QString &l : lines) {
+        out += l;
+        out += kCrLf;
+    }
+    return out;
+}
+
+QString at(qint64 lineNumber, const QString &what)
+{
+    return QStringLiteral("line %1: %2").arg(lineNumber).arg(what);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writers
+
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+{
+    const PlayRow info = infoRow(t, key);
+    const QString date = dateText(now);
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    out.line(kIntro);
+    writeMemo(out, info.Intro);
+    out.keyed(kType, oneLine(key.Playtype));
+    out.keyed(kCategory, oneLine(key.Category));
+    out.keyed(kPlayname, oneLine(key.Drillname));
+    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
+    out.number(info.Quality);
+    out.number(info.Nrplayers);
+    out.number(info.Nrballs);
+    out.number(info.Agegroup);
+    out.number(info.Hide);
+    out.line(oneLine(info.Subcat1));
+    out.line(oneLine(info.Subcat2));
+    out.line(oneLine(info.Subcat3));
+    out.line(oneLine(info.Createdby));
+    out.line(date);
+    out.line(date);
+    out.line(oneLine(info.Drilltime));
+    out.line(oneLine(info.Extra1));
+
+    // The rows are in sequence order; with the numbers 1 ... n (always so in
+    // a consistent play) this is the walk over s = 1 ... n, and a gap can
+    // never drop a sequence.
+    for (const SequenceRow &seq : t.SequenceDataSet) {
+        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
+        out.line(seq.Animationonly ? QLatin1StringView("Yes") : QLatin1StringView("No"));
+        out.line(kText);
+        writeMemo(out, seq.Text);
+        out.line(kFocus);
+        writeMemo(out, seq.Focus);
+        out.keyed(kNrParts, int(last - first));
+        out.line(oneLine(seq.Extra2));
+        for (qsizetype i = first; i < last; ++i) {
+            const PartRow &p = t.PartsDataSet.at(i);
+            out.number(p.Graphicnr);
+            out.line(oneLine(p.Type));
+            out.number(p.x1);
+            out.number(p.y1);
+            out.number(p.x2);
+            out.number(p.y2);
+            out.number(p.thickness);
+            out.number(p.rotation);
+            out.number(p.arrow);
+            out.number(p.color);
+            out.number(p.color2);
+            out.line(tekstToFile(p.tekst));
+            out.line(oneLine(p.fontname));
+            out.number(p.tagnr);
+            out.number(p.level);
+            out.number(p.transparent);
+            out.line(oneLine(p.extra3));
+            out.line(oneLine(p.extra4));
+        }
+    }
+    if (lossless)
+        *lossless = out.lossless();
+    return out.takeBytes();
+}
+
+void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
+                    const QString &category, const QString &name)
+{
+    const PlayRow info = infoRow(t, key);
+    out.line(kIntro);
+    writeMemo(out, info.Intro);
+    out.keyed(kType, oneLine(type));
+    out.keyed(kCategory, oneLine(category));
+    out.keyed(kPlayname, oneLine(name));
+    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
+    out.keyed(QLatin1StringView("Quality  = "), info.Quality);
+    out.keyed(QLatin1StringView("Nrplayers= "), info.Nrplayers);
+    out.keyed(QLatin1StringView("Nrballs  = "), info.Nrballs);
+    out.keyed(QLatin1StringView("Agegroup = "), info.Agegroup);
+    out.keyed(QLatin1StringView("Hide     = "), info.Hide);
+    out.keyed(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
+    out.keyed(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
+    out.keyed(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
+    out.keyed(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
+    out.keyed(QLatin1StringView("Credate  = "), QString());
+    out.keyed(QLatin1StringView("Moddate  = "), QString());
+    out.keyed(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
+    out.keyed(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
+
+    for (const SequenceRow &seq : t.SequenceDataSet) {
+        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
+        out.line(seq.Animationonly ? QLatin1StringView("Animation= Yes") : QLatin1StringView("Animation= No"));
+        out.line(kText);
+        writeMemo(out, seq.Text);
+        out.line(kFocus);
+        writeMemo(out, seq.Focus);
+        out.keyed(kNrParts, int(last - first));
+        out.keyed(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
+        for (qsizetype i = first; i < last; ++i) {
+            const PartRow &p = t.PartsDataSet.at(i);
+            out.keyed(QLatin1StringView("Graphicnr= "), p.Graphicnr);
+            out.keyed(QLatin1StringView("type     = "), oneLine(p.Type));
+            out.keyed(QLatin1StringView("x1       = "), p.x1);
+            out.keyed(QLatin1StringView("y1       = "), p.y1);
+            out.keyed(QLatin1StringView("x2       = "), p.x2);
+            out.keyed(QLatin1StringView("y2       = "), p.y2);
+            out.keyed(QLatin1StringView("thickness = "), p.thickness);
+            out.keyed(QLatin1StringView("rotation  = "), p.rotation);
+            out.keyed(QLatin1StringView("arrow    = "), p.arrow);
+            out.keyed(QLatin1StringView("color    = "), p.color);
+            out.keyed(QLatin1StringView("color2   = "), p.color2);
+            out.keyed(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
+            out.keyed(QLatin1StringView("fontname = "), oneLine(p.fontname));
+            out.keyed(QLatin1StringView("tagnr    = "), p.tagnr);
+            out.keyed(QLatin1StringView("level    = "), p.level);
+            out.keyed(QLatin1StringView("transpar = "), p.transparent);
+            out.keyed(QLatin1StringView("extra3   = "), oneLine(p.extra3));
+            out.keyed(QLatin1StringView("extra4   = "), oneLine(p.extra4));
+        }
+    }
+}
+
+QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)
+{
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+    if (lossless)
+        *lossless = out.lossless();
+    return out.takeBytes();
+}
+
+WriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, why)};
+    }
+    if (!file.commit())
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    return {};
+}
+
+WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t)
+{
+    bool lossless = true;
+    const QByteArray bytes = playDataBytes(t, key, QDateTime::currentDateTime(), &lossless);
+    WriteResult r = writeFileSafely(path, bytes);
+    r.lossless = lossless;
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Header for the catalogue
+
+std::optional<PlayRow> readPlayHeader(LineReader &in)
+{
+    QString line;
+    if (!in.readLine(line))
+        return std::nullopt;
+    const int version = versionOfLine(line);
+    if (version < 5 || version > 7)
+        return std::nullopt;
+
+    PlayRow row;
+    const auto judged = [&row]() -> std::optional<PlayRow> {
+        if (row.Playtype.isEmpty() || row.Category.isEmpty() || row.Drillname.isEmpty())
+            return std::nullopt;
+        return row;
+    };
+
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        bool more = false;
+        while ((more = in.readLine(line))) {
+            if (hasKey(line, kType10) || intro.size() == kMaxIntroLines)
+                break;
+            intro.append(line);
+        }
+        row.Intro = joinedValue(intro);
+        if (!more)
+            return judged();
+    }
+    if (hasKey(line, kType10))
+        row.Playtype = keyValue(line);
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kCategory10))
+        row.Category = keyValue(line);
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kPlayname10))
+        row.Drillname = keyValue(line);
+
+    // The Nr_seq line, then the information lines without their keys.
+    if (!in.readLine(line))
+        return judged();
+    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
+    for (int *n : numbers) {
+        if (!in.readLine(line))
+            return judged();
+        *n = parseNumber(line);
+    }
+    QString *const texts[] = {&row.Subcat1, &row.Subcat2, &row.Subcat3, &row.Createdby,
+                              &row.Credate, &row.Moddate, &row.Drilltime, &row.Extra1};
+    const int textCount = version == 7 ? 8 : 4;
+    for (int i = 0; i < textCount; ++i) {
+        if (!in.readLine(line))
+            return judged();
+        *texts[i] = line;
+    }
+    return judged();
+}
+
+std::optional<PlayRow> readPlayHeaderFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    // The header is a few hundred bytes; a small first chunk keeps the scan
+    // from reading whole files.
+    LineReader in(&file, 4096);
+    return readPlayHeader(in);
+}
+
+// ---------------------------------------------------------------------------
+// The data dialect
+
+PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
+{
+    PlayDataResult result;
+    enum Message { BadHeader, NoPlayname, NoNrSeq };
+    const auto corrupt = [&](Message m, const QString &detail) {
+        static const QString kTexts[] = {
+            QStringLiteral(" is corrupt and will be removed from the database"),
+            QStringLiteral(" is corrupt and the play be removed from the database"),
+            QStringLiteral(" is corrupt the play will be removed from the database"),
+        };
+        ClearPlayTables(t);
+        result.status = PlayReadStatus::Corrupt;
+        result.message = QStringLiteral("The data of play ") + name + kTexts[m];
+        result.detail = in.failed() ? at(in.lineNumber() + 1, QStringLiteral("unreadable or overlong line")) : detail;
+        return result;
+    };
+    const auto ended = [&](const QString &where) {
+        return QStringLiteral("the file ends %1").arg(where);
+    };
+
+    QString line;
+    if (!in.readLine(line))
+        return corrupt(BadHeader, ended(QStringLiteral("before the version line")));
+    const int version = versionOfLine(line);
+    if (version < 5 || version > 7)
+        return corrupt(BadHeader, at(1, QStringLiteral("not a version line of 0.5 to 0.7")));
+
+    PlayRow &header = result.header;
+    if (!in.readLine(line))
+        return corrupt(BadHeader, ended(QStringLiteral("before the \"Type\" line")));
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        if (!readSection(in, kType10, intro, line))
+            return corrupt(BadHeader, ended(QStringLiteral("inside the intro")));
+        header.Intro = joinedValue(intro);
+    }
+    if (!hasKey(line, kType10))
+        return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("\"Type\" line expected")));
+    header.Playtype = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kCategory10))
+        return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("\"Category\" line expected")));
+    header.Category = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kPlayname10))
+        return corrupt(NoPlayname, at(in.lineNumber(), QStringLiteral("\"Playname\" line expected")));
+    header.Drillname = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kNrSeq10))
+        return corrupt(NoNrSeq, at(in.lineNumber(), QStringLiteral("\"Nr_seq\" line expected")));
+    const int n = parseNumber(keyValue(line));
+    if (n < 0)
+        return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of sequences")));
+
+    // The information lines: 9, and in 0.7 four more.
+    std::array<QString, 13> info;
+    const int infoCount = version == 7 ? 13 : 9;
+    for (int i = 0; i < infoCount; ++i) {
+        if (!in.readLine(info[i]))
+            return corrupt(BadHeader, ended(QStringLiteral("inside the information lines")));
+    }
+    header.Quality = parseNumber(info[0]);
+    header.Nrplayers = parseNumber(info[1]);
+    header.Nrballs = parseNumber(info[2]);
+    header.Agegroup = parseNumber(info[3]);
+    header.Hide = parseNumber(info[4]);
+    header.Subcat1 = info[5];
+    header.Subcat2 = info[6];
+    header.Subcat3 = info[7];
+    header.Createdby = info[8];
+    header.Credate = info[9];
+    header.Moddate = info[10];
+    header.Drilltime = info[11];
+    header.Extra1 = info[12];
+
+    SequenceDataSet seqs;
+    PartsDataSet parts;
+    TagAllocator tags;
+    const int recordLines = version == 7 ? 18 : 12;
+    std::array<QString, 18> rec;
+    for (int s = 1; s <= n; ++s) {
+        const QString where = QStringLiteral("inside sequence %1 of %2").arg(s).arg(n);
+        SequenceRow seq;
+        seq.Sequence = s;
+        seq.Drawingnr = NextDrawingnr(seqs);
+        if (!in.readLine(line))
+            return corrupt(BadHeader, ended(where));
+        seq.Animationonly = line == u"Yes";
+        if (!in.readLine(line)) // the text key
+            return corrupt(BadHeader, ended(where));
+        QStringList text, focus;
+        if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+            return corrupt(BadHeader, ended(where));
+        seq.Text = joinedValue(text);
+        seq.Focus = joinedValue(focus);
+        const int m = parseNumber(keyValue(line));
+        if (m < 0)
+            return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts")));
+        if (version == 7 && !in.readLine(seq.Extra2))
+            return corrupt(BadHeader, ended(where));
+        const int drawing = seq.Drawingnr;
+        seqs.insert(std::move(seq));
+
+        tags.beginSequence(s);
+        for (int r = 1; r <= m; ++r) {
+            for (int i = 0; i < recordLines; ++i) {
+                if (!in.readLine(rec[i]))
+                    return corrupt(BadHeader, ended(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s)));
+            }
+            PartRow p;
+            p.Drawingnr = drawing;
+            p.Partnr = r;
+            p.Graphicnr = parseNumber(rec[0]);
+            p.Type = rec[1];
+            if (version < 6 && p.Type == u"shot")
+                p.Type = QStringLiteral("pshot");
+            p.x1 = parseCoordinate(rec[2]);
+            p.y1 = parseCoordinate(rec[3]);
+            p.x2 = parseCoordinate(rec[4]);
+            p.y2 = parseCoordinate(rec[5]);
+            p.thickness = parseNumber(rec[6]);
+            p.rotation = parseNumber(rec[7]);
+            p.arrow = parseNumber(rec[8]);
+            p.color = parseNumber(rec[9]);
+            if (version == 7) {
+                p.color2 = parseNumber(rec[10]);
+                p.tekst = tekstFromFile(rec[11]);
+                p.fontname = rec[12];
+                p.tagnr = parseNumber(rec[13], kNoValue);
+                p.level = parseNumber(rec[14], kNoValue);
+                p.transparent = parseNumber(rec[15], 0);
+                p.extra3 = rec[16];
+                p.extra4 = rec[17];
+            } else {
+                p.color2 = -1;
+                p.tekst = tekstFromFile(rec[10]);
+                p.fontname = rec[11];
+                p.tagnr = kNoValue;
+                p.level = kNoValue;
+                const bool filled = isFilledByDefault(p.Type, false);
+                p.extra3 = filled ? QStringLiteral("1") : QString();
+                p.transparent = filled ? 1 : 0;
+            }
+            if (p.tagnr == kNoValue)
+                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+            if (p.level == kNoValue)
+                p.level = LevelOfType(p.Type);
+            tags.add(p.Type, p.Graphicnr, p.tagnr);
+            parts.insert(std::move(p));
+        }
+    }
+
+    t.SequenceDataSet = std::move(seqs);
+    t.PartsDataSet = std::move(parts);
+    return result;
+}
+
+PlayDataResult readPlayDataFile(const QString &path, Tables &t, const QString &name)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        PlayDataResult r;
+        r.status = PlayReadStatus::NotFound;
+        r.message = QStringLiteral("Play path = ") + path + QStringLiteral("\rPlay not found, play list will be refreshed");
+        r.detail = file.errorString();
+        return r;
+    }
+    LineReader in(&file);
+    return readPlayData(in, t, name);
+}
+
+// ---------------------------------------------------------------------------
+// The keyed dialect
+
+PlayBlockHead readPlayBlockHead(LineReader &in)
+{
+    PlayBlockHead head;
+    const auto missing = [&](BlockStatus status, const QString &what) {
+        head.status = status;
+        head.detail = at(in.lineNumber() + (in.failed() ? 1 : 0), what);
+        return head;
+    };
+
+    QString line;
+    if (!in.readLine(line))
+        return missing(BlockStatus::MissingCategory, QStringLiteral("the block is empty"));
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        if (!readSection(in, kType10, intro, line))
+            return missing(BlockStatus::MissingCategory, QStringLiteral("the file ends inside the intro"));
+        head.intro = remove_enter(terminatedValue(intro));
+    }
+    if (hasKey(line, kType10)) {
+        head.key.Playtype = replacechars(keyValue(line));
+        if (!in.readLine(line))
+            return missing(BlockStatus::MissingCategory, QStringLiteral("\"Category\" line expected"));
+    } else {
+        head.key.Playtype = QStringLiteral("Unknown");
+    }
+    if (!hasKey(line, kCategory10))
+        return missing(BlockStatus::MissingCategory, QStringLiteral("\"Category\" line expected"));
+    head.key.Category = replacechars(keyValue(line).trimmed());
+    if (!in.readLine(line) || !hasKey(line, kPlayname10))
+        return missing(BlockStatus::MissingPlayname, QStringLiteral("\"Playname\" line expected"));
+    head.key.Drillname = replacechars(keyValue(line).trimmed());
+    return head;
+}
+
+PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
+                            const RichTextDefaults &fonts)
+{
+    PlayBlock block;
+    block.key = head.key;
+    block.info.Playtype = head.key.Playtype;
+    block.info.Category = head.key.Category;
+    block.info.Drillname = head.key.Drillname;
+    block.info.Intro = head.intro;
+    const auto fail = [&](BlockStatus status, const QString &what) {
+        block.status = status;
+        block.detail = in.failed() ? at(in.lineNumber() + 1, QStringLiteral("unreadable or overlong line"))
+                                   : at(in.lineNumber(), what);
+        return block;
+    };
+    if (head.status != BlockStatus::Ok) {
+        block.status = head.status;
+        block.detail = head.detail;
+        return block;
+    }
+    if (version < 2 || version > 7)
+        return fail(BlockStatus::Corrupt, QStringLiteral("unknown version 0.%1").arg(version));
+
+    QString line;
+    if (!in.readLine(line) || !hasKey(line, kNrSeq10))
+        return fail(BlockStatus::MissingNrSeq, QStringLiteral("\"Nr_seq\" line expected"));
+    const int n = parseNumber(keyValue(line));
+    if (n < 0)
+        return fail(BlockStatus::Corrupt, QStringLiteral("negative number of sequences"));
+
+    const QString endsIn = QStringLiteral("the file ends inside %1");
+    if (version >= 5) {
+        const int count = version == 7 ? 13 : 9;
+        std::array<QString, 13> values;
+        for (int i = 0; i < count; ++i) {
+            if (!in.readLine(line))
+                return fail(BlockStatus::Corrupt, endsIn.arg(QStringLiteral("the information lines")));
+            values[i] = keyValue(line);
+        }
+        PlayRow &info = block.info;
+        info.Quality = parseNumber(values[0]);
+        info.Nrplayers = parseNumber(values[1]);
+        info.Nrballs = parseNumber(values[2]);
+        info.Agegroup = parseNumber(values[3]);
+        info.Hide = parseNumber(values[4]);
+        info.Subcat1 = values[5];
+        info.Subcat2 = values[6];
+        info.Subcat3 = values[7];
+        info.Createdby = values[8];
+        // Kept for callers that carry them on; the earlier program ignored them.
+        info.Credate = values[9];
+        info.Moddate = values[10];
+        info.Drilltime = values[11];
+        info.Extra1 = values[12];
+    }
+
+    SequenceDataSet seqs;
+    PartsDataSet parts;
+    TagAllocator tags;
+    for (int s = 1; s <= n; ++s) {
+        const QString where = endsIn.arg(QStringLiteral("sequence %1 of %2").arg(s).arg(n));
+        SequenceRow seq;
+        seq.Sequence = s;
+        seq.Drawingnr = NextDrawingnr(seqs);
+        if (!in.readLine(line))
+            return fail(BlockStatus::Corrupt, where);
+        if (hasKey(line, kAnimation10)) {
+            seq.Animationonly = line.mid(11, 3) == u"Yes";
+            if (!in.readLine(line)) // the text key
+                return fail(BlockStatus::Corrupt, where);
+        }
+        QStringList text, focus;
+        if (version < 5) {
+            if (!readSection(in, kNrParts10, text, line))
+                return fail(BlockStatus::Corrupt, where);
+            seq.Text = remove_enter(terminatedValue(text));
+            if (version == 2)
+                seq.Text = plainTextToRtf(seq.Text, fonts.fontName, fonts.fontSize);
+        } else {
+            if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+                return fail(BlockStatus::Corrupt, where);
+            seq.Text = remove_enter(terminatedValue(text));
+            seq.Focus = remove_enter(terminatedValue(focus));
+        }
+        const int m = parseNumber(keyValue(line));
+        if (m < 0)
+            return fail(BlockStatus::Corrupt, QStringLiteral("negative number of parts"));
+        if (version == 7) {
+            if (!in.readLine(line))
+                return fail(BlockStatus::Corrupt, where);
+            seq.Extra2 = keyValue(line);
+        }
+        const int drawing = seq.Drawingnr;
+
+        tags.beginSequence(s);
+        // Values of one record, in order; how many depends on the version.
+        const int recordLines = version == 7 ? 18 : version >= 5 ? 12 : version == 4 ? 11 : 6;
+        std::array<QString, 18> v;
+        for (int r = 1; r <= m; ++r) {
+            for (int i = 0; i < recordLines; ++i) {
+                if (!in.readLine(line))
+                    return fail(BlockStatus::Corrupt,
+                                endsIn.arg(QStringLiteral("part %1 of sequence %2").arg(r).arg(s)));
+                v[i] = keyValue(line);
+            }
+            PartRow p;
+            p.Drawingnr = drawing;
+            p.Partnr = r;
+            p.Graphicnr = parseNumber(v[0]);
+            p.Type = v[1];
+            if (version < 6 && p.Type == u"shot")
+                p.Type = QStringLiteral("pshot");
+            p.x1 = parseCoordinate(v[2]);
+            p.y1 = parseCoordinate(v[3]);
+            p.x2 = parseCoordinate(v[4]);
+            p.y2 = parseCoordinate(v[5]);
+            // Symbols of older versions had no zoom in y2.
+            if (version < 7 && isPlayerSymbol(p.Type) && p.y2 != 0)
+                p.y2 = 0;
+            const bool filled = isFilledByDefault(p.Type, true);
+            p.extra3 = filled ? QStringLiteral("1") : QString();
+            p.transparent = filled ? 1 : 0;
+            // Before 0.5 a ball's position was its centre cell, 7 units further on.
+            if (version < 5 && isBall(p.Type)) {
+                p.x1 = clampCoordinate(p.x1 - 7);
+                p.y1 = clampCoordinate(p.y1 - 7);
+            }
+            int next = 6;
+            if (version >= 4) {
+                p.thickness = parseNumber(v[next++]);
+                p.rotation = parseNumber(v[next++]);
+                p.arrow = parseNumber(v[next++]);
+                p.color = parseNumber(v[next++]);
+            }
+            p.color2 = version == 7 ? parseNumber(v[next++]) : -1;
+            if (version == 4) {
+                p.tekst = v[next++];
+            } else if (version >= 5) {
+                p.tekst = tekstFromFile(v[next++]);
+                p.fontname = v[next++];
+            }
+            p.tagnr = kNoValue;
+            p.level = kNoValue;
+            if (version == 7) {
+                p.tagnr = parseNumber(v[next++], kNoValue);
+                p.level = parseNumber(v[next++], kNoValue);
+                p.transparent = parseNumber(v[next++], 0);
+                p.extra3 = v[next++].trimmed();
+                p.extra4 = v[next++].trimmed();
+            }
+            if (p.tagnr == kNoValue)
+                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+            if (p.level == kNoValue)
+                p.level = LevelOfType(p.Type);
+            // In 0.2 a part at x2 999 marked a step of the animation only.
+            if (version < 3 && p.x2 == 999)
+                seq.Animationonly = true;
+            tags.add(p.Type, p.Graphicnr, p.tagnr);
+            parts.insert(std::move(p));
+        }
+        seqs.insert(std::move(seq));
+    }
+
+    t.SequenceDataSet = std::move(seqs);
+    t.PartsDataSet = std::move(parts);
+    return block;
+}
+
+PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts)
+{
+    return readPlayBlockBody(in, version, readPlayBlockHead(in), t, fonts);
+}
+
+QString remove_enter(const QString &text)
+{
+    QString t = text;
+    while (t.endsWith(kCrLf))
+        t.chop(2);
+    if (t.endsWith(u" }")) {
+        t.chop(1);
+        while (t.endsWith(u' '))
+            t.chop(1);
+        t += QStringLiteral(" }");
+    }
+    if (t.endsWith(u'}')) {
+        t.chop(1);
+        static const QString kParagraph = QStringLiteral("\r\n\\par ");
+        while (t.endsWith(kParagraph))
+            t.chop(kParagraph.size());
+        t += u'}';
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Either dialect by extension
+
+OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &fonts)
+{
+    OpenedPlay result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.message = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    const auto corrupt = [&](const QString &detail) {
+        result.corrupt = true;
+        result.message = QStringLiteral("%1 is corrupt: %2").arg(path, detail);
+        return result;
+    };
+
+    if (QFileInfo(path).suffix().compare(u"dat", Qt::CaseInsensitive) == 0) {
+        LineReader in(&file);
+        const PlayDataResult r = readPlayData(in, t, QFileInfo(path).completeBaseName());
+        if (!r.ok())
+            return corrupt(r.detail);
+        result.ok = true;
+        result.info = r.header;
+        return result;
+    }
+
+    // Exchange files are small; read whole, look at the first two lines, then
+    // read the block from line 2 on.
+    const QByteArray bytes = file.readAll();
+    LineReader in(bytes);
+    QString line;
+    if (!in.readLine(line))
+        return corrupt(QStringLiteral("the file is empty"));
+    const int version = versionOfLine(line);
+    if (version < 2 || version > 7)
+        return corrupt(at(1, QStringLiteral("not a version line of 0.2 to 0.7")));
+    {
+        LineReader peek(bytes);
+        QString first, second;
+        peek.readLine(first);
+        if (peek.readLine(second) && second.startsWith(u"Backup   =")) {
+            result.message = QStringLiteral("%1 is a backup file of several plays, not a play file").arg(path);
+            return result;
+        }
+    }
+    const PlayBlock block = readPlayBlock(in, version, t, fonts);
+    if (!block.ok())
+        return corrupt(block.detail);
+    result.ok = true;
+    result.info = block.info;
+    return result;
+}
+
+} // namespace pitchlore

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "store/linefile.h"
+#include "store/tables.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace pitchlore {
+
+// Play text files in their two dialects:
+// - the data dialect: the ".dat" file of each play in the database (written in
+//   version 0.7, read in 0.5 to 0.7);
+// - the keyed dialect: every line carries a key; exchange files (".kvt") and
+//   the play blocks of backup files and complete play lists (written in 0.7,
+//   read in 0.2 to 0.7).
+//
+// Text values: the tables hold text in memory, the files hold Windows-1252.
+// A character that code page cannot hold is written as '?' (see
+// unstorableCharacters in names.h for the check dialogs use to refuse it).
+//
+// A few rules go beyond what the earlier program did, so that nothing a file
+// holds is lost or changed by reading and writing it again:
+// - A multi-line value (intro, text, focus) is written as the value followed
+//   by a line end. Reading gives back exactly the value: the lines up to the
+//   next key line, joined with CR LF, without the writer's own final line end.
+//   (Taking that line end into the value would grow every text by an empty
+//   line at each store.)
+// - The intro, Drilltime and Extra1 are written from the catalogue row of the
+//   play (they come from the file's header at the scan), not emptied.
+// - A line end inside a one-line value would shift every following line of
+//   the file; one-line values are written with line ends turned into blanks,
+//   and element texts with every line end (CR LF, CR or LF) written as "|".
+
+// The font a plain text of a version 0.2 file is given when it becomes rich
+// text: the editor's default font (settings Fname1 and Fsize).
+struct RichTextDefaults
+{
+    QString fontName = QStringLiteral("Arial");
+    int fontSize = 10;
+};
+
+// ---------------------------------------------------------------------------
+// Writers
+
+// The current play in the data dialect, version 0.7. The information lines
+// come from the catalogue row of key (zeros and empty texts without one);
+// Credate and Moddate are `now`. lossless is cleared when some character had
+// to be written as '?'.
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now,
+                         bool *lossless = nullptr);
+
+// Appends one keyed play block for the current play; type, category and name
+// are the texts written on the three key lines, the information comes from
+// the catalogue row of key.
+void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
+                    const QString &category, const QString &name);
+
+// An exchange file: the version line of 0.7 and one play block.
+QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless = nullptr);
+
+struct WriteResult
+{
+    bool ok = true;
+    QString message;       // why the write failed
+    bool lossless = true;  // false when a character had to be written as '?'
+};
+
+// Writes bytes to path safely (a temporary file renamed over path once it is
+// complete). Used for files that keep no backup copy.
+WriteResult writeFileSafely(const QString &path, const QByteArray &bytes);
+
+// storeplay: writes the current play to path in the data dialect. Writes
+// through a temporary file; the previous backup copy (".~at") is the business
+// of the database (PlayDatabase::DBUpdate).
+WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t);
+
+// ---------------------------------------------------------------------------
+// Readers. All of them are bounded: a file that ends inside a block, a
+// missing key line, a count the file cannot hold or garbage end the read with
+// a "corrupt" result; nothing loops or allocates beyond the input's size.
+
+// Header of a data file for the catalogue scan. Nothing unless the version
+// line is 0.5 to 0.7 and type, category and name are all non-empty; a read
+// error ends the read silently and the row holds what was read until then.
+std::optional<PlayRow> readPlayHeader(LineReader &in);
+std::optional<PlayRow> readPlayHeaderFile(const QString &path);
+
+enum class PlayReadStatus { Ok, NotFound, Corrupt };
+
+struct PlayDataResult
+{
+    PlayReadStatus status = PlayReadStatus::Ok;
+    QString message; // the text for the user (empty when Ok)
+    QString detail;  // what exactly is wrong and where ("line 12: ...")
+    PlayRow header;  // key and information read from the header
+    bool ok() const { return status == PlayReadStatus::Ok; }
+};
+
+// Reads a data-dialect play into the play tables; `name` is the play's name
+// for the messages. On success the tables hold the play; on any failure they
+// are left empty, so no part of a broken or other play stands for this one.
+PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name);
+// The same from a file; a missing file gives NotFound with its message.
+PlayDataResult readPlayDataFile(const QString &path, Tables &t, const QString &name);
+
+// The keyed reader, in two steps so that callers can settle a name conflict
+// between the "Playname" and the "Nr_seq" line.
+enum class BlockStatus { Ok, MissingCategory, MissingPlayname, MissingNrSeq, Corrupt };
+
+struct PlayBlockHead
+{
+    BlockStatus status = BlockStatus::Ok;
+    QString detail;
+    QString intro;
+    PlayKey key; // type "Unknown" when the block has no type line
+};
+
+struct PlayBlock
+{
+    BlockStatus status = BlockStatus::Ok;
+    QString detail;
+    PlayKey key;
+    PlayRow info; // key, intro and the information lines read
+    bool ok() const { return status == BlockStatus::Ok; }
+};
+
+// Reads up to and including the "Playname" line. The reader is on the line
+// after the version line (or after a backup header, or on a block of a list).
+PlayBlockHead readPlayBlockHead(LineReader &in);
+// Reads the rest of the block (from the "Nr_seq" line) of a file of the given
+// version (2 to 7) for the key in head (which the caller may have renamed).
+// The play tables are replaced only when the whole block was read; on any
+// failure they are left as they were.
+PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
+                            const RichTextDefaults &fonts = {});
+// Both steps in one.
+PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts = {});
+
+// Trailing line ends of a text removed, and trailing empty paragraphs of an
+// RTF text ("\r\n\\par " before the final brace) taken out.
+QString remove_enter(const QString &text);
+
+// ---------------------------------------------------------------------------
+// One play file of either dialect, chosen by the file's extension: ".dat" is
+// the data dialect, anything else an exchange file. Backup files are refused.
+struct OpenedPlay
+{
+    bool ok = false;
+    bool corrupt = false; // the file was read but its content is corrupt
+    QString message;      // why not, for the user
+    PlayRow info;         // key and information
+};
+OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &fonts = {});
+
+} // namespace pitchlore

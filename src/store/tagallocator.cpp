@@ -1,0 +1,50 @@
+#include "store/tagallocator.h"
+
+#include <algorithm>
+
+namespace pitchlore {
+
+namespace {
+QString candidateKey(const QString &type, int graphicnr)
+{
+    // Types are compared exactly, as NewTagnr does.
+    return QString::number(graphicnr) + QLatin1Char('\x1f') + type;
+}
+} // namespace
+
+void TagAllocator::beginSequence(int sequence)
+{
+    mSequence = sequence;
+    mPrevious.clear();
+    for (const Record &r : std::as_const(mCurrent))
+        mPrevious[candidateKey(r.type, r.graphicnr)].tags.append(r.tagnr);
+    mCurrent.clear();
+    mUsed.clear();
+}
+
+int TagAllocator::newTagnr(const QString &type, int graphicnr)
+{
+    if (mSequence != 1) {
+        const auto it = mPrevious.find(candidateKey(type, graphicnr));
+        if (it != mPrevious.end()) {
+            Candidates &c = it.value();
+            // Tags of the current drawing are only ever added, so a candidate
+            // found used stays used and the cursor never has to step back.
+            while (c.next < c.tags.size() && mUsed.contains(c.tags[c.next]))
+                ++c.next;
+            if (c.next < c.tags.size())
+                return c.tags[c.next];
+        }
+    }
+    // Wraps around at the top of the range instead of overflowing.
+    return int(unsigned(mHighest) + 1u);
+}
+
+void TagAllocator::add(const QString &type, int graphicnr, int tagnr)
+{
+    mHighest = std::max(mHighest, tagnr);
+    mUsed.insert(tagnr);
+    mCurrent.append({type, graphicnr, tagnr});
+}
+
+} // namespace pitchlore

@@ -1,0 +1,581 @@
+#include "store/playfile.h"
+
+#include "common/testsupport.h"
+#include "richtext/cp1252.h"
+#include "store/elementtypes.h"
+#include "store/tagallocator.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace pitchlore;
+using pitchlore::test::dataPath;
+using pitchlore::test::readAll;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(8, 0, 0));
+
+QByteArray fixture(const char *name)
+{
+    const QByteArray bytes = readAll(dataPath(QStringLiteral("playfiles/") + QLatin1String(name)));
+    EXPECT_FALSE(bytes.isEmpty()) << name;
+    return bytes;
+}
+
+PlayDataResult readData(const QByteArray &bytes, Tables &t, const QString &name = QStringLiteral("P"))
+{
+    LineReader in(bytes);
+    return readPlayData(in, t, name);
+}
+
+PlayBlock readKeyed(const QByteArray &bytes, Tables &t, const RichTextDefaults &fonts = {})
+{
+    LineReader in(bytes);
+    QString first;
+    in.readLine(first);
+    return readPlayBlock(in, versionOfLine(first), t, fonts);
+}
+
+const PartRow &part(const Tables &t, int sequence, int partnr)
+{
+    const qsizetype i = t.PartsDataSet.find(DrawingOfSequence(t.SequenceDataSet, sequence), partnr);
+    EXPECT_GE(i, 0) << "sequence " << sequence << " part " << partnr;
+    static const PartRow none;
+    return i >= 0 ? t.PartsDataSet.at(i) : none;
+}
+
+QStringList lines(const QByteArray &bytes)
+{
+    QStringList out = fromCp1252(bytes).split(QStringLiteral("\r\n"));
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+QByteArray joinLines(const QStringList &l)
+{
+    return toCp1252(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// A play with every kind of value the files carry, built in memory.
+void makePlay(Tables &t, int sequences, int partsPerSequence, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    ClearPlayTables(t);
+    static const char *kTypes[] = {"Court", "Circle", "Triangle", "Ball", "pass", "ppass", "ellipse", "Text", "Pylon"};
+    for (int s = 1; s <= sequences; ++s) {
+        SequenceRow seq;
+        seq.Sequence = s;
+        seq.Drawingnr = NextDrawingnr(t.SequenceDataSet);
+        seq.Animationonly = s % 3 == 0;
+        seq.Text = QStringLiteral("{\\rtf1\\ansi sequence %1\\'e9\r\n\\par second line}\r\n").arg(s);
+        seq.Focus = s % 2 ? QStringLiteral("focus\r\n\r\nwith an empty line") : QString();
+        seq.Extra2 = QStringLiteral("extra %1").arg(s);
+        t.SequenceDataSet.insert(seq);
+        for (int r = 1; r <= partsPerSequence; ++r) {
+            PartRow p;
+            p.Drawingnr = seq.Drawingnr;
+            p.Partnr = r;
+            p.Type = QLatin1String(r == 1 ? "Court" : kTypes[rng.bounded(9)]);
+            p.Graphicnr = int(rng.bounded(12));
+            p.x1 = qint16(rng.bounded(-50, 400));
+            p.y1 = qint16(rng.bounded(-50, 500));
+            p.x2 = qint16(rng.bounded(400));
+            p.y2 = qint16(rng.bounded(500));
+            p.thickness = int(rng.bounded(20));
+            p.rotation = int(rng.bounded(360));
+            p.arrow = int(rng.bounded(4));
+            p.color = int(rng.bounded(0x1000000));
+            p.color2 = r % 4 ? -1 : int(rng.bounded(0x1000000));
+            p.tekst = r % 5 == 0 ? QStringLiteral("two\r\nlines \u00e4") : QString();
+            p.fontname = r % 5 == 0 ? QStringLiteral("Arial") : QString();
+            p.tagnr = int(rng.bounded(1, 40));
+            p.level = LevelOfType(p.Type);
+            p.transparent = r % 2;
+            p.extra3 = r % 2 ? QStringLiteral("1") : QString();
+            p.extra4 = r % 7 == 0 ? QStringLiteral("65280") : QString();
+            t.PartsDataSet.insert(p);
+        }
+    }
+}
+
+void expectSamePlay(const Tables &a, const Tables &b)
+{
+    ASSERT_EQ(a.SequenceDataSet.size(), b.SequenceDataSet.size());
+    for (qsizetype i = 0; i < a.SequenceDataSet.size(); ++i) {
+        const SequenceRow &x = a.SequenceDataSet.at(i);
+        const SequenceRow &y = b.SequenceDataSet.at(i);
+        EXPECT_EQ(x.Sequence, y.Sequence);
+        EXPECT_EQ(x.Animationonly, y.Animationonly);
+        EXPECT_EQ(x.Drawingnr, y.Drawingnr);
+        EXPECT_EQ(x.Text, y.Text);
+        EXPECT_EQ(x.Focus, y.Focus);
+        EXPECT_EQ(x.Extra2, y.Extra2);
+    }
+    ASSERT_EQ(a.PartsDataSet.size(), b.PartsDataSet.size());
+    for (qsizetype i = 0; i < a.PartsDataSet.size(); ++i)
+        EXPECT_EQ(a.PartsDataSet.at(i), b.PartsDataSet.at(i)) << "part index " << i;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Round trips
+
+TEST(PlayFileRoundTrip, DataFileToTablesToDataFileIsExactApartFromTheDates)
+{
+    const QByteArray original = fixture("v07.dat");
+    Tables t;
+    const PlayDataResult r = readData(original, t);
+    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+    t.PlayDataSet.insert(r.header);
+
+    QByteArray expected = original;
+    expected.replace("2026-12-13 09:00:00", "2026-12-13 08:00:00");
+    EXPECT_EQ(playDataBytes(t, r.header.key(), kNow), expected);
+}
+
+TEST(PlayFileRoundTrip, ExchangeFileToTablesToExchangeFileIsExact)
+{
+    const QByteArray original = fixture("v07.kvt");
+    Tables t;
+    const PlayBlock b = readKeyed(original, t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    t.PlayDataSet.insert(b.info);
+    EXPECT_EQ(exchangeFileBytes(t, b.key), original);
+}
+
+TEST(PlayFileRoundTrip, TablesSurviveBothDialects)
+{
+    Tables t;
+    makePlay(t, 7, 30, 42);
+    PlayRow info;
+    info.Playtype = "Drill";
+    info.Category = "Cat";
+    info.Drillname = "Name";
+    info.Intro = "Intro\r\nof two lines";
+    info.Quality = 5;
+    info.Createdby = "Me";
+    t.PlayDataSet.insert(info);
+
+    Tables fromData;
+    const PlayDataResult d = readData(playDataBytes(t, info.key(), kNow), fromData);
+    ASSERT_TRUE(d.ok()) << d.detail.toStdString();
+    expectSamePlay(t, fromData);
+    EXPECT_EQ(d.header.Intro, info.Intro);
+    EXPECT_EQ(d.header.Quality, 5);
+
+    // The keyed reader trims trailing line ends of texts (remove_enter), so
+    // compare with texts the way it gives them back.
+    Tables fromKeyed;
+    const PlayBlock k = readKeyed(exchangeFileBytes(t, info.key()), fromKeyed);
+    ASSERT_TRUE(k.ok()) << k.detail.toStdString();
+    Tables expected = t;
+    for (qsizetype i = 0; i < expected.SequenceDataSet.size(); ++i) {
+        expected.SequenceDataSet.modify(i, [](SequenceRow &s) {
+            s.Text = remove_enter(s.Text);
+            s.Focus = remove_enter(s.Focus);
+        });
+    }
+    expectSamePlay(expected, fromKeyed);
+    EXPECT_EQ(k.info.Intro, info.Intro);
+    EXPECT_EQ(k.info.Createdby, "Me");
+}
+
+TEST(PlayFileRoundTrip, BareLineFeedsReadLikeCrLf)
+{
+    QByteArray lf = fixture("v07.dat");
+    lf.replace("\r\n", "\n");
+    Tables a, b;
+    ASSERT_TRUE(readData(fixture("v07.dat"), a).ok());
+    ASSERT_TRUE(readData(lf, b).ok());
+    expectSamePlay(a, b);
+}
+
+TEST(PlayFileRoundTrip, ElementTextLineEndsAndBarsBecomeLineEnds)
+{
+    Tables t;
+    makePlay(t, 1, 2, 1);
+    t.PartsDataSet.modify(1, [](PartRow &p) { p.tekst = QStringLiteral("one\r\ntwo|three\nfour"); });
+    Tables back;
+    ASSERT_TRUE(readData(playDataBytes(t, {}, kNow), back).ok());
+    // A "|" typed by the user and a bare line feed come back as line ends.
+    EXPECT_EQ(back.PartsDataSet.at(1).tekst, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+}
+
+TEST(PlayFileRoundTrip, OneLineValuesNeverBreakTheLineStructure)
+{
+    Tables t;
+    makePlay(t, 2, 3, 2);
+    t.SequenceDataSet.modify(0, [](SequenceRow &s) { s.Extra2 = QStringLiteral("a\r\nb"); });
+    t.PartsDataSet.modify(1, [](PartRow &p) { p.fontname = QStringLiteral("x\ny"); });
+    Tables back;
+    const PlayDataResult r = readData(playDataBytes(t, {"T\nX", "C", "N"}, kNow), back);
+    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+    EXPECT_EQ(back.SequenceDataSet.at(0).Extra2, QStringLiteral("a b"));
+    EXPECT_EQ(back.PartsDataSet.at(1).fontname, QStringLiteral("x y"));
+    EXPECT_EQ(r.header.Playtype, QStringLiteral("T X"));
+    EXPECT_EQ(back.PartsDataSet.size(), t.PartsDataSet.size());
+}
+
+TEST(PlayFileRoundTrip, EmptyPlayWritesNrSeqZeroAndReadsNoSequences)
+{
+    Tables t;
+    const QByteArray bytes = playDataBytes(t, {"Drill", "C", "Empty"}, kNow);
+    EXPECT_TRUE(bytes.contains("\r\nNr_seq   = 0\r\n"));
+    makePlay(t, 2, 2, 3); // something to be replaced
+    ASSERT_TRUE(readData(bytes, t).ok());
+    EXPECT_TRUE(t.SequenceDataSet.isEmpty());
+    EXPECT_TRUE(t.PartsDataSet.isEmpty());
+}
+
+TEST(PlayFileRoundTrip, UnrepresentableCharactersAreWrittenVisiblyAsQuestionMarks)
+{
+    Tables t;
+    makePlay(t, 1, 2, 4);
+    t.PartsDataSet.modify(1, [](PartRow &p) { p.tekst = QStringLiteral("Gda\u0144sk \u20ac"); });
+    bool lossless = true;
+    const QByteArray bytes = playDataBytes(t, {}, kNow, &lossless);
+    EXPECT_FALSE(lossless);
+    Tables back;
+    ASSERT_TRUE(readData(bytes, back).ok());
+    EXPECT_EQ(back.PartsDataSet.at(1).tekst, QStringLiteral("Gda?sk \u20ac"));
+
+    playDataBytes(back, {}, kNow, &lossless);
+    EXPECT_TRUE(lossless);
+}
+
+// ---------------------------------------------------------------------------
+// Versions
+
+TEST(PlayFileVersions, DataFile07)
+{
+    Tables t;
+    const PlayDataResult r = readData(fixture("v07.dat"), t);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.header.Intro, QStringLiteral("A warm-up for the\r\nwhole team"));
+    EXPECT_EQ(r.header.Drillname, QStringLiteral("Triangle \u00e9"));
+    EXPECT_EQ(r.header.Drilltime, "20 min");
+    ASSERT_EQ(t.SequenceDataSet.size(), 2);
+    EXPECT_FALSE(t.SequenceDataSet.at(0).Animationonly);
+    EXPECT_TRUE(t.SequenceDataSet.at(1).Animationonly);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "Timing");
+    EXPECT_EQ(t.SequenceDataSet.at(0).Extra2, "x");
+    EXPECT_EQ(t.SequenceDataSet.at(1).Text, "");
+    EXPECT_EQ(part(t, 1, 2).tekst, QStringLiteral("Joe\r\nSmith"));
+    EXPECT_EQ(part(t, 1, 2).y2, 100); // the data dialect keeps a symbol's zoom
+    EXPECT_EQ(part(t, 2, 3).tekst, QStringLiteral("Hello \u20ac"));
+    EXPECT_EQ(part(t, 2, 3).color2, 16777215);
+    EXPECT_EQ(part(t, 2, 2).extra4, "65280");
+    EXPECT_EQ(part(t, 2, 1).Drawingnr, 2);
+    for (const PartRow &p : t.PartsDataSet)
+        EXPECT_EQ(p.Selected, 0);
+}
+
+TEST(PlayFileVersions, DataFiles06And05)
+{
+    struct Case { const char *file; const char *shot; };
+    for (const Case c : {Case{"v06.dat", "shot"}, Case{"v05.dat", "pshot"}}) {
+        SCOPED_TRACE(c.file);
+        Tables t;
+        const PlayDataResult r = readData(fixture(c.file), t);
+        ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+        // Nine information lines, no dates.
+        EXPECT_EQ(r.header.Quality, 4);
+        EXPECT_EQ(r.header.Agegroup, 10);
+        EXPECT_EQ(r.header.Createdby, "Me");
+        EXPECT_EQ(r.header.Credate, "");
+        EXPECT_EQ(r.header.Category, "Old's"); // the data dialect keeps names as they are
+        EXPECT_EQ(t.SequenceDataSet.at(0).Text, QStringLiteral("First\r\ntext"));
+        EXPECT_TRUE(t.SequenceDataSet.at(1).Animationonly);
+        EXPECT_EQ(part(t, 1, 4).Type, QLatin1String(c.shot));
+        for (const PartRow &p : t.PartsDataSet)
+            EXPECT_EQ(p.color2, -1);
+
+        // Levels by type; filled shapes; tags continue the previous sequence.
+        struct Expect { int seq, part, tag, level; const char *extra3; int transparent; };
+        const Expect expected[] = {
+            {1, 1, 1, 0, "", 0},    {1, 2, 2, 4000, "", 0},  {1, 3, 3, 4000, "", 0},
+            {1, 4, 4, 6000, "", 0}, {1, 5, 5, 1000, "1", 1}, {1, 6, 6, 2000, "", 0},
+            {2, 1, 1, 0, "", 0},    {2, 2, 2, 4000, "", 0},  {2, 3, 3, 4000, "", 0},
+            {2, 4, 7, 4000, "", 0},
+        };
+        for (const Expect &e : expected) {
+            const PartRow &p = part(t, e.seq, e.part);
+            EXPECT_EQ(p.tagnr, e.tag) << e.seq << "/" << e.part;
+            EXPECT_EQ(p.level, e.level) << e.seq << "/" << e.part;
+            EXPECT_EQ(p.extra3, QLatin1String(e.extra3)) << e.seq << "/" << e.part;
+            EXPECT_EQ(p.transparent, e.transparent) << e.seq << "/" << e.part;
+        }
+    }
+}
+
+TEST(PlayFileVersions, Keyed05)
+{
+    Tables t;
+    const PlayBlock b = readKeyed(fixture("v05.kvt"), t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    EXPECT_EQ(b.key.Category, "Old_s"); // apostrophe replaced
+    EXPECT_EQ(b.info.Intro, QStringLiteral("Line one\r\nLine two"));
+    EXPECT_EQ(b.info.Hide, 1);
+    EXPECT_EQ(b.info.Subcat3, "C");
+    ASSERT_EQ(t.SequenceDataSet.size(), 1);
+    EXPECT_FALSE(t.SequenceDataSet.at(0).Animationonly);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Text, "{\\rtf1 Hi}");
+    EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "Keep");
+    EXPECT_EQ(part(t, 1, 2).Type, "pshot");
+    EXPECT_EQ(part(t, 1, 2).thickness, 2);
+    EXPECT_EQ(part(t, 1, 3).x1, 50); // no ball shift from 0.5 on
+    EXPECT_EQ(part(t, 1, 3).y2, 40); // balls keep y2
+    EXPECT_EQ(part(t, 1, 4).y2, 0);  // symbols lose it before 0.7
+    EXPECT_EQ(part(t, 1, 4).tekst, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(part(t, 1, 4).fontname, "Arial");
+    EXPECT_EQ(part(t, 1, 4).color2, -1);
+    EXPECT_EQ(part(t, 1, 4).tagnr, 4);
+    EXPECT_EQ(part(t, 1, 4).level, 4000);
+}
+
+TEST(PlayFileVersions, Keyed04)
+{
+    Tables t;
+    const PlayBlock b = readKeyed(fixture("v04.kvt"), t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    EXPECT_EQ(b.key.Playtype, "Drill");
+    EXPECT_EQ(b.info.Quality, 0);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Text, "{\\rtf1 Four}");
+    EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "");
+    EXPECT_EQ(part(t, 1, 2).x1, 50); // ball moved by -7
+    EXPECT_EQ(part(t, 1, 2).y1, 60);
+    const PartRow &text = part(t, 1, 3);
+    EXPECT_EQ(text.tekst, "one|two"); // taken unchanged
+    EXPECT_EQ(text.fontname, "");
+    EXPECT_EQ(text.thickness, 10);
+    EXPECT_EQ(text.arrow, 2);
+    EXPECT_EQ(text.color, 255);
+    EXPECT_EQ(text.extra3, "1");
+    EXPECT_EQ(text.transparent, 1);
+}
+
+TEST(PlayFileVersions, Keyed03WithoutTypeLine)
+{
+    Tables t;
+    const PlayBlock b = readKeyed(fixture("v03.kvt"), t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    EXPECT_EQ(b.key.Playtype, "Unknown");
+    EXPECT_EQ(b.key.Category, "Three");
+    const PartRow &square = part(t, 1, 2);
+    EXPECT_EQ(square.y2, 0);
+    EXPECT_EQ(square.thickness, 0);
+    EXPECT_EQ(square.color2, -1);
+    EXPECT_EQ(square.level, 4000);
+    EXPECT_EQ(part(t, 1, 3).x1, 10);
+    EXPECT_EQ(part(t, 1, 3).y1, 20);
+    EXPECT_EQ(part(t, 1, 3).level, 5000);
+}
+
+TEST(PlayFileVersions, Keyed02PlainTextBecomesRichTextAndX2999MarksAnimationOnly)
+{
+    Tables t;
+    const PlayBlock b = readKeyed(fixture("v02.kvt"), t, {QStringLiteral("Verdana"), 12});
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    ASSERT_EQ(t.SequenceDataSet.size(), 2);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Text,
+              QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Verdana;}}\r\n"
+                             "{\\colortbl\\red0\\green0\\blue0;}\r\n"
+                             "\\deflang1033\\pard\\plain\\f0\\fs24 Run \\{fast\\}\r\n\\par back\\\\now\r\n\\par }"));
+    EXPECT_FALSE(t.SequenceDataSet.at(0).Animationonly);
+    EXPECT_TRUE(t.SequenceDataSet.at(1).Animationonly);
+    EXPECT_EQ(part(t, 2, 2).x2, 999); // the record is kept
+    EXPECT_EQ(part(t, 2, 2).tagnr, part(t, 1, 2).tagnr);
+}
+
+TEST(PlayFileVersions, HeaderReaderReadsTwoLineIntroAndInformation)
+{
+    for (const char *file : {"v07.dat", "v06.dat"}) {
+        SCOPED_TRACE(file);
+        LineReader in(fixture(file));
+        const std::optional<PlayRow> row = readPlayHeader(in);
+        ASSERT_TRUE(row.has_value());
+        if (QByteArray(file) == "v07.dat") {
+            EXPECT_EQ(row->Intro, QStringLiteral("A warm-up for the\r\nwhole team"));
+            EXPECT_EQ(row->Moddate, "2026-12-13 09:00:00");
+            EXPECT_EQ(row->Extra1, "spare");
+            EXPECT_EQ(row->Nrplayers, 8);
+        } else {
+            EXPECT_EQ(row->Intro, "");
+            EXPECT_EQ(row->Createdby, "Me");
+            EXPECT_EQ(row->Moddate, "");
+        }
+    }
+}
+
+TEST(PlayFileVersions, HeaderReaderRefusesOtherVersionsAndIncompleteKeys)
+{
+    QByteArray v4 = fixture("v06.dat");
+    v4.replace("Pitchlore 0.6", "Pitchlore 0.4");
+    QByteArray noName = fixture("v06.dat");
+    noName.replace("Playname = Six", "Playname = ");
+    for (const QByteArray &bytes : {v4, noName, QByteArray()}) {
+        LineReader in(bytes);
+        EXPECT_FALSE(readPlayHeader(in).has_value());
+    }
+    // A truncated header still gives the key when it was read.
+    LineReader in(fixture("v06.dat").left(120));
+    const auto row = readPlayHeader(in);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->Drillname, "Six");
+}
+
+// ---------------------------------------------------------------------------
+// Bad files
+
+TEST(PlayFileCorrupt, DataDialectMessagesPerMissingLine)
+{
+    const QString generic = QStringLiteral("The data of play P is corrupt and will be removed from the database");
+    struct Case { const char *from; const char *to; QString message; };
+    const Case cases[] = {
+        {"Version  = Soccer Pitchlore 0.7", "Version  = Soccer Pitchlore 0.4", generic},
+        {"Version  = Soccer Pitchlore 0.7", "Soccer", generic},
+        {"Type     = Drill\r\n", "", generic},
+        {"Category = Passing\r\n", "", generic},
+        {"Playname = Triangle \xe9\r\n", "",
+         QStringLiteral("The data of play P is corrupt and the play be removed from the database")},
+        {"Nr_seq   = 2\r\n", "", QStringLiteral("The data of play P is corrupt the play will be removed from the database")},
+        {"Nr_seq   = 2", "Nr_seq   = -1", generic},
+        {"Nr_seq   = 2", "Nr_seq   = 2147483647", generic},
+        {"Nr_parts = 5", "Nr_parts = 900000", generic},
+        {"Nr_parts = 5", "Nr_parts = -5", generic},
+        {"Focus    = ", "Fokus    = ", generic},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        QByteArray bytes = fixture("v07.dat");
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        Tables t;
+        makePlay(t, 2, 3, 9);
+        const PlayDataResult r = readData(bytes, t);
+        EXPECT_EQ(r.status, PlayReadStatus::Corrupt);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_FALSE(r.detail.isEmpty());
+        EXPECT_TRUE(t.SequenceDataSet.isEmpty());
+        EXPECT_TRUE(t.PartsDataSet.isEmpty());
+    }
+}
+
+TEST(PlayFileCorrupt, EveryTruncationOfADataFileIsCorrupt)
+{
+    const QStringList all = lines(fixture("v07.dat"));
+    for (qsizetype n = 0; n < all.size(); ++n) {
+        Tables t;
+        const PlayDataResult r = readData(joinLines(all.mid(0, n)), t);
+        EXPECT_EQ(r.status, PlayReadStatus::Corrupt) << "first " << n << " lines";
+    }
+}
+
+TEST(PlayFileCorrupt, KeyedDialectReportsWhichKeyLineIsMissing)
+{
+    struct Case { const char *from; BlockStatus status; };
+    const Case cases[] = {
+        {"Category = Passing\r\n", BlockStatus::MissingCategory},
+        {"Playname = Triangle \xe9\r\n", BlockStatus::MissingPlayname},
+        {"Nr_seq   = 2\r\n", BlockStatus::MissingNrSeq},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = fixture("v07.kvt");
+        bytes.replace(c.from, "");
+        Tables t;
+        EXPECT_EQ(readKeyed(bytes, t).status, c.status) << c.from;
+    }
+}
+
+TEST(PlayFileCorrupt, EveryTruncationOfAnExchangeFileFailsAndLeavesTheTablesAlone)
+{
+    for (const char *file : {"v07.kvt", "v05.kvt", "v02.kvt"}) {
+        const QStringList all = lines(fixture(file));
+        for (qsizetype n = 1; n < all.size(); ++n) {
+            Tables t;
+            makePlay(t, 2, 3, 11);
+            const Tables before = t;
+            const PlayBlock b = readKeyed(joinLines(all.mid(0, n)), t);
+            EXPECT_FALSE(b.ok()) << file << ": first " << n << " lines";
+            expectSamePlay(before, t);
+        }
+    }
+}
+
+TEST(PlayFileCorrupt, OverlongLinesStopTheReader)
+{
+    QByteArray bytes = "Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n";
+    bytes += QByteArray(LineReader::kMaxLineLength + 10, 'x');
+    Tables t;
+    const PlayDataResult r = readData(bytes, t);
+    EXPECT_EQ(r.status, PlayReadStatus::Corrupt);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+TEST(PlayFileHelpers, RemoveEnter)
+{
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {"abc\r\n\r\n", "abc"},
+        {"", ""},
+        {"\r\n", ""},
+        {"{\\rtf1 x\r\n\\par }", "{\\rtf1 x}"},
+        {"{\\rtf1 x\r\n\\par \r\n\\par }\r\n", "{\\rtf1 x}"},
+        {"{\\rtf1 x   }", "{\\rtf1 x }"},
+        {"{\\rtf1 x\\par}", "{\\rtf1 x\\par}"},
+        {"text\r\nmore", "text\r\nmore"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(remove_enter(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(PlayFileHelpers, NumbersAndVersions)
+{
+    EXPECT_EQ(parseNumber(u"  -12"), -12);
+    EXPECT_EQ(parseNumber(u"12 "), 12);
+    EXPECT_EQ(parseNumber(u"x"), 0);
+    EXPECT_EQ(parseNumber(u"", -9999), -9999);
+    EXPECT_EQ(parseNumber(u"99999999999"), 0);
+    EXPECT_EQ(parseCoordinate(u"40000"), 32767);
+    EXPECT_EQ(parseCoordinate(u"-40000"), -32768);
+    EXPECT_EQ(versionOfLine(u"Version  = Soccer Pitchlore 0.5"), 5);
+    EXPECT_EQ(versionOfLine(u"Version  = Soccer Pitchlore 0.55"), -1);
+    EXPECT_EQ(versionOfLine(u"Version  = Soccer Pitchlore 1.5"), -1);
+}
+
+TEST(PlayFileHelpers, TagAllocatorAgreesWithNewTagnr)
+{
+    // Reads records in file order the way the readers do, once with the
+    // allocator and once with NewTagnr over the growing tables.
+    QRandomGenerator rng(7);
+    static const char *kTypes[] = {"Circle", "circle", "Ball", "Court", "pass"};
+    TagAllocator alloc;
+    Tables t;
+    for (int s = 1; s <= 12; ++s) {
+        alloc.beginSequence(s);
+        AddSequence(t.SequenceDataSet, s, NextDrawingnr(t.SequenceDataSet), false);
+        const int d = DrawingOfSequence(t.SequenceDataSet, s);
+        const int count = int(rng.bounded(1, 25));
+        for (int r = 1; r <= count; ++r) {
+            PartRow p;
+            p.Drawingnr = d;
+            p.Partnr = r;
+            p.Type = QLatin1String(kTypes[rng.bounded(5)]);
+            p.Graphicnr = int(rng.bounded(4));
+            if (rng.bounded(4) == 0) {
+                p.tagnr = int(rng.bounded(1, 30)); // a tag from the file
+            } else {
+                p.tagnr = alloc.newTagnr(p.Type, p.Graphicnr);
+                ASSERT_EQ(p.tagnr, NewTagnr(t, p.Type, p.Graphicnr, s)) << "sequence " << s << " part " << r;
+            }
+            alloc.add(p.Type, p.Graphicnr, p.tagnr);
+            t.PartsDataSet.insert(p);
+        }
+    }
+}
