@@ -1,6 +1,8 @@
 #include "richtext/plaintextrtf.h"
 
 #include "richtext/cp1252.h"
+#include "richtext/richtextmodel.h"
+#include "richtext/rtfwriter.h"
 
 #include <QStringList>
 
@@ -14,6 +16,12 @@ void appendRtfEscaped(QString &out, QStringView text)
         if (u == '\\' || u == '{' || u == '}') {
             out += QLatin1Char('\\');
             out += c;
+        } else if (u == '\t') {
+            out += QStringLiteral("\\tab ");
+        } else if (u < 0x20) {
+            // Other control characters would be dropped by a reader as
+            // layout; the escape keeps them.
+            out += QStringLiteral("\\'%1").arg(int(u), 2, 16, QLatin1Char('0'));
         } else if (u < 0x80) {
             out += c;
         } else {
@@ -29,26 +37,36 @@ void appendRtfEscaped(QString &out, QStringView text)
     }
 }
 
-QString plainTextToRtf(const QString &text, const QString &fontName, int fontSize)
+RichText plainTextToRichText(const QString &text, const QString &fontName, int fontSize)
 {
-    QString out;
-    out.reserve(text.size() + 160);
-    out += QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss ");
-    out += fontName;
-    out += QStringLiteral(";}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f0\\fs");
-    out += QString::number(2 * fontSize);
-    out += QLatin1Char(' ');
+    RunFormat format;
+    format.fontName = fontName;
+    format.halfPoints = 2 * fontSize;
+    return plainTextToRichText(text, format);
+}
+
+RichText plainTextToRichText(const QString &text, const RunFormat &format)
+{
+    RichText rich;
+    rich.defaultFormat = format;
 
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
     for (const QString &p : paragraphs) {
-        appendRtfEscaped(out, p);
-        out += QStringLiteral("\r\n\\par ");
+        RichParagraph para;
+        para.markFormat = rich.defaultFormat;
+        if (!p.isEmpty())
+            para.runs.append(RichRun{p, rich.defaultFormat});
+        rich.paragraphs.append(para);
     }
-    out += QLatin1Char('}');
-    return out;
+    return rich;
+}
+
+QString plainTextToRtf(const QString &text, const QString &fontName, int fontSize)
+{
+    return writeRtf(plainTextToRichText(text, fontName, fontSize));
 }
 
 } // namespace pitchlore

@@ -1,5 +1,7 @@
 #include "richtext/plaintextrtf.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 using namespace pitchlore;
