@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cstdlib>
 #include <vector>
 
 namespace pitchlore {
@@ -202,8 +203,56 @@ void Canvas::lineTo(int x, int y)
         }
         return;
     }
+    if (mPenWidth <= 1 && mPenStyle == PenStyle::Solid) {
+        thinLine(from, mPos);
+        return;
+    }
     applyPenToPainter(p, true);
     p.drawLine(from, mPos);
+}
+
+// QPainter normalises the direction of an aliased line and leaves out the
+// pixel at its lower-right end, which is the start point for lines running
+// up or left; thin solid lines are therefore walked here from the start,
+// leaving out exactly the end point.
+void Canvas::thinLine(QPoint from, QPoint to)
+{
+    const QRgb pen = toQRgb(mPenColour) & 0xFFFFFF;
+    auto plot = [&](int x, int y) {
+        if (!mClip.contains(x, y))
+            return;
+        QRgb &px = reinterpret_cast<QRgb *>(mImage.scanLine(y))[x];
+        switch (mPenMode) {
+        case PenMode::Copy:
+            px = 0xFF000000u | pen;
+            break;
+        case PenMode::Not:
+            px = 0xFF000000u | (~px & 0xFFFFFF);
+            break;
+        case PenMode::Xor:
+            px = 0xFF000000u | ((px ^ pen) & 0xFFFFFF);
+            break;
+        }
+    };
+    int x = from.x();
+    int y = from.y();
+    const int dx = std::abs(to.x() - x);
+    const int dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1;
+    const int sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != to.x() || y != to.y()) {
+        plot(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
 }
 
 void Canvas::polyline(const QList<QPoint> &points)

@@ -127,6 +127,7 @@ private:
     QPainter &painter();
     void endPainter();
     void applyPenToPainter(QPainter &p, bool outline) const;
+    void thinLine(QPoint from, QPoint to);
     void rebuildFont();
 
     QImage &mImage;
