@@ -1,28 +1,12 @@
 #include "render/canvas.h"
 #include "render/rounding.h"
+#include "surface.h"
 
 #include <gtest/gtest.h>
 
 using namespace pitchlore;
 
-namespace {
-
-struct Surface
-{
-    QImage image{20, 20, QImage::Format_RGB32};
-    Surface() { image.fill(Qt::white); }
-    Colour at(int x, int y) const { return fromQRgb(image.pixel(x, y)) & 0xFFFFFF; }
-    int count(Colour c) const
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += at(x, y) == c;
-        return n;
-    }
-};
-
-} // namespace
+using pitchlore::test::Surface;
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {

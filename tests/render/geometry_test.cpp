@@ -1,5 +1,7 @@
 #include "render/geometry.h"
 
+#include "surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,22 +13,11 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-struct Surface
+struct Surface : test::Surface
 {
-    QImage image;
     explicit Surface(int w = 60, int h = 60)
-        : image(w, h, QImage::Format_RGB32)
+        : test::Surface(w, h)
     {
-        image.fill(Qt::white);
-    }
-    Colour at(int x, int y) const { return fromQRgb(image.pixel(x, y)) & 0xFFFFFF; }
-    int count(Colour c) const
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += at(x, y) == c;
-        return n;
     }
 };
 
