@@ -30,4 +30,10 @@ void drawSegment(Canvas &canvas, const RenderState &state, const QString &type, 
 void drawChain(Canvas &canvas, const RenderState &state, const QString &endType, const PointList &controlList,
                bool faded, double s, Colour color, int graphicnr, int arrow, int rotation, int thickness);
 
+// The joints of a straight shot's second line: moves the new point by whole
+// pixels so that its step from `previous` runs as parallel as possible to the
+// first line's segment between the same joints (a division by zero ends the
+// search where it stands).
+QPoint alignShotJoint(QPoint previous, QPoint point, QPoint firstFrom, QPoint firstTo);
+
 } // namespace pitchlore

@@ -321,29 +321,18 @@ QString writeEmptySettingsFile(const QString &path, SettingsKind kind)
 
 qsizetype countSettingsRows(const QString &path, SettingsKind kind, QString *error)
 {
-    bool ok = false;
-    qsizetype count = 0;
+    const auto count = [&](auto read, auto rows) -> qsizetype {
+        return read(path, rows, error) ? qsizetype(rows.size()) : -1;
+    };
     switch (kind) {
-    case SettingsKind::Graphic: {
-        std::vector<GraphRow> rows;
-        ok = readGraphicFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
+    case SettingsKind::Graphic:
+        return count(readGraphicFile, std::vector<GraphRow>());
+    case SettingsKind::Param:
+        return count(readParamFile, std::vector<ParamRow>());
+    case SettingsKind::Control:
+        return count(readControlFile, std::vector<ControlRow>());
     }
-    case SettingsKind::Param: {
-        std::vector<ParamRow> rows;
-        ok = readParamFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
-    }
-    case SettingsKind::Control: {
-        std::vector<ControlRow> rows;
-        ok = readControlFile(path, rows, error);
-        count = qsizetype(rows.size());
-        break;
-    }
-    }
-    return ok ? count : -1;
+    return -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -358,46 +347,49 @@ QString SettingsFiles::path(SettingsKind kind) const
     return (kind == SettingsKind::Control ? mControlFolder : mDataFolder) + settingsFileName(kind);
 }
 
+namespace {
+
+// Replaces the rows of `table` by those of the file; rows `keep` turns down
+// are left out with the message it gives.
+template<class Table, class Row, class Keep>
+LoadResult fillTable(Table &table, const QString &path,
+                     bool (*read)(const QString &, std::vector<Row> &, QString *), Keep keep)
+{
+    table.clear();
+    std::vector<Row> rows;
+    LoadResult result;
+    if (!read(path, rows, &result.error))
+        return result;
+    for (Row &row : rows) {
+        if (const QString refusal = keep(row); refusal.isEmpty())
+            table.set(std::move(row));
+        else
+            result.messages.append(refusal);
+    }
+    return result;
+}
+
+const auto keepAll = [](const auto &) { return QString(); };
+
+} // namespace
+
 LoadResult SettingsFiles::FillGraphDataset(GraphDataSet &graphics) const
 {
-    graphics.clear();
-    std::vector<GraphRow> rows;
-    LoadResult result;
-    if (!readGraphicFile(path(SettingsKind::Graphic), rows, &result.error))
-        return result;
-    for (GraphRow &row : rows)
-        graphics.set(std::move(row));
-    return result;
+    return fillTable(graphics, path(SettingsKind::Graphic), readGraphicFile, keepAll);
 }
 
 LoadResult SettingsFiles::FillParamDataset(ParamDataSet &params) const
 {
-    params.clear();
-    std::vector<ParamRow> rows;
-    LoadResult result;
-    if (!readParamFile(path(SettingsKind::Param), rows, &result.error))
-        return result;
-    for (ParamRow &row : rows)
-        params.set(std::move(row));
-    return result;
+    return fillTable(params, path(SettingsKind::Param), readParamFile, keepAll);
 }
 
 LoadResult SettingsFiles::FillControlDataset(ControlDataSet &control) const
 {
-    control.clear();
-    std::vector<ControlRow> rows;
-    LoadResult result;
-    if (!readControlFile(path(SettingsKind::Control), rows, &result.error))
-        return result;
-    for (ControlRow &row : rows) {
+    return fillTable(control, path(SettingsKind::Control), readControlFile, [](const ControlRow &row) {
         const bool valid = testfield(row.Type) && testfield(row.LoginName) && testfield(row.ComputerName)
                            && row.TypeCount >= 0 && row.TypeCount <= 100;
-        if (valid)
-            control.set(std::move(row));
-        else
-            result.messages.append(QLatin1String(kControlRowMessage));
-    }
-    return result;
+        return valid ? QString() : QString::fromLatin1(kControlRowMessage);
+    });
 }
 
 QString SettingsFiles::SaveParamDataset(const ParamDataSet &params) const

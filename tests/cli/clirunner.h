@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/scopedenv.h"
-#include "common/testsupport.h"
+#include "common/starthome.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -37,25 +36,16 @@ inline CliResult runCli(const QStringList &args)
     return result;
 }
 
-// A scratch home for the test and for every pitchlore-cli it starts; the
-// all-users data folder and the program folder point at absent folders.
-class CliHome
+// A fresh home for the test and for every pitchlore-cli it starts.
+class CliHome : public StartHome
 {
 public:
-    CliHome()
-    {
-        mEnv.set("XDG_DATA_DIRS", mHome.file("common").toLocal8Bit());
-        mEnv.set("PITCHLORE_PROGRAM_FOLDER", mHome.file("program").toLocal8Bit());
-    }
-    QString file(const QString &relative) const { return mHome.file(relative); }
-    QString dataFolder() const { return file(".local/share/Quorvane/Soccer Pitchlore 010/"); }
-
     // Every entry below the home with its size and time, to show that a
     // command changed nothing.
     QStringList snapshot() const
     {
         QStringList entries;
-        QDirIterator it(mHome.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator it(path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo fi(it.next());
@@ -67,10 +57,6 @@ public:
         entries.sort();
         return entries;
     }
-
-private:
-    ScratchHome mHome;
-    ScopedEnv mEnv;
 };
 
 } // namespace pitchlore::test

@@ -1,7 +1,6 @@
 #include "store/startup.h"
 
-#include "common/scopedenv.h"
-#include "common/testsupport.h"
+#include "common/starthome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +13,11 @@ using pitchlore::test::writeAll;
 
 namespace {
 
-// Every folder of a run inside a scratch home: the all-users data folder and
-// the program folder do not exist, so they never win.
 class StartupTest : public ::testing::Test
 {
 protected:
-    StartupTest()
-    {
-        mEnv.set("XDG_DATA_DIRS", mHome.file("common").toLocal8Bit());
-        mEnv.set("PITCHLORE_PROGRAM_FOLDER", mHome.file("program").toLocal8Bit());
-    }
-
     QString home(const QString &relative) const { return mHome.file(relative); }
-    QString dataFolder() const { return home(".local/share/Quorvane/Soccer Pitchlore 010/"); }
+    QString dataFolder() const { return mHome.dataFolder(); }
 
     SettingsFiles settingsFiles()
     {
@@ -47,8 +38,7 @@ protected:
         return started.firstStart;
     }
 
-    test::ScratchHome mHome;
-    test::ScopedEnv mEnv;
+    test::StartHome mHome;
 };
 
 // A symbol drawer that records its calls and adds one bitmap.
@@ -111,7 +101,7 @@ TEST_F(StartupTest, UnusableUserFolderFallsBackToDocuments)
 {
     // XDG_DATA_HOME below a plain file can never be made.
     writeAll(home("plainfile"), "x");
-    mEnv.set("XDG_DATA_HOME", home("plainfile/share").toLocal8Bit());
+    mHome.setEnv("XDG_DATA_HOME", home("plainfile/share"));
     QDir().mkpath(home("Documents"));
     EXPECT_EQ(resolveDataFolder().folder, home("Documents/Plays and Drills/Soccer Pitchlore 010/"));
     // Without documents nothing is writable: the empty folder.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "render/canvas.h"
+#include "render/colour.h"
+#include "render/renderstate.h"
+#include "store/tables.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace pitchlore {
+
+// The order the elements of a drawing are drawn in. The editor's view draws
+// by level (and keeps a 1-pixel pen between elements); image production
+// walks the stored order with a pen of about s pixels.
+enum class DrawOrder { Level, Stored };
+
+// Pixel size of a sketch image at scale s: Round(369 s) by Round(465 s).
+QSize sketchImageSize(double s);
+// A white sketch image of that size.
+QImage newSketchImage(double s);
+
+// Renders one drawing: the field (which sets the monochrome mode of `state`),
+// chains of line records as curves or shots, everything else through
+// drawElement. `afterField` runs right after the field is drawn (the editor
+// draws the previous positions there). Polygons with fewer than three
+// vertices are removed from `parts` by the field renderer.
+void drawDrawing(Canvas &canvas, RenderState &state, PartsDataSet &parts, int drawingNumber, double s,
+                 DrawOrder order, const std::function<void(Canvas &)> &afterField = {});
+
+// The drawing of a sequence of the current play, in stored order, into
+// `image` (which keeps its content where the drawing paints nothing). A
+// sequence that does not exist renders nothing.
+void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, PartsDataSet &parts, double s,
+              int sequenceNumber);
+
+// The same drawing supersampled by `factor` (1, 2, 4 or 8): rendered at twice
+// the factor and halved step by step to Round(369 s) x Round(465 s), with a
+// black frame. Symbol smoothing is off meanwhile. Returns false, leaving
+// `image` alone, when the work images cannot be had (memory).
+bool getSmoothImage(QImage &image, const RenderState &state, const SequenceDataSet &sequences, PartsDataSet &parts,
+                    double s, int factor, int sequenceNumber);
+
+// getSmoothImage that retries with the factor halved (8, 4, 2, 1) while the
+// memory runs short; `factor` is left at the one that worked. False when
+// even factor 1 failed.
+bool getSmoothImageWithFallback(QImage &image, const RenderState &state, const SequenceDataSet &sequences,
+                                PartsDataSet &parts, double s, int &factor, int sequenceNumber);
+
+// Averages 2 x 2 blocks of `source` into an image of the given size (blocks
+// that reach past the source reuse its last row or column).
+QImage halveInto(const QImage &source, QSize size);
+
+// The colours a palette picture of a drawing needs (all drawings of the play
+// for AllDrawings), in the order the palette takes them; the monochrome mode
+// of `state` (the last field drawn) turns them gray.
+constexpr int AllDrawings = -999;
+QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
+int colourCount(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
+
+// A bold caption across the upper part of a sketch image, with a silver shadow.
+void drawCaption(Canvas &canvas, const QString &text, double s);
+void drawCaption(QImage &image, const QString &text, double s);
+
+} // namespace pitchlore

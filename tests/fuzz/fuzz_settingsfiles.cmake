@@ -1,0 +1,1 @@
+pitchlore_fuzz_target(fuzz_settingsfiles SOURCES_FROM richtext store RUNS 3000)

@@ -1,0 +1,301 @@
+#include "store/playdatabase.h"
+
+#include "common/testsupport.h"
+#include "store/names.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace pitchlore;
+using pitchlore::test::readAll;
+using pitchlore::test::writeAll;
+
+namespace {
+
+// A play folder in a scratch directory with the tables of one run.
+class PlayDatabaseTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    Tables tables;
+    PlayDatabase db{tables, dir.path()};
+
+    // Makes the current play a small one whose text says `marker`.
+    void setPlay(const QString &marker, int sequences = 1)
+    {
+        ClearPlayTables(tables);
+        for (int s = 1; s <= sequences; ++s) {
+            SequenceRow seq;
+            seq.Sequence = s;
+            seq.Drawingnr = NextDrawingnr(tables.SequenceDataSet);
+            seq.Text = marker;
+            tables.SequenceDataSet.insert(seq);
+            PartRow court;
+            court.Drawingnr = seq.Drawingnr;
+            court.Partnr = 1;
+            court.Type = "Court";
+            court.tagnr = 1;
+            tables.PartsDataSet.insert(court);
+        }
+    }
+
+    QString storedText(const QString &path)
+    {
+        Tables t;
+        const PlayDataResult r = readPlayDataFile(path, t, "x");
+        EXPECT_TRUE(r.ok()) << path.toStdString() << ": " << r.detail.toStdString();
+        return t.SequenceDataSet.isEmpty() ? QString() : t.SequenceDataSet.at(0).Text;
+    }
+
+    QStringList catalogue()
+    {
+        db.FillPlayDataset();
+        QStringList out;
+        for (const PlayRow &r : tables.PlayDataSet)
+            out << r.Playtype + "/" + r.Category + "/" + r.Drillname;
+        return out;
+    }
+
+    QString data(const QString &relative) { return dir.path() + "/data/" + relative; }
+};
+
+} // namespace
+
+TEST(PlayNames, RemoveAndReplaceChars)
+{
+    EXPECT_EQ(removechars(u"a*b|c\\d:e<f>g/h?\"'"), QStringLiteral("abcdefgh?\"'"));
+    EXPECT_EQ(replacechars(u"a`b\"c'd|e*"), QStringLiteral("a_b_c_d_e*"));
+    EXPECT_EQ(unstorableCharacters(u"\u0141\u00f3d\u017a \u0141 \U0001F600"),
+              QStringLiteral("\u0141\u017a\U0001F600"));
+    EXPECT_EQ(unstorableCharacters(u"Caf\u00e9 \u20ac"), QString());
+}
+
+TEST_F(PlayDatabaseTest, PathsLeaveOutTheCharactersFileNamesCannotHold)
+{
+    const PlayKey key{"Drill", "Pass:ing", "a/b:c<d"};
+    EXPECT_EQ(db.playFilePath(key), dir.path() + "/data/Drill_Passing/abcd.dat");
+    EXPECT_EQ(db.playBackupPath(key), dir.path() + "/data/Drill_Passing/abcd.~at");
+    setPlay("one");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    EXPECT_TRUE(QFile::exists(data("Drill_Passing/abcd.dat")));
+    // The header keeps the real name; the scan accepts it for this file.
+    EXPECT_EQ(catalogue(), QStringList{"Drill/Pass:ing/a/b:c<d"});
+}
+
+TEST_F(PlayDatabaseTest, EachStoreKeepsThePreviousFileAsBackup)
+{
+    const PlayKey key{"Drill", "C", "Play"};
+    setPlay("first");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    EXPECT_FALSE(QFile::exists(db.playBackupPath(key)));
+    setPlay("second");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    EXPECT_EQ(storedText(db.playBackupPath(key)), "first");
+    setPlay("third");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    EXPECT_EQ(storedText(db.playFilePath(key)), "third");
+    EXPECT_EQ(storedText(db.playBackupPath(key)), "second");
+}
+
+TEST_F(PlayDatabaseTest, StoreAndLoadThroughTheDatabase)
+{
+    const PlayKey key{"Drill", "C", "Play"};
+    PlayRow row;
+    row.Playtype = key.Playtype;
+    row.Category = key.Category;
+    row.Drillname = key.Drillname;
+    row.Quality = 4;
+    tables.PlayDataSet.insert(row);
+    setPlay("loaded", 3);
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ClearPlayTables(tables);
+    const PlayDataResult r = db.FillSequenceDataset(key);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(tables.SequenceDataSet.size(), 3);
+    EXPECT_EQ(r.header.Quality, 4);
+    db.FillPlayDataset();
+    ASSERT_EQ(tables.PlayDataSet.size(), 1);
+    EXPECT_EQ(tables.PlayDataSet.at(0).Quality, 4);
+}
+
+TEST_F(PlayDatabaseTest, CheckdirReportsTheFolderItCannotCreate)
+{
+    writeAll(dir.path() + "/data", "a file where the folder belongs");
+    const StoreResult r = db.checkdir("Drill_C");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Cannot create " + dir.path() + "/data");
+
+    QFile::remove(dir.path() + "/data");
+    writeAll(data("Drill_C"), "a file where the pair folder belongs");
+    setPlay("x");
+    const StoreResult s = db.DBUpdate({"Drill", "C", "P"});
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message, "Cannot create " + data("Drill_C"));
+}
+
+TEST_F(PlayDatabaseTest, AFailedWriteLeavesTheCurrentFileAndItsBackupIntact)
+{
+    const PlayKey key{"Drill", "C", "Play"};
+    setPlay("first");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    setPlay("second");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    const QByteArray dat = readAll(db.playFilePath(key));
+    const QByteArray backup = readAll(db.playBackupPath(key));
+
+    // A file size limit makes the write fail part-way, like a full disk.
+    setPlay(QString(20000, u'x'), 5);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const StoreResult r = db.DBUpdate(key);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.startsWith("Cannot write " + db.playFilePath(key))) << r.message.toStdString();
+    EXPECT_EQ(readAll(db.playFilePath(key)), dat);
+    EXPECT_EQ(readAll(db.playBackupPath(key)), backup);
+    EXPECT_EQ(QDir(data("Drill_C")).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left";
+}
+
+TEST_F(PlayDatabaseTest, ABackupThatCannotBeReplacedStopsTheStoreBeforeAnythingChanges)
+{
+    const PlayKey key{"Drill", "C", "Play"};
+    setPlay("first");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    const QByteArray dat = readAll(db.playFilePath(key));
+    // A folder in the backup's place cannot be removed.
+    QDir().mkpath(db.playBackupPath(key) + "/blocker");
+    setPlay("second");
+    const StoreResult r = db.DBUpdate(key);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(readAll(db.playFilePath(key)), dat);
+}
+
+TEST_F(PlayDatabaseTest, UpdateNameMovesThePlayAndKeepsTheOldFileAsBackup)
+{
+    const PlayKey oldKey{"Drill", "C", "Old"};
+    const PlayKey newKey{"Game", "D", "New"};
+    setPlay("content");
+    ASSERT_TRUE(db.DBUpdate(oldKey).ok);
+    ASSERT_TRUE(db.updateName(oldKey, newKey).ok);
+    EXPECT_FALSE(QFile::exists(db.playFilePath(oldKey)));
+    EXPECT_EQ(storedText(db.playBackupPath(oldKey)), "content");
+    EXPECT_EQ(storedText(db.playFilePath(newKey)), "content");
+    EXPECT_EQ(catalogue(), QStringList{"Game/D/New"});
+
+    // A rename onto the same file (names that differ only in removed
+    // characters) is a store of that file.
+    const PlayKey starred{"Game", "D", "New*"};
+    setPlay("renamed");
+    ASSERT_TRUE(db.updateName(newKey, starred).ok);
+    EXPECT_EQ(storedText(db.playFilePath(starred)), "renamed");
+    EXPECT_EQ(storedText(db.playBackupPath(starred)), "content");
+    EXPECT_EQ(catalogue(), QStringList{"Game/D/New*"});
+}
+
+TEST_F(PlayDatabaseTest, DeleteLeavesOnlyTheBackupAndRefreshRescans)
+{
+    const PlayKey key{"Drill", "C", "Gone"};
+    setPlay("a");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    setPlay("b");
+    ASSERT_TRUE(db.DBUpdate(key).ok);
+    EXPECT_EQ(catalogue().size(), 1);
+    ASSERT_TRUE(db.refreshdb(key).ok);
+    EXPECT_FALSE(QFile::exists(db.playFilePath(key)));
+    EXPECT_EQ(storedText(db.playBackupPath(key)), "b");
+    EXPECT_TRUE(tables.PlayDataSet.isEmpty()); // ".~at" files are never catalogued
+    EXPECT_TRUE(db.DeletePlay(key).ok);       // nothing left to delete
+    EXPECT_EQ(storedText(db.playBackupPath(key)), "b");
+}
+
+TEST_F(PlayDatabaseTest, NamesThatDifferOnlyInRemovedCharactersShareAFile)
+{
+    setPlay("star");
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).ok);
+    setPlay("plain");
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A"}).ok);
+    EXPECT_EQ(catalogue(), QStringList{"Drill/C/A"});
+    EXPECT_EQ(storedText(data("Drill_C/A.~at")), "star");
+
+    setPlay("star again");
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).ok);
+    EXPECT_EQ(catalogue(), QStringList{"Drill/C/A*"});
+}
+
+TEST_F(PlayDatabaseTest, ScanRules)
+{
+    setPlay("x");
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Own"}).ok);
+    // Placed by hand into a folder of another pair: catalogued under its own
+    // header, but its derived path is elsewhere.
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Moved"}).ok);
+    QDir().mkpath(data("Other_Folder"));
+    ASSERT_TRUE(QFile::rename(data("Drill_Passing/Moved.dat"), data("Other_Folder/Moved.dat")));
+    // A copy under another file name is not a play of the database.
+    QFile::copy(data("Drill_Passing/Own.dat"), data("Drill_Passing/Copy of Own.dat"));
+    // Garbage and other extensions are passed over.
+    writeAll(data("Drill_Passing/junk.dat"), "not a play");
+    QFile::copy(data("Drill_Passing/Own.dat"), data("Drill_Passing/Own.txt"));
+    // A name starting with a dot is still a play.
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", ".hidden"}).ok);
+
+    EXPECT_EQ(catalogue(), (QStringList{"Drill/Passing/.hidden", "Drill/Passing/Moved", "Drill/Passing/Own"}));
+    const PlayDataResult r = db.FillSequenceDataset({"Drill", "Passing", "Moved"});
+    EXPECT_EQ(r.status, PlayReadStatus::NotFound);
+    EXPECT_EQ(r.message, "Play path = " + data("Drill_Passing/Moved.dat")
+                             + "\rPlay not found, play list will be refreshed");
+}
+
+TEST_F(PlayDatabaseTest, OfTwoFilesWithOneKeyTheFolderListedLastWins)
+{
+    PlayRow row;
+    row.Playtype = "Drill";
+    row.Category = "C";
+    row.Drillname = "Twin";
+    row.Quality = 1;
+    tables.PlayDataSet.insert(row);
+    setPlay("x");
+    ASSERT_TRUE(db.DBUpdate(row.key()).ok);
+    // The same header key in folder "Z_Z" (listed after "Drill_C").
+    QDir().mkpath(data("Z_Z"));
+    QByteArray bytes = readAll(db.playFilePath(row.key()));
+    bytes.replace("\r\nNr_seq   = 1\r\n1\r\n", "\r\nNr_seq   = 1\r\n5\r\n");
+    writeAll(data("Z_Z/twin.DAT"), bytes);
+
+    db.FillPlayDataset();
+    ASSERT_EQ(tables.PlayDataSet.size(), 1);
+    EXPECT_EQ(tables.PlayDataSet.at(0).Quality, 5);
+}
+
+TEST_F(PlayDatabaseTest, NodrillOnAnEmptyOrMissingDataFolder)
+{
+    EXPECT_TRUE(db.nodrill());
+    QDir().mkpath(data(""));
+    EXPECT_TRUE(db.nodrill());
+    setPlay("x");
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "P"}).ok);
+    EXPECT_FALSE(db.nodrill());
+}
+
+TEST_F(PlayDatabaseTest, NamesOutsideWindows1252StayReachableUnderTheirStoredForm)
+{
+    setPlay("x");
+    const StoreResult r = db.DBUpdate({"Drill", "C", "\u0141\u00f3d\u017a"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.lossless);
+    EXPECT_EQ(catalogue(), QStringList{"Drill/C/?\u00f3d?"});
+    EXPECT_TRUE(db.FillSequenceDataset(tables.PlayDataSet.at(0).key()).ok());
+}
