@@ -224,6 +224,15 @@ void WriteControl(ControlDataSet &control, const QString &key, const QString &lo
     int piece = 1;
     for (qsizetype pos = 0; pos < text.size(); pos += kControlPieceLength, ++piece)
         control.set({key, piece, login, computer, text.mid(pos, kControlPieceLength), value});
+    // Pieces left over from an earlier, longer value would be read back glued
+    // to the new one (a shorter play folder would turn into a wrong path), so
+    // they go. An empty text writes nothing and so removes nothing either.
+    if (piece > 1) {
+        control.removeIf([&](const ControlRow &r) {
+            return r.TypeCount >= piece && sameText(r.Type, key) && sameText(r.LoginName, login)
+                   && sameText(r.ComputerName, computer);
+        });
+    }
 }
 
 bool testfield(const QString &text)

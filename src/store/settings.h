@@ -65,7 +65,7 @@ QString ReadControlString(const ControlDataSet &control, const QString &key, con
 int ReadControlValue(const ControlDataSet &control, const QString &key, const QString &login,
                      const QString &computer);
 // Writes the text in pieces of 255 characters, each carrying the number. An
-// empty text writes nothing; pieces beyond the last one written stay.
+// empty text writes nothing; pieces of an earlier, longer value are removed.
 void WriteControl(ControlDataSet &control, const QString &key, const QString &login, const QString &computer,
                   int number, const QString &text);
 

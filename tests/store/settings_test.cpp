@@ -89,15 +89,18 @@ TEST(Settings, LongControlTextIsStoredInPiecesOf255)
     EXPECT_EQ(ReadControlValue(control, "Address", "ASMITH", "PC1"), 0);
 }
 
-TEST(Settings, ShorterControlTextLeavesLaterPiecesInPlace)
+TEST(Settings, ShorterControlTextReadsBackWithoutTheOldTail)
 {
     ControlDataSet control;
+    control.set({"Note", 1, "OTHER", "C", "kept", "5"});
     const QString first = QString(255, 'a') + QString(45, 'b');
     const QString second(100, 'c');
     WriteControl(control, "Note", "U", "C", 1, first);
+    EXPECT_EQ(ReadControlString(control, "Note", "U", "C"), first);
     WriteControl(control, "Note", "U", "C", 2, second);
-    EXPECT_EQ(ReadControlString(control, "Note", "U", "C"), second + QString(45, 'b'));
+    EXPECT_EQ(ReadControlString(control, "Note", "U", "C"), second);
     EXPECT_EQ(ReadControlValue(control, "Note", "U", "C"), 2);
+    EXPECT_EQ(control.size(), 2) << "the stale second piece is gone, other users keep theirs";
 
     // An empty text writes nothing at all.
     WriteControl(control, "Note", "U", "C", 9, QString());
