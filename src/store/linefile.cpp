@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 
+#include <charconv>
 #include <limits>
 
 namespace pitchlore {
@@ -45,7 +46,7 @@ bool LineReader::fill()
     return got > 0;
 }
 
-bool LineReader::readLine(QString &line)
+bool LineReader::readLineBytes(QByteArrayView &line)
 {
     if (mFailed)
         return false;
@@ -60,7 +61,7 @@ bool LineReader::readLine(QString &line)
                 mFailed = true;
                 return false;
             }
-            line = fromCp1252(mBuffer.constData() + mPos, end - mPos);
+            line = QByteArrayView(mBuffer.constData() + mPos, end - mPos);
             mPos = nl + 1;
             ++mLineNumber;
             return true;
@@ -71,18 +72,25 @@ bool LineReader::readLine(QString &line)
         }
         const qsizetype scanned = mBuffer.size() - mPos;
         if (!fill()) {
-            if (mFailed)
-                return false;
-            if (mPos >= mBuffer.size())
+            if (mFailed || mPos >= mBuffer.size())
                 return false;
             // The last line has no line end.
-            line = fromCp1252(mBuffer.constData() + mPos, mBuffer.size() - mPos);
+            line = QByteArrayView(mBuffer.constData() + mPos, mBuffer.size() - mPos);
             mPos = mBuffer.size();
             ++mLineNumber;
             return true;
         }
         searchFrom = mPos + scanned;
     }
+}
+
+bool LineReader::readLine(QString &line)
+{
+    QByteArrayView bytes;
+    if (!readLineBytes(bytes))
+        return false;
+    line = fromCp1252(bytes.data(), bytes.size());
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +150,9 @@ void LineWriter::keyed(QLatin1StringView key, int value)
 
 void LineWriter::number(int value)
 {
-    mBytes.append(QByteArray::number(value));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    mBytes.append(digits, end - digits);
     mBytes.append("\r\n", 2);
 }
 
@@ -155,37 +165,43 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool parseLong(QStringView text, qint64 &value)
+char16_t code(QChar c) { return c.unicode(); }
+char16_t code(char c) { return char16_t(uchar(c)); }
+
+// Works on characters or bytes alike (only ASCII matters in a number).
+template<class Text>
+bool parseLong(Text text, qint64 &value)
 {
+    const auto at = [&text](qsizetype i) { return code(text[i]); };
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && isBlank(text[i]))
+    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < n && (at(i) == u'-' || at(i) == u'+')) {
+        negative = at(i) == u'-';
         ++i;
     }
     const qsizetype digitsFrom = i;
     qint64 v = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        v = v * 10 + (text[i].unicode() - u'0');
+    while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+        v = v * 10 + (at(i) - u'0');
         if (v > qint64(std::numeric_limits<int>::max()) + 1)
             return false;
         ++i;
     }
     if (i == digitsFrom)
         return false;
-    while (i < n && isBlank(text[i]))
+    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     if (i != n)
         return false;
     value = negative ? -v : v;
     return true;
 }
-} // namespace
 
-int parseNumber(QStringView text, int defaultValue)
+template<class Text>
+int toNumber(Text text, int defaultValue)
 {
     qint64 v = 0;
     if (!parseLong(text, v) || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
@@ -193,13 +209,20 @@ int parseNumber(QStringView text, int defaultValue)
     return int(v);
 }
 
-qint16 parseCoordinate(QStringView text)
+template<class Text>
+qint16 toCoordinate(Text text)
 {
     qint64 v = 0;
     if (!parseLong(text, v))
         return 0;
     return qint16(std::clamp<qint64>(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
+} // namespace
+
+int parseNumber(QStringView text, int defaultValue) { return toNumber(text, defaultValue); }
+int parseNumber(QByteArrayView text, int defaultValue) { return toNumber(text, defaultValue); }
+qint16 parseCoordinate(QStringView text) { return toCoordinate(text); }
+qint16 parseCoordinate(QByteArrayView text) { return toCoordinate(text); }
 
 int versionOfLine(QStringView line)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -28,6 +29,9 @@ public:
 
     // The next line without its line end; false at the end of the input.
     bool readLine(QString &line);
+    // The same as raw bytes, valid until the next read (saves decoding
+    // lines that only hold a number).
+    bool readLineBytes(QByteArrayView &line);
     bool failed() const { return mFailed; }
     // Number of lines read so far (the last line read has this number).
     qint64 lineNumber() const { return mLineNumber; }
@@ -83,8 +87,10 @@ inline QString keyValue(QStringView line)
 // allowed; anything else, or a value outside the int range, gives
 // defaultValue.
 int parseNumber(QStringView text, int defaultValue = 0);
+int parseNumber(QByteArrayView text, int defaultValue = 0);
 // The same for the 16-bit coordinate fields: out-of-range values are clamped.
 qint16 parseCoordinate(QStringView text);
+qint16 parseCoordinate(QByteArrayView text);
 
 // The format version of a version line "Version  = Soccer Pitchlore 0.<d>",
 // or -1 when the line is not one.

@@ -9,7 +9,9 @@ namespace pitchlore {
 
 // The play database on disk: one data-dialect file per play under
 //   <play folder>data/<type>_<category>/<name>.dat
-// (each part with removechars applied), a ".~at" beside it holding the file
+// (each part as it reads back from the file, that is with any character
+// outside Windows-1252 as '?', and with removechars applied; so a play always
+// stays reachable under the key the scan finds in its header), a ".~at" beside it holding the file
 // as it was before the last store, rename or delete, and the catalogue
 // (PlayDataSet) rebuilt by scanning that tree.
 //

@@ -1,5 +1,6 @@
 #include "store/playfile.h"
 
+#include "richtext/cp1252.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
 #include "store/names.h"
@@ -43,28 +44,28 @@ constexpr int kMaxIntroLines = 10000;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A one-line value cannot hold a line end without shifting every line after it.
-QString oneLine(const QString &value)
+// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
+QString markLineEnds(const QString &value, QChar mark)
 {
     if (!value.contains(u'\r') && !value.contains(u'\n'))
         return value;
     QString out = value;
-    out.replace(kCrLf, QStringLiteral(" "));
-    out.replace(u'\r', u' ');
-    out.replace(u'\n', u' ');
+    out.replace(kCrLf, QString(mark));
+    out.replace(u'\r', mark);
+    out.replace(u'\n', mark);
     return out;
+}
+
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value)
+{
+    return markLineEnds(value, u' ');
 }
 
 // Element texts keep their line ends as "|".
 QString tekstToFile(const QString &tekst)
 {
-    if (!tekst.contains(u'\r') && !tekst.contains(u'\n'))
-        return tekst;
-    QString out = tekst;
-    out.replace(kCrLf, QStringLiteral("|"));
-    out.replace(u'\r', u'|');
-    out.replace(u'\n', u'|');
-    return out;
+    return markLineEnds(tekst, u'|');
 }
 
 QString tekstFromFile(QString value)
@@ -135,6 +136,32 @@ QString terminatedValue(const QStringList &lines)
         out += kCrLf;
     }
     return out;
+}
+
+// The information lines of a header in file order: Quality, Nrplayers,
+// Nrballs, Agegroup, Hide, Subcat1 ... Subcat3, Createdby, then (0.7 only)
+// Credate, Moddate, Drilltime, Extra1.
+constexpr int kInfoLines = 9;
+constexpr int kInfoLines07 = 13;
+
+void setInformation(PlayRow &row, int index, const QString &value)
+{
+    switch (index) {
+    case 0: row.Quality = parseNumber(value); break;
+    case 1: row.Nrplayers = parseNumber(value); break;
+    case 2: row.Nrballs = parseNumber(value); break;
+    case 3: row.Agegroup = parseNumber(value); break;
+    case 4: row.Hide = parseNumber(value); break;
+    case 5: row.Subcat1 = value; break;
+    case 6: row.Subcat2 = value; break;
+    case 7: row.Subcat3 = value; break;
+    case 8: row.Createdby = value; break;
+    case 9: row.Credate = value; break;
+    case 10: row.Moddate = value; break;
+    case 11: row.Drilltime = value; break;
+    case 12: row.Extra1 = value; break;
+    default: break;
+    }
 }
 
 QString at(qint64 lineNumber, const QString &what)
@@ -352,19 +379,11 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     // The Nr_seq line, then the information lines without their keys.
     if (!in.readLine(line))
         return judged();
-    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
-    for (int *n : numbers) {
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < infoCount; ++i) {
         if (!in.readLine(line))
             return judged();
-        *n = parseNumber(line);
-    }
-    QString *const texts[] = {&row.Subcat1, &row.Subcat2, &row.Subcat3, &row.Createdby,
-                              &row.Credate, &row.Moddate, &row.Drilltime, &row.Extra1};
-    const int textCount = version == 7 ? 8 : 4;
-    for (int i = 0; i < textCount; ++i) {
-        if (!in.readLine(line))
-            return judged();
-        *texts[i] = line;
+        setInformation(row, i, line);
     }
     return judged();
 }
@@ -435,31 +454,27 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of sequences")));
 
     // The information lines: 9, and in 0.7 four more.
-    std::array<QString, 13> info;
-    const int infoCount = version == 7 ? 13 : 9;
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLine(info[i]))
+        if (!in.readLine(line))
             return corrupt(BadHeader, ended(QStringLiteral("inside the information lines")));
+        setInformation(header, i, line);
     }
-    header.Quality = parseNumber(info[0]);
-    header.Nrplayers = parseNumber(info[1]);
-    header.Nrballs = parseNumber(info[2]);
-    header.Agegroup = parseNumber(info[3]);
-    header.Hide = parseNumber(info[4]);
-    header.Subcat1 = info[5];
-    header.Subcat2 = info[6];
-    header.Subcat3 = info[7];
-    header.Createdby = info[8];
-    header.Credate = info[9];
-    header.Moddate = info[10];
-    header.Drilltime = info[11];
-    header.Extra1 = info[12];
 
     SequenceDataSet seqs;
     PartsDataSet parts;
     TagAllocator tags;
+    // Per record line: which are texts (the rest are numbers), and the value
+    // a number line that is not a number gives.
     const int recordLines = version == 7 ? 18 : 12;
-    std::array<QString, 18> rec;
+    static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,
+                                                    false, false, true, true, false, false, false, true, true};
+    static constexpr std::array<bool, 18> kText5 = {false, true, false, false, false, false, false, false, false,
+                                                    false, true, true};
+    const std::array<bool, 18> &isText = version == 7 ? kText7 : kText5;
+    std::array<int, 18> num{};
+    std::array<QString, 18> text;
+    QByteArrayView bytes;
     for (int s = 1; s <= n; ++s) {
         const QString where = QStringLiteral("inside sequence %1 of %2").arg(s).arg(n);
         SequenceRow seq;
@@ -470,11 +485,11 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         seq.Animationonly = line == u"Yes";
         if (!in.readLine(line)) // the text key
             return corrupt(BadHeader, ended(where));
-        QStringList text, focus;
-        if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+        QStringList textLines, focusLines;
+        if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
             return corrupt(BadHeader, ended(where));
-        seq.Text = joinedValue(text);
-        seq.Focus = joinedValue(focus);
+        seq.Text = joinedValue(textLines);
+        seq.Focus = joinedValue(focusLines);
         const int m = parseNumber(keyValue(line));
         if (m < 0)
             return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts")));
@@ -486,37 +501,43 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
             for (int i = 0; i < recordLines; ++i) {
-                if (!in.readLine(rec[i]))
+                if (!in.readLineBytes(bytes))
                     return corrupt(BadHeader, ended(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s)));
+                if (isText[i])
+                    text[i] = fromCp1252(bytes.data(), bytes.size());
+                else if (i >= 2 && i <= 5)
+                    num[i] = parseCoordinate(bytes);
+                else
+                    num[i] = parseNumber(bytes, version == 7 && (i == 13 || i == 14) ? kNoValue : 0);
             }
             PartRow p;
             p.Drawingnr = drawing;
             p.Partnr = r;
-            p.Graphicnr = parseNumber(rec[0]);
-            p.Type = rec[1];
+            p.Graphicnr = num[0];
+            p.Type = std::move(text[1]);
             if (version < 6 && p.Type == u"shot")
                 p.Type = QStringLiteral("pshot");
-            p.x1 = parseCoordinate(rec[2]);
-            p.y1 = parseCoordinate(rec[3]);
-            p.x2 = parseCoordinate(rec[4]);
-            p.y2 = parseCoordinate(rec[5]);
-            p.thickness = parseNumber(rec[6]);
-            p.rotation = parseNumber(rec[7]);
-            p.arrow = parseNumber(rec[8]);
-            p.color = parseNumber(rec[9]);
+            p.x1 = qint16(num[2]);
+            p.y1 = qint16(num[3]);
+            p.x2 = qint16(num[4]);
+            p.y2 = qint16(num[5]);
+            p.thickness = num[6];
+            p.rotation = num[7];
+            p.arrow = num[8];
+            p.color = num[9];
             if (version == 7) {
-                p.color2 = parseNumber(rec[10]);
-                p.tekst = tekstFromFile(rec[11]);
-                p.fontname = rec[12];
-                p.tagnr = parseNumber(rec[13], kNoValue);
-                p.level = parseNumber(rec[14], kNoValue);
-                p.transparent = parseNumber(rec[15], 0);
-                p.extra3 = rec[16];
-                p.extra4 = rec[17];
+                p.color2 = num[10];
+                p.tekst = tekstFromFile(std::move(text[11]));
+                p.fontname = std::move(text[12]);
+                p.tagnr = num[13];
+                p.level = num[14];
+                p.transparent = num[15];
+                p.extra3 = std::move(text[16]);
+                p.extra4 = std::move(text[17]);
             } else {
                 p.color2 = -1;
-                p.tekst = tekstFromFile(rec[10]);
-                p.fontname = rec[11];
+                p.tekst = tekstFromFile(std::move(text[10]));
+                p.fontname = std::move(text[11]);
                 p.tagnr = kNoValue;
                 p.level = kNoValue;
                 const bool filled = isFilledByDefault(p.Type, false);
@@ -620,28 +641,14 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 
     const QString endsIn = QStringLiteral("the file ends inside %1");
     if (version >= 5) {
-        const int count = version == 7 ? 13 : 9;
-        std::array<QString, 13> values;
+        // The dates and extra lines of 0.7 are kept for callers that carry
+        // them on; the earlier program ignored them.
+        const int count = version == 7 ? kInfoLines07 : kInfoLines;
         for (int i = 0; i < count; ++i) {
             if (!in.readLine(line))
                 return fail(BlockStatus::Corrupt, endsIn.arg(QStringLiteral("the information lines")));
-            values[i] = keyValue(line);
+            setInformation(block.info, i, keyValue(line));
         }
-        PlayRow &info = block.info;
-        info.Quality = parseNumber(values[0]);
-        info.Nrplayers = parseNumber(values[1]);
-        info.Nrballs = parseNumber(values[2]);
-        info.Agegroup = parseNumber(values[3]);
-        info.Hide = parseNumber(values[4]);
-        info.Subcat1 = values[5];
-        info.Subcat2 = values[6];
-        info.Subcat3 = values[7];
-        info.Createdby = values[8];
-        // Kept for callers that carry them on; the earlier program ignored them.
-        info.Credate = values[9];
-        info.Moddate = values[10];
-        info.Drilltime = values[11];
-        info.Extra1 = values[12];
     }
 
     SequenceDataSet seqs;

@@ -15,9 +15,11 @@ QString candidateKey(const QString &type, int graphicnr)
 void TagAllocator::beginSequence(int sequence)
 {
     mSequence = sequence;
+    // Most files carry their tags; the candidates are sorted out only when a
+    // record without one comes.
+    mPreviousRecords = std::move(mCurrent);
     mPrevious.clear();
-    for (const Record &r : std::as_const(mCurrent))
-        mPrevious[candidateKey(r.type, r.graphicnr)].tags.append(r.tagnr);
+    mPreviousReady = false;
     mCurrent.clear();
     mUsed.clear();
 }
@@ -25,6 +27,11 @@ void TagAllocator::beginSequence(int sequence)
 int TagAllocator::newTagnr(const QString &type, int graphicnr)
 {
     if (mSequence != 1) {
+        if (!mPreviousReady) {
+            for (const Record &r : std::as_const(mPreviousRecords))
+                mPrevious[candidateKey(r.type, r.graphicnr)].tags.append(r.tagnr);
+            mPreviousReady = true;
+        }
         const auto it = mPrevious.find(candidateKey(type, graphicnr));
         if (it != mPrevious.end()) {
             Candidates &c = it.value();

@@ -41,6 +41,8 @@ private:
     int mHighest = 0;
     QSet<int> mUsed;              // tags of the current drawing
     QList<Record> mCurrent;       // records of the current drawing
+    QList<Record> mPreviousRecords;
+    bool mPreviousReady = false;
     QHash<QString, Candidates> mPrevious; // previous drawing, by type and number
 };
 

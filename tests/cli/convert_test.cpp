@@ -6,16 +6,9 @@
 
 #include <QTemporaryDir>
 
-using pitchlore::test::dataPath;
 using pitchlore::test::readAll;
+using pitchlore::test::playFixture;
 using pitchlore::test::runCli;
-
-namespace {
-QString fixture(const char *name)
-{
-    return dataPath(QStringLiteral("playfiles/") + QLatin1String(name));
-}
-} // namespace
 
 TEST(CliConvert, EveryVersionConvertsToBothDialects)
 {
@@ -34,11 +27,11 @@ TEST(CliConvert, EveryVersionConvertsToBothDialects)
     QTemporaryDir dir;
     for (const char *in : {"v02.kvt", "v03.kvt", "v04.kvt", "v05.kvt", "v07.kvt", "v05.dat", "v06.dat", "v07.dat"}) {
         SCOPED_TRACE(in);
-        const auto original = runCli({"dump", fixture(in)});
+        const auto original = runCli({"dump", playFixture(in)});
         ASSERT_EQ(original.exitCode, 0) << original.err.toStdString();
         for (const char *out : {"out.dat", "out.kvt"}) {
             const QString target = dir.filePath(out);
-            const auto c = runCli({"convert", fixture(in), target});
+            const auto c = runCli({"convert", playFixture(in), target});
             ASSERT_EQ(c.exitCode, 0) << c.err.toStdString();
             const QByteArray written = readAll(target);
             EXPECT_TRUE(written.startsWith("Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n"));
@@ -64,7 +57,7 @@ TEST(CliConvert, BadInputAndUsage)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains("corrupt"));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.dat")));
-    EXPECT_EQ(runCli({"convert", fixture("v07.dat")}).exitCode, 2);
-    const auto unwritable = runCli({"convert", fixture("v07.dat"), dir.filePath("no/such/folder/x.dat")});
+    EXPECT_EQ(runCli({"convert", playFixture("v07.dat")}).exitCode, 2);
+    const auto unwritable = runCli({"convert", playFixture("v07.dat"), dir.filePath("no/such/folder/x.dat")});
     EXPECT_EQ(unwritable.exitCode, 1);
 }

@@ -9,19 +9,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-using pitchlore::test::dataPath;
+using pitchlore::test::playFixture;
 using pitchlore::test::runCli;
-
-namespace {
-QString fixture(const char *name)
-{
-    return dataPath(QStringLiteral("playfiles/") + QLatin1String(name));
-}
-} // namespace
 
 TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
 {
-    const auto r = runCli({"dump", fixture("v07.dat")});
+    const auto r = runCli({"dump", playFixture("v07.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString text = QString::fromUtf8(r.out);
     EXPECT_TRUE(text.startsWith(QStringLiteral(
@@ -50,7 +43,7 @@ TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
 
 TEST(CliDump, OlderExchangeFile)
 {
-    const auto r = runCli({"dump", fixture("v03.kvt")});
+    const auto r = runCli({"dump", playFixture("v03.kvt")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(o["Playtype"].toString(), "Unknown");
@@ -62,10 +55,10 @@ TEST(CliDump, OlderExchangeFile)
 TEST(CliDump, CorruptBackupAndMissingFiles)
 {
     QTemporaryDir dir;
-    QByteArray bytes = pitchlore::test::readAll(fixture("v07.dat"));
+    QByteArray bytes = pitchlore::test::readAll(playFixture("v07.dat"));
     bytes.chop(200);
     pitchlore::test::writeAll(dir.filePath("cut.dat"), bytes);
-    pitchlore::test::writeAll(dir.filePath("cut.kvt"), pitchlore::test::readAll(fixture("v05.kvt")).left(300));
+    pitchlore::test::writeAll(dir.filePath("cut.kvt"), pitchlore::test::readAll(playFixture("v05.kvt")).left(300));
     pitchlore::test::writeAll(dir.filePath("plays.bak"),
                               "Version  = Soccer Pitchlore 0.7\r\nBackup   = 0\r\n");
     for (const char *name : {"cut.dat", "cut.kvt"}) {

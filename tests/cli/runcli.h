@@ -27,4 +27,10 @@ inline CliRun runCli(const QStringList &args)
     return r;
 }
 
+// A play file of the shared fixtures.
+inline QString playFixture(const char *name)
+{
+    return QStringLiteral(PITCHLORE_TEST_DATA_DIR "/playfiles/") + QLatin1String(name);
+}
+
 } // namespace pitchlore::test

@@ -64,6 +64,17 @@ protected:
     }
 
     QString data(const QString &relative) { return dir.path() + "/data/" + relative; }
+
+    // Puts a catalogue row for key with the given quality.
+    void catalogueRow(const PlayKey &key, int quality)
+    {
+        PlayRow row;
+        row.Playtype = key.Playtype;
+        row.Category = key.Category;
+        row.Drillname = key.Drillname;
+        row.Quality = quality;
+        tables.PlayDataSet.insert(row);
+    }
 };
 
 } // namespace
@@ -107,12 +118,7 @@ TEST_F(PlayDatabaseTest, EachStoreKeepsThePreviousFileAsBackup)
 TEST_F(PlayDatabaseTest, StoreAndLoadThroughTheDatabase)
 {
     const PlayKey key{"Drill", "C", "Play"};
-    PlayRow row;
-    row.Playtype = key.Playtype;
-    row.Category = key.Category;
-    row.Drillname = key.Drillname;
-    row.Quality = 4;
-    tables.PlayDataSet.insert(row);
+    catalogueRow(key, 4);
     setPlay("loaded", 3);
     ASSERT_TRUE(db.DBUpdate(key).ok);
     ClearPlayTables(tables);
@@ -261,17 +267,13 @@ TEST_F(PlayDatabaseTest, ScanRules)
 
 TEST_F(PlayDatabaseTest, OfTwoFilesWithOneKeyTheFolderListedLastWins)
 {
-    PlayRow row;
-    row.Playtype = "Drill";
-    row.Category = "C";
-    row.Drillname = "Twin";
-    row.Quality = 1;
-    tables.PlayDataSet.insert(row);
+    const PlayKey key{"Drill", "C", "Twin"};
+    catalogueRow(key, 1);
     setPlay("x");
-    ASSERT_TRUE(db.DBUpdate(row.key()).ok);
+    ASSERT_TRUE(db.DBUpdate(key).ok);
     // The same header key in folder "Z_Z" (listed after "Drill_C").
     QDir().mkpath(data("Z_Z"));
-    QByteArray bytes = readAll(db.playFilePath(row.key()));
+    QByteArray bytes = readAll(db.playFilePath(key));
     bytes.replace("\r\nNr_seq   = 1\r\n1\r\n", "\r\nNr_seq   = 1\r\n5\r\n");
     writeAll(data("Z_Z/twin.DAT"), bytes);
 

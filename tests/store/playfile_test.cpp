@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRandomGenerator>
 
 using namespace pitchlore;
@@ -337,6 +338,18 @@ TEST(PlayFileVersions, Keyed05)
     EXPECT_EQ(part(t, 1, 4).level, 4000);
 }
 
+TEST(PlayFileVersions, Keyed06KeepsShot)
+{
+    QByteArray bytes = fixture("v05.kvt");
+    bytes.replace("Pitchlore 0.5", "Pitchlore 0.6");
+    Tables t;
+    const PlayBlock b = readKeyed(bytes, t);
+    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    EXPECT_EQ(part(t, 1, 2).Type, "shot");
+    EXPECT_EQ(part(t, 1, 4).y2, 0);
+    EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "Keep");
+}
+
 TEST(PlayFileVersions, Keyed04)
 {
     Tables t;
@@ -578,4 +591,28 @@ TEST(PlayFileHelpers, TagAllocatorAgreesWithNewTagnr)
             t.PartsDataSet.insert(p);
         }
     }
+}
+
+TEST(PlayFileHelpers, ChunkedReadingMatchesReadingFromMemory)
+{
+    // Lines of every length around the chunk size, so that line ends (and the
+    // CR of a CR LF) fall on chunk boundaries.
+    QByteArray bytes;
+    for (int len = 0; len < 700; len += 7)
+        bytes += QByteArray(len, 'a' + len % 26) + (len % 2 ? "\r\n" : "\n");
+    bytes += "last line without end";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    LineReader chunked(&buffer, 256);
+    LineReader whole(bytes);
+    QString a, b;
+    int count = 0;
+    while (whole.readLine(b)) {
+        ASSERT_TRUE(chunked.readLine(a)) << "line " << count;
+        EXPECT_EQ(a, b) << "line " << count;
+        ++count;
+    }
+    EXPECT_FALSE(chunked.readLine(a));
+    EXPECT_EQ(b, "last line without end");
+    EXPECT_EQ(count, 101);
 }

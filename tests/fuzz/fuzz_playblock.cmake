@@ -1,0 +1,1 @@
+pitchlore_fuzz_target(fuzz_playblock SOURCES_FROM richtext store)

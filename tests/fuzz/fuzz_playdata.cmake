@@ -1,0 +1,1 @@
+pitchlore_fuzz_target(fuzz_playdata SOURCES_FROM richtext store)
