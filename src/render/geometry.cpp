@@ -42,6 +42,15 @@ QImage asRgb32(const QImage &image)
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Round(sum / 4) with halves to the even neighbour, in integers: this runs
+// for every pixel of every smoothed symbol and image.
+inline int quarterRounded(int sum)
+{
+    const int q = sum >> 2;
+    const int r = sum & 3;
+    return (r > 2 || (r == 2 && (q & 1))) ? q + 1 : q;
+}
+
 // One 2x2 box-averaging pass; the result is Trunc(w/2) x Trunc(h/2).
 QImage halveOnce(const QImage &src)
 {
@@ -54,10 +63,9 @@ QImage halveOnce(const QImage &src)
         QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
-            const int red = roundHalfEven((qRed(a) + qRed(b) + qRed(c) + qRed(d)) / 4.0);
-            const int green = roundHalfEven((qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)) / 4.0);
-            const int blue = roundHalfEven((qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)) / 4.0);
-            dst[x] = qRgb(red, green, blue);
+            dst[x] = qRgb(quarterRounded(qRed(a) + qRed(b) + qRed(c) + qRed(d)),
+                          quarterRounded(qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)),
+                          quarterRounded(qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)));
         }
     }
     return out;

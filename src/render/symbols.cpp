@@ -672,6 +672,21 @@ bool wantsSmoothing(const RenderState &state, const PartRow &e, const QString &t
     return (type == QLatin1String("ochair") || type == QLatin1String("dchair")) && awayFromRightAngles(e.rotation);
 }
 
+// Each pixel becomes an f x f block.
+QImage replicatePixels(const QImage &source, int f)
+{
+    QImage out(source.width() * f, source.height() * f, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const QRgb *src = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        QRgb *first = reinterpret_cast<QRgb *>(out.scanLine(y * f));
+        for (int x = 0; x < source.width(); ++x)
+            std::fill_n(first + x * f, f, src[x]);
+        for (int k = 1; k < f; ++k)
+            std::copy_n(first, out.width(), reinterpret_cast<QRgb *>(out.scanLine(y * f + k)));
+    }
+    return out;
+}
+
 // Draws the element f times larger on a copy of its surroundings and
 // box-averages it back, which gives turned shapes soft edges.
 void drawSmoothed(Canvas &canvas, const RenderState &state, const PartRow &element, bool faded, double s)
@@ -691,7 +706,7 @@ void drawSmoothed(Canvas &canvas, const RenderState &state, const PartRow &eleme
         std::copy_n(reinterpret_cast<const QRgb *>(image.constScanLine(y)) + area.left(), area.width(),
                     reinterpret_cast<QRgb *>(window.scanLine(y - top)) + (area.left() - left));
 
-    QImage large = window.scaled(side * f, side * f, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage large = replicatePixels(window, f);
     {
         Canvas big(large);
         big.setPenWidth(canvas.penWidth());

@@ -14,7 +14,8 @@ struct CliRun
 };
 
 // Runs the built pitchlore-cli with args and waits for it.
-inline CliRun runCli(const QStringList &args)
+// Internal linkage: clirunner.h has a runCli of its own with another result type.
+static inline CliRun runCli(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(PITCHLORE_CLI_PATH), args);
