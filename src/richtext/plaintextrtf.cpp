@@ -8,7 +8,7 @@
 
 namespace pitchlore {
 
-void appendRtfEscaped(QString &out, QStringView text)
+void appendRtfEscaped(QString &out, QStringView text, bool symbolFont)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -25,7 +25,8 @@ void appendRtfEscaped(QString &out, QStringView text)
         } else if (u < 0x80) {
             out += c;
         } else {
-            const int b = cp1252Byte(u);
+            // In a symbol font the byte is the glyph code itself.
+            const int b = symbolFont ? (u <= 0xFF ? int(u) : -1) : cp1252Byte(u);
             if (b >= 0) {
                 out += QStringLiteral("\\'%1").arg(b, 2, 16, QLatin1Char('0'));
             } else {

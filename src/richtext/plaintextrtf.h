@@ -22,6 +22,8 @@ RichText plainTextToRichText(const QString &text, const QString &fontName, int f
 RichText plainTextToRichText(const QString &text, const RunFormat &format);
 
 // Appends the RTF form of literal text (escapes and 8-bit characters as above).
-void appendRtfEscaped(QString &out, QStringView text);
+// Text in a symbol font (\fcharset2) holds glyph codes: its 8-bit characters
+// are written as their Latin-1 codes instead.
+void appendRtfEscaped(QString &out, QStringView text, bool symbolFont = false);
 
 } // namespace pitchlore

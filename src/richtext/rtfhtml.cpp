@@ -277,38 +277,35 @@ private:
             flag = false;
     }
 
+    struct Style
+    {
+        bool FormatState::*flag;
+        const char *open;
+        const char *close;
+    };
+    static constexpr Style kBold{&FormatState::bold, "<b>", "</b>"};
+    static constexpr Style kItalic{&FormatState::italic, "<i>", "</i>"};
+    static constexpr Style kUnderline{&FormatState::underline, "<u>", "</u>"};
+    static constexpr Style kStrike{&FormatState::strike, "<strike>", "</strike>"};
+
     // Closes bold, underline, italic and strike that stay on, so that a tag
     // written next does not cross them.
     void closeOpenStyles()
     {
-        if (mCur.bold && mPrev.bold) {
-            mOut += QLatin1String("</b>");
-            mPrev.bold = false;
-        }
-        if (mCur.underline && mPrev.underline) {
-            mOut += QLatin1String("</u>");
-            mPrev.underline = false;
-        }
-        if (mCur.italic && mPrev.italic) {
-            mOut += QLatin1String("</i>");
-            mPrev.italic = false;
-        }
-        if (mCur.strike && mPrev.strike) {
-            mOut += QLatin1String("</strike>");
-            mPrev.strike = false;
+        for (const Style &s : {kBold, kUnderline, kItalic, kStrike}) {
+            if (mCur.*s.flag && mPrev.*s.flag) {
+                mOut += QLatin1String(s.close);
+                mPrev.*s.flag = false;
+            }
         }
     }
 
     void emitTags()
     {
-        if (mPrev.bold && !mCur.bold)
-            mOut += QLatin1String("</b>");
-        if (mPrev.italic && !mCur.italic)
-            mOut += QLatin1String("</i>");
-        if (mPrev.underline && !mCur.underline)
-            mOut += QLatin1String("</u>");
-        if (mPrev.strike && !mCur.strike)
-            mOut += QLatin1String("</strike>");
+        for (const Style &s : {kBold, kItalic, kUnderline, kStrike}) {
+            if (mPrev.*s.flag && !(mCur.*s.flag))
+                mOut += QLatin1String(s.close);
+        }
         bool forceFont = false;
         if (mCur.centred != mPrev.centred || mCur.right != mPrev.right) {
             closeOpenStyles();
@@ -330,14 +327,10 @@ private:
                     + QLatin1String(" style=\"font-size: ") + get_fontsize_string(mCur.size)
                     + QLatin1String("pt\">");
         }
-        if (mCur.bold && !mPrev.bold)
-            mOut += QLatin1String("<b>");
-        if (mCur.italic && !mPrev.italic)
-            mOut += QLatin1String("<i>");
-        if (mCur.underline && !mPrev.underline)
-            mOut += QLatin1String("<u>");
-        if (mCur.strike && !mPrev.strike)
-            mOut += QLatin1String("<strike>");
+        for (const Style &s : {kBold, kItalic, kUnderline, kStrike}) {
+            if (mCur.*s.flag && !(mPrev.*s.flag))
+                mOut += QLatin1String(s.open);
+        }
         mPrev = mCur;
     }
 

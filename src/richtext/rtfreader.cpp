@@ -63,6 +63,24 @@ QByteArray codepageOfCharset(int charset)
     }
 }
 
+// Control words that stand for one character.
+char16_t specialCharacter(QStringView word)
+{
+    static const struct {
+        const char *word;
+        char16_t character;
+    } kSpecial[] = {
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
+        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        {"emspace", u' '}, {"enspace", u' '}, {"qmspace", u' '},
+    };
+    for (const auto &s : kSpecial) {
+        if (word == QLatin1String(s.word))
+            return s.character;
+    }
+    return 0;
+}
+
 bool isKnownSkippedDestination(QStringView word)
 {
     static const char *const kWords[] = {
@@ -273,37 +291,27 @@ private:
 
         // Destinations first: they decide how the rest of the group is read.
         if (w == u"fonttbl") {
-            flushText();
             mState.destination = Destination::FontTable;
             return;
         }
         if (w == u"colortbl") {
-            flushText();
             mState.destination = Destination::ColorTable;
             mRed = mGreen = mBlue = 0;
             mHasComponent = false;
             return;
         }
-        if (w == u"pntext" || w == u"listtext") {
-            flushText();
+        // The bullet's text and its definition both make the paragraph a
+        // bulleted one; neither holds text of the paragraph.
+        const bool bulletText = w == u"pntext" || w == u"listtext";
+        if (bulletText || w == u"pn") {
             if (mState.destination == Destination::Normal) {
                 mBullet = true;
                 applyParagraphState();
             }
-            mState.destination = Destination::BulletText;
-            return;
-        }
-        if (w == u"pn") {
-            flushText();
-            if (mState.destination == Destination::Normal) {
-                mBullet = true;
-                applyParagraphState();
-            }
-            mState.destination = Destination::Bullet;
+            mState.destination = bulletText ? Destination::BulletText : Destination::Bullet;
             return;
         }
         if (isKnownSkippedDestination(w) || (starred && mState.destination != Destination::Skip)) {
-            flushText();
             mState.destination = Destination::Skip;
             return;
         }
@@ -329,7 +337,6 @@ private:
     {
         const bool on = !hasParam || param != 0;
         if (w == u"par") {
-            flushText();
             paragraphBreak();
         } else if (w == u"line") {
             addChar(QChar::LineSeparator);
@@ -344,41 +351,18 @@ private:
             mSkip = mState.unicodeSkip;
         } else if (w == u"uc") {
             mState.unicodeSkip = std::clamp(param, 0, 10);
-        } else if (w == u"emdash") {
-            addChar(QChar(0x2014));
-        } else if (w == u"endash") {
-            addChar(QChar(0x2013));
-        } else if (w == u"bullet") {
-            addChar(QChar(0x2022));
-        } else if (w == u"lquote") {
-            addChar(QChar(0x2018));
-        } else if (w == u"rquote") {
-            addChar(QChar(0x2019));
-        } else if (w == u"ldblquote") {
-            addChar(QChar(0x201C));
-        } else if (w == u"rdblquote") {
-            addChar(QChar(0x201D));
-        } else if (w == u"emspace" || w == u"enspace" || w == u"qmspace") {
-            addChar(u' ');
+        } else if (const char16_t special = specialCharacter(w)) {
+            addChar(QChar(special));
         } else if (w == u"pard") {
-            flushText();
             mAlignment = ParagraphAlignment::Left;
             mBullet = false;
             applyParagraphState();
-        } else if (w == u"ql" || w == u"qj" || w == u"qd") {
-            flushText();
-            mAlignment = ParagraphAlignment::Left;
-            applyParagraphState();
-        } else if (w == u"qc") {
-            flushText();
-            mAlignment = ParagraphAlignment::Center;
-            applyParagraphState();
-        } else if (w == u"qr") {
-            flushText();
-            mAlignment = ParagraphAlignment::Right;
+        } else if (w == u"ql" || w == u"qj" || w == u"qd" || w == u"qc" || w == u"qr") {
+            mAlignment = w == u"qc" ? ParagraphAlignment::Center
+                         : w == u"qr" ? ParagraphAlignment::Right
+                                      : ParagraphAlignment::Left;
             applyParagraphState();
         } else if (w == u"plain") {
-            flushText();
             const int skip = mState.unicodeSkip;
             const Destination d = mState.destination;
             mState = GroupState();
@@ -386,39 +370,28 @@ private:
             mState.unicodeSkip = skip;
             mState.destination = d;
         } else if (w == u"f") {
-            flushText();
             mState.font = param;
         } else if (w == u"fs") {
-            flushText();
             if (hasParam && param > 0)
                 mState.halfPoints = std::min(param, 3276);
         } else if (w == u"b") {
-            flushText();
             mState.bold = on;
         } else if (w == u"i") {
-            flushText();
             mState.italic = on;
         } else if (w == u"ul" || w == u"uld" || w == u"uldb" || w == u"ulw" || w == u"uldash"
                    || w == u"ulth" || w == u"ulwave") {
-            flushText();
             mState.underline = on;
         } else if (w == u"ulnone") {
-            flushText();
             mState.underline = false;
         } else if (w == u"strike") {
-            flushText();
             mState.strike = on;
         } else if (w == u"cf") {
-            flushText();
             mState.colorIndex = std::max(0, param);
         } else if (w == u"super") {
-            flushText();
             mState.position = VerticalPosition::Superscript;
         } else if (w == u"sub") {
-            flushText();
             mState.position = VerticalPosition::Subscript;
         } else if (w == u"nosupersub") {
-            flushText();
             mState.position = VerticalPosition::Normal;
         } else if (w == u"deff") {
             mDefaultFont = param;

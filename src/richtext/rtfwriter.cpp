@@ -32,7 +32,10 @@ public:
                 out += QStringLiteral("\\fnil\\fcharset2 ");
             else
                 out += QStringLiteral("\\fswiss ");
-            out += name;
+            // ";" ends the entry and cannot be escaped there; the rest can.
+            QString clean = name;
+            clean.remove(QLatin1Char(';'));
+            appendRtfEscaped(out, clean.trimmed());
             out += QStringLiteral(";}");
         }
         out += QStringLiteral("}\r\n{\\colortbl");
@@ -63,7 +66,7 @@ public:
                 if (run.text.isEmpty())
                     continue;
                 format(run.format);
-                text(run.text);
+                text(run.text, isSymbolFontName(run.format.fontName));
             }
             if (mOpenWord)
                 out += QLatin1Char(' ');
@@ -168,12 +171,12 @@ private:
         mLast = f;
     }
 
-    void text(const QString &t)
+    void text(const QString &t, bool symbolFont)
     {
         if (mOpenWord)
             *mOut += QLatin1Char(' ');
         mOpenWord = false;
-        appendRtfEscaped(*mOut, t);
+        appendRtfEscaped(*mOut, t, symbolFont);
         // An escaped tab ends in its own delimiter; nothing else is open.
     }
 

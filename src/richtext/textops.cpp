@@ -34,6 +34,18 @@ QString stripBulletMarkers(QString t)
     return t;
 }
 
+QString bulletsForPrint(QString t)
+{
+    for (int f = 0; f <= 20; ++f) {
+        const QString n = QString::number(f);
+        t.remove(QStringLiteral("{\\*\\pn\\pnlvlblt\\pnf") + n + QStringLiteral("\\pnindent0{\\pntxtb\\'B7}}"));
+        t.replace(QStringLiteral("{\\pntext\\f") + n + QStringLiteral("\\'B7\\tab}"), QStringLiteral("{\\fs24\\bullet\\tab}"));
+    }
+    // With its delimiter, so that a letter after it is not read as part of the word.
+    t.replace(QStringLiteral("\\'B7"), QStringLiteral("\\bullet "));
+    return t;
+}
+
 QString replace_text(QString text, const QString &word, const QString &replacement)
 {
     if (word.isEmpty())

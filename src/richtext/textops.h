@@ -16,6 +16,12 @@ QString remove_enter(QString text);
 // or the final brace, for the fonts 0 to 20 (exact, case-sensitive matches).
 QString stripBulletMarkers(QString text);
 
+// The bullets of a sequence text as printed text for reports: for the fonts
+// 0 to 20 the bullet definition group is deleted and the bullet marker
+// becomes a bullet character with a tab; any other Symbol bullet code
+// "\'B7" becomes "\bullet " (the blank ends the control word).
+QString bulletsForPrint(QString text);
+
 // Every occurrence of word followed by a backslash, and then every one
 // followed by a space, becomes replacement (the backslash or space stays).
 QString replace_text(QString text, const QString &word, const QString &replacement);

@@ -1,0 +1,1 @@
+pitchlore_fuzz_target(fuzz_rtf SOURCES_FROM richtext)
