@@ -6,13 +6,13 @@
 #include "app/help.h"
 #include "app/messenger.h"
 #include "app/noticewindows.h"
+#include "app/sequencetexteditor.h"
 #include "app/sketchimage.h"
 #include "app/sketchview.h"
 #include "render/appearance.h"
 #include "render/palettegraphics.h"
-#include "richtext/richdocument.h"
-#include "richtext/textops.h"
 #include "store/browse.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,13 +45,6 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 538;
 constexpr double kTextSketchScale = 0.75;
-
-// The store library has its own remove_enter for play files; the editor's
-// commit uses the rich-text one.
-QString removeEnter(const QString &text)
-{
-    return static_cast<QString (*)(QString)>(&remove_enter)(text);
-}
 
 void pause(int milliseconds)
 {
@@ -119,8 +112,11 @@ void MainWindow::buildTabs()
     auto *ol = new QHBoxLayout(overview);
     ol->setContentsMargins(2, 2, 2, 2);
     mOverviewSketch = new SketchView(sketchSize(1.0), overview);
-    mOverviewText = new QTextEdit(overview);
-    mOverviewText->setReadOnly(true);
+    // The text editor owns the overview's read-only twin of its text.
+    mTextEditor = new SequenceTextEditor;
+    mEditor = mTextEditor->editor();
+    mOverviewText = mTextEditor->overview();
+    mOverviewText->setParent(overview);
     mOverviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ol->addWidget(mOverviewSketch, 0, Qt::AlignTop);
     ol->addWidget(mOverviewText, 1);
@@ -146,9 +142,8 @@ void MainWindow::buildTabs()
     QWidget *text = page(mTabs);
     auto *tl = new QHBoxLayout(text);
     tl->setContentsMargins(2, 2, 2, 2);
-    mEditor = new QTextEdit(text);
-    mEditor->setAcceptRichText(true);
-    tl->addWidget(mEditor, 1);
+    mTextEditor->setParent(text);
+    tl->addWidget(mTextEditor, 1);
     auto *textSide = new QVBoxLayout;
     mTextSketch = new SketchView(sketchSize(kTextSketchScale), text);
     textSide->addWidget(mTextSketch);
@@ -184,10 +179,7 @@ void MainWindow::buildTabs()
     connect(mTabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
     connect(mDrawingAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
     connect(mTextAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
-    connect(mEditor, &QTextEdit::textChanged, this, [this] {
-        if (!mLoadingText)
-            mModified = true;
-    });
+    connect(mTextEditor, &SequenceTextEditor::modified, this, [this] { mModified = true; });
 }
 
 void MainWindow::buildBrowser(QWidget *area)
@@ -271,26 +263,26 @@ void MainWindow::buildMenus()
     connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
 
     mEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), mEditor,
-                                       &QTextEdit::undo);
+    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), mTextEditor,
+                                       &SequenceTextEditor::undo);
     mEditMenu->addSeparator();
-    mCutAction = mEditMenu->addAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), mEditor,
-                                      &QTextEdit::cut);
+    mCutAction = mEditMenu->addAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), mTextEditor,
+                                      &SequenceTextEditor::cut);
     mCopyTextAction = mEditMenu->addAction(QStringLiteral("&Copy All Text"), QKeySequence(Qt::CTRL | Qt::Key_C),
                                            this, [this] {
-                                               if (mTabs->currentIndex() == TextTab) {
-                                                   mEditor->copy();
-                                               } else {
-                                                   mOverviewText->selectAll();
-                                                   mOverviewText->copy();
-                                                   mOverviewText->moveCursor(QTextCursor::Start);
-                                               }
+                                               if (mTabs->currentIndex() == TextTab)
+                                                   mTextEditor->copy();
+                                               else
+                                                   mTextEditor->copyOverviewText();
                                            });
-    mPasteAction = mEditMenu->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), mEditor,
-                                        &QTextEdit::paste);
+    mPasteAction = mEditMenu->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), mTextEditor,
+                                        &SequenceTextEditor::paste);
     mSelectAllAction = mEditMenu->addAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                                            mEditor, &QTextEdit::selectAll);
+                                            mTextEditor, &SequenceTextEditor::selectAll);
     connect(mEditMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+
+    mOptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    mFontAction = mOptionsMenu->addAction(QStringLiteral("&Font..."), mTextEditor, &SequenceTextEditor::chooseFont);
 
     mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });
@@ -381,7 +373,7 @@ bool MainWindow::startUp()
 
     mOverviewText->setPlainText(QStringLiteral("Loading"));
     mOverviewText->repaint();
-    mEditor->setFont(mOverviewText->font());
+    loadEditorFont();
 
     if (const std::optional<int> top = restoredWindowTop(mTables.ParamDataSet))
         move(x(), *top);
@@ -539,10 +531,7 @@ void MainWindow::sequencebox(int n)
         mCurrentSequence = 0;
         mShownSequence = 0;
         mSequenceDisplay->clear();
-        mLoadingText = true;
-        mOverviewText->clear();
-        mEditor->clear();
-        mLoadingText = false;
+        mTextEditor->resetFont();
         for (SketchView *view : {mOverviewSketch, mDrawingSketch, mTextSketch})
             view->setImage(QImage());
         return;
@@ -623,14 +612,7 @@ void MainWindow::showplay()
     mDrawingAnimationOnly->setEnabled(later);
     mTextAnimationOnly->setEnabled(later);
 
-    QString text = stripBulletMarkers(SequenceText(seqs, mShownSequence));
-    text = removeEnter(text);
-    mLoadingText = true;
-    readRtfIntoDocument(mOverviewText->document(), text);
-    mEditor->setUndoRedoEnabled(false);
-    readRtfIntoDocument(mEditor->document(), text);
-    mEditor->setUndoRedoEnabled(true);
-    mLoadingText = false;
+    mTextEditor->showText(SequenceText(seqs, mShownSequence));
 
     const bool animationOnly = IsAnimationOnly(seqs, mShownSequence);
     for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
@@ -638,8 +620,10 @@ void MainWindow::showplay()
         box->setChecked(animationOnly);
     }
     showDrawing();
-    if (mTabs->currentIndex() == TextTab)
+    if (mTabs->currentIndex() == TextTab) {
         mEditor->setFocus();
+        mTextEditor->setStyleButtons();
+    }
 }
 
 void MainWindow::showDrawing()
@@ -658,17 +642,7 @@ void MainWindow::Updatetext()
     const qsizetype i = mTables.SequenceDataSet.find(mCurrentSequence);
     if (i < 0)
         return;
-    const QString rtf = documentToRtf(*mEditor->document());
-    mLoadingText = true;
-    readRtfIntoDocument(mOverviewText->document(), rtf);
-    mLoadingText = false;
-
-    QString text = stripBulletMarkers(rtf);
-    for (QString next = removeEnter(text); next != text; next = removeEnter(text))
-        text = next;
-    text.chop(1);
-    text += QStringLiteral("\\par\\pard }");
-
+    const QString text = mTextEditor->commitText();
     const SequenceRow old = mTables.SequenceDataSet.at(i);
     SequenceRow row;
     row.Sequence = old.Sequence;
@@ -766,6 +740,9 @@ void MainWindow::applyTabRules()
     // The drawing tab's edit commands come with the sketch editor; until
     // then its "&Edit" menu would be empty.
     mEditMenu->menuAction()->setVisible(tab == OverviewTab || text);
+    mFontAction->setVisible(text);
+    mFontAction->setEnabled(text);
+    mOptionsMenu->menuAction()->setVisible(text);
 
     static const char *const helpCaptions[] = {"Overview Help", "Edit Drawing Help", "Edit Text Help",
                                                "Play List Help"};
@@ -802,13 +779,24 @@ void MainWindow::toggleEditorFormat(bool bold)
 {
     if (mTabs->currentIndex() != TextTab)
         return;
-    QTextCharFormat format;
-    const QTextCharFormat current = mEditor->currentCharFormat();
-    if (bold)
-        format.setFontWeight(current.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
-    else
-        format.setFontUnderline(!current.fontUnderline());
-    mEditor->mergeCurrentCharFormat(format);
+    mTextEditor->action(bold ? SequenceTextEditor::Bold : SequenceTextEditor::Underline)->trigger();
+}
+
+void MainWindow::loadEditorFont()
+{
+    const ParamDataSet &params = mTables.ParamDataSet;
+    EditorFont font;
+    font.name = ReadParam(params, QStringLiteral("Fname1")).text;
+    if (font.name.isEmpty())
+        font.name = QStringLiteral("Arial");
+    const int size = ReadParam(params, QStringLiteral("Fsize")).number;
+    font.size = size > 0 ? size : 10;
+    font.bold = ReadParam(params, QStringLiteral("Fbold")).flag;
+    font.italic = ReadParam(params, QStringLiteral("Fitalic")).flag;
+    font.underline = ReadParam(params, QStringLiteral("Funder")).flag;
+    font.strike = ReadParam(params, QStringLiteral("Fstrike")).flag;
+    font.color = EditorFont::colorFromSetting(ReadParam(params, QStringLiteral("Fcolor")).number);
+    mTextEditor->setDefaultFont(font);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

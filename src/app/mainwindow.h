@@ -26,6 +26,7 @@ namespace pitchlore {
 class AboutBox;
 class AddPlayDialog;
 class LinesNotice;
+class SequenceTextEditor;
 class SketchView;
 class SplashWindow;
 class TimedNotice;
@@ -95,6 +96,7 @@ public:
     QToolButton *sequenceForward() const { return mSequenceForward; }
     QTextEdit *overviewText() const { return mOverviewText; }
     QTextEdit *textEditor() const { return mEditor; }
+    SequenceTextEditor *sequenceTextEditor() const { return mTextEditor; }
     QCheckBox *drawingAnimationOnly() const { return mDrawingAnimationOnly; }
     QCheckBox *textAnimationOnly() const { return mTextAnimationOnly; }
     SketchView *overviewSketch() const { return mOverviewSketch; }
@@ -142,6 +144,7 @@ private:
     PlayKey selectorKey() const;
     void message(int icon, const QString &text);
     void toggleEditorFormat(bool bold);
+    void loadEditorFont();
 
     StartOptions mOptions;
     Tables mTables;
@@ -160,7 +163,6 @@ private:
     bool mStartFailed = false;
     bool mFirstFill = false;
     bool mModified = false;
-    bool mLoadingText = false;
     bool mSomethingSelected = false;
     bool mListTabActive = false;
     int mCurrentSequence = 0;
@@ -181,6 +183,7 @@ private:
     QTextEdit *mOverviewText = nullptr;
     SketchView *mDrawingSketch = nullptr;
     QCheckBox *mDrawingAnimationOnly = nullptr;
+    SequenceTextEditor *mTextEditor = nullptr;
     QTextEdit *mEditor = nullptr;
     SketchView *mTextSketch = nullptr;
     QCheckBox *mTextAnimationOnly = nullptr;
@@ -195,6 +198,8 @@ private:
 
     QMenu *mFileMenu = nullptr;
     QMenu *mEditMenu = nullptr;
+    QMenu *mOptionsMenu = nullptr;
+    QAction *mFontAction = nullptr;
     QMenu *mHelpMenu = nullptr;
     QAction *mNewPlayAction = nullptr;
     QAction *mExportHtmlAction = nullptr;

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace pitchlore;
 using namespace pitchlore::test;
@@ -158,7 +159,7 @@ TEST(MainWindow, TextEditsAreCommittedAndStoredWhenSwitching)
     MainWindow &w = run.start();
     w.tabs()->setCurrentIndex(MainWindow::TextTab);
     w.textEditor()->moveCursor(QTextCursor::End);
-    w.textEditor()->insertPlainText(QStringLiteral(" Quick feet."));
+    QTest::keyClicks(w.textEditor(), QStringLiteral(" Quick feet."));
     EXPECT_TRUE(w.isModified());
     w.tabs()->setCurrentIndex(MainWindow::OverviewTab); // leaving the tab commits the text
     const SequenceRow committed = w.tables().SequenceDataSet.at(0);
