@@ -75,6 +75,7 @@ MainWindow &ProgramRun::start(std::function<bool(AddPlayDialog &)> addPlay)
     options.firstStartPause = 0;
     options.splashMinimum = 0;
     options.showSplash = false;
+    options.arguments = arguments;
     mWindow = std::make_unique<MainWindow>(options);
     if (addPlay)
         mWindow->setAddPlayRunner(std::move(addPlay));

@@ -37,6 +37,9 @@ public:
     MainWindow &window() { return *mWindow; }
     bool started() const { return mStarted; }
 
+    // The command line of the next start (without the program name).
+    QStringList arguments;
+
     // Messages shown so far; answers given to the next ones (Ok when none).
     QStringList messages;
     std::deque<QMessageBox::StandardButton> answers;

@@ -3,6 +3,7 @@
 #include "app/addplaydialog.h"
 #include "app/mainwindow.h"
 #include "app/sketchview.h"
+#include "store/playdatabase.h"
 #include "store/playfile.h"
 #include "store/settingsfiles.h"
 #include "store/settings.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -216,4 +218,48 @@ TEST(MainWindow, HelpTopicFollowsTheTab)
     }
     EXPECT_EQ(w.newPlayAction()->text(), QStringLiteral("&New List..."));
     EXPECT_FALSE(w.editMenu()->menuAction()->isVisible());
+}
+
+TEST(MainWindow, PlayFolderFromTheCommandLineServesThisRunOnly)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    QTemporaryDir other;
+    const QString folder = other.path() + QStringLiteral("/");
+    {
+        Tables t;
+        PlayDatabase db(t, folder);
+        AddSequence(t.SequenceDataSet, 1, 1, false);
+        db.DBUpdate(kSquare);
+    }
+    run.arguments = {QStringLiteral("-d"), folder};
+    MainWindow &w = run.start();
+    EXPECT_EQ(w.folders().play, folder);
+    EXPECT_TRUE(w.currentPlay().matches(kSquare));
+    w.close();
+
+    // Without it the next start is back in the stored play folder.
+    run.arguments = {QStringLiteral("-d")};
+    MainWindow &again = run.start();
+    EXPECT_TRUE(again.currentPlay().matches(kRondo));
+}
+
+TEST(MainWindow, APlayWhoseFileIsCorruptIsRetiredAndTheNextOneShown)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    run.seedPlay(kSquare);
+    // Cut the file after its key lines: the catalogue still lists it, reading it fails.
+    const QString path = run.playFile(kRondo);
+    QByteArray bytes = readAll(path);
+    bytes.truncate(bytes.indexOf("Nr_seq"));
+    writeAll(path, bytes);
+
+    MainWindow &w = run.start();
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.at(0).contains(QStringLiteral("corrupt"))) << run.messages.at(0).toStdString();
+    EXPECT_TRUE(w.currentPlay().matches(kSquare));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(run.backupFile(kRondo)));
+    EXPECT_EQ(w.nameSelector()->count(), 1);
 }

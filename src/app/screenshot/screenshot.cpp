@@ -189,6 +189,8 @@ int main(int argc, char **argv)
     const char *names[] = {"overview", "edit-drawing", "edit-text", "play-list"};
     for (int tab = 0; tab < 4; ++tab) {
         window.tabs()->setCurrentIndex(tab);
+        if (tab == MainWindow::DrawingTab)
+            window.stepSequence(true); // the second step of the drill
         failures += !save(&window, out + QStringLiteral("/") + QLatin1String(names[tab]) + QStringLiteral(".png"));
     }
     window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
@@ -196,6 +198,7 @@ int main(int argc, char **argv)
     // The add-play dialog as "&New Play..." opens it, with a name typed in.
     window.setAddPlayRunner([&](AddPlayDialog &dialog) {
         dialog.nameEdit()->setText(QStringLiteral("Give and go"));
+        dialog.setFieldIndex(5);
         dialog.show();
         failures += !save(&dialog, out + QStringLiteral("/add-play.png"));
         dialog.hide();
