@@ -119,7 +119,9 @@ void MainWindow::buildTabs()
     mOverviewText->setParent(overview);
     mOverviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ol->addWidget(mOverviewSketch, 0, Qt::AlignTop);
-    ol->addWidget(mOverviewText, 1);
+    ol->addWidget(mOverviewText, 0, Qt::AlignTop);
+    ol->addStretch(1);
+    mOverviewText->show(); // reparenting hides a widget
     mTabs->addTab(overview, QStringLiteral("Overview"));
 
     // Edit Drawing: the sketch at full size.
@@ -143,6 +145,8 @@ void MainWindow::buildTabs()
     auto *tl = new QHBoxLayout(text);
     tl->setContentsMargins(2, 2, 2, 2);
     mTextEditor->setParent(text);
+    mTextEditor->show();
+    // The tool bar is wider than the fixed text box: give the editor the room.
     tl->addWidget(mTextEditor, 1);
     auto *textSide = new QVBoxLayout;
     mTextSketch = new SketchView(sketchSize(kTextSketchScale), text);
@@ -304,15 +308,12 @@ void MainWindow::buildMenus()
 
 void MainWindow::setUpGrid()
 {
-    // The three text columns share what the number column leaves.
+    // The three text columns share equally what the number column leaves.
     QHeaderView *header = mListGrid->horizontalHeader();
-    const int number = 70;
-    mListGrid->setColumnWidth(0, number);
-    const int rest = mListGrid->viewport()->width() > 0 ? mListGrid->viewport()->width() - number
-                                                         : kClientWidth - 40 - number;
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    mListGrid->setColumnWidth(0, 70);
     for (int c = 1; c < 4; ++c)
-        mListGrid->setColumnWidth(c, rest / 3);
-    header->setStretchLastSection(true);
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
 // ---------------------------------------------------------------------------

@@ -64,6 +64,8 @@ TEST(MainWindow, SelectorsAreFilledSortedWithFormationLastAndShowTheFirstPlay)
     EXPECT_TRUE(w.currentPlay().matches(kRondo));
     EXPECT_EQ(w.sequenceDisplay()->text(), QStringLiteral("1 of 3"));
     EXPECT_TRUE(w.overviewText()->toPlainText().contains(QStringLiteral("Sequence 1 of Rondo")));
+    EXPECT_TRUE(w.overviewText()->isVisibleTo(&w));
+    EXPECT_TRUE(w.overviewSketch()->isVisibleTo(&w));
     EXPECT_EQ(w.overviewSketch()->image().size(), QSize(369, 465));
     EXPECT_EQ(w.textSketch()->image().size(), QSize(277, 349));
     EXPECT_TRUE(w.isReady());

@@ -79,7 +79,7 @@ void writeExamplePlays(const QString &playFolder)
 
     // A passing drill in three steps.
     sequence(t, 1, false,
-             QStringLiteral("Three players form a triangle around the cones.\r\nPlayer 1 opens the drill with a "
+             QStringLiteral("Three players form a triangle around the cone.\r\nPlayer 1 opens the drill with a "
                             "firm pass to player 2."));
     sequence(t, 2, false, QStringLiteral("Player 2 lays the ball off to player 3 and follows the pass."));
     sequence(t, 3, false, QStringLiteral("Player 3 plays back to player 1: keep the ball moving, two touches."));
@@ -87,8 +87,7 @@ void writeExamplePlays(const QString &playFolder)
     for (int s = 1; s <= 3; ++s) {
         Sketch k{t, s};
         k.add(QStringLiteral("Court"), 5, 0, 0);
-        k.add(QStringLiteral("Pylon"), 1, 120, 280);
-        k.add(QStringLiteral("Pylon"), 1, 220, 280);
+        k.add(QStringLiteral("Pylon"), 1, 162, 250);
         for (int p = 0; p < 3; ++p)
             k.player(QStringLiteral("Circle"), p + 1, pos[p][0], pos[p][1]);
         k.player(QStringLiteral("Triangle"), 4, 170, 300);
