@@ -3,11 +3,13 @@
 #include "app/textfontdialog.h"
 #include "richtext/richdocument.h"
 #include "richtext/textops.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -17,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pitchlore {
 
@@ -76,6 +80,23 @@ QColor EditorFont::colorFromSetting(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+EditorFont EditorFont::fromSettings(const ParamDataSet &params)
+{
+    EditorFont f;
+    const QString name = ReadParam(params, QStringLiteral("Fname1")).text;
+    if (!name.isEmpty())
+        f.name = name;
+    const int size = ReadParam(params, QStringLiteral("Fsize")).number;
+    if (size > 0)
+        f.size = size;
+    f.bold = ReadParam(params, QStringLiteral("Fbold")).flag;
+    f.italic = ReadParam(params, QStringLiteral("Fitalic")).flag;
+    f.underline = ReadParam(params, QStringLiteral("Funder")).flag;
+    f.strike = ReadParam(params, QStringLiteral("Fstrike")).flag;
+    f.color = colorFromSetting(ReadParam(params, QStringLiteral("Fcolor")).number);
+    return f;
+}
+
 SequenceTextEditor::SequenceTextEditor(QWidget *parent)
     : QWidget(parent)
 {
@@ -98,6 +119,10 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
 
     mToolBar = new QToolBar(this);
     mToolBar->setIconSize(QSize(22, 22));
+    mToolBar->setFloatable(false);
+    mToolBar->setMovable(false);
+    mToolBar->setContentsMargins(0, 0, 0, 0);
+    mToolBar->layout()->setSpacing(0);
     QFont glyphFont(QStringLiteral("Arial"));
     glyphFont.setPixelSize(15);
     QFont bold = glyphFont;
@@ -120,7 +145,7 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
         return a;
     };
     add(Cut, tr("Cut selected text"), QIcon::fromTheme(QStringLiteral("edit-cut"), glyphIcon(QStringLiteral("✂"), glyphFont)), false);
-    add(Copy, tr("Copy selected text"), QIcon::fromTheme(QStringLiteral("edit-copy"), glyphIcon(QStringLiteral("⧉"), glyphFont)), false);
+    add(Copy, tr("Copy selected text"), QIcon::fromTheme(QStringLiteral("edit-copy"), glyphIcon(QStringLiteral("C"), glyphFont)), false);
     add(Paste, tr("Paste contents of clipboard"), QIcon::fromTheme(QStringLiteral("edit-paste"), glyphIcon(QStringLiteral("P"), glyphFont)), false);
     add(Undo, tr("Undo"), QIcon::fromTheme(QStringLiteral("edit-undo"), glyphIcon(QStringLiteral("↶"), glyphFont)), false);
     mToolBar->addSeparator();
@@ -166,6 +191,8 @@ SequenceTextEditor::SequenceTextEditor(QWidget *parent)
     connect(mEdit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { limitLength(position, added); });
 
+    // The whole toolbar stays visible, even where it is wider than the box.
+    mToolBar->setMinimumWidth(mToolBar->sizeHint().width());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -357,7 +384,9 @@ void SequenceTextEditor::setBullets(bool on)
     applyAlignment(Qt::AlignLeft);
     if (on) {
         QTextCursor c = mEdit->textCursor();
-        if (!c.currentList())
+        const QList<QTextBlock> blocks = selectedBlocks(c);
+        const bool all = std::all_of(blocks.begin(), blocks.end(), [](const QTextBlock &b) { return b.textList(); });
+        if (!all)
             c.createList(QTextListFormat::ListDisc);
     } else {
         removeBullets();

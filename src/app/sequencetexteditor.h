@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/tables.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -29,6 +31,8 @@ struct EditorFont
 
     // A colour setting (0x00BBGGRR) as a QColor.
     static QColor colorFromSetting(int bgr);
+    // The font from the settings; a missing name or size keeps the default.
+    static EditorFont fromSettings(const ParamDataSet &params);
 };
 
 // The editor of the "Edit Text" tab: a rich text box with its formatting

@@ -321,7 +321,8 @@ private:
             mOut += QLatin1String("<div align=right>");
         if (forceFont || mCur.font != mPrev.font || mCur.size != mPrev.size || mCur.colour != mPrev.colour) {
             closeOpenStyles();
-            mOut += QLatin1String("<font face=\"") + get_font_string(mFontTable, mCur.font)
+            // The face comes from the text's font table: as foreign as the text.
+            mOut += QLatin1String("<font face=\"") + escapeHtmlText(get_font_string(mFontTable, mCur.font))
                     + QLatin1String("\" color=") + get_color_string(mColorTable, mCur.colour)
                     + QLatin1String(" size=") + get_size_string(mCur.size)
                     + QLatin1String(" style=\"font-size: ") + get_fontsize_string(mCur.size)
@@ -349,18 +350,23 @@ QString escapeHtmlText(const QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        switch (u) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
         default:
-            if (c.unicode() >= 0x80 && (c.unicode() < kBackslash || c.unicode() > kCloseBrace)
-                && cp1252Byte(c.unicode()) < 0 && !c.isSurrogate())
-                out += QStringLiteral("&#%1;").arg(int(c.unicode()));
-            else
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1]));
+                ++i;
+            } else if (u >= 0x80 && (u < kBackslash || u > kCloseBrace) && cp1252Byte(u) < 0) {
+                out += QStringLiteral("&#%1;").arg(int(u));
+            } else {
                 out += c;
+            }
         }
     }
     return out;

@@ -12,9 +12,9 @@ namespace pitchlore {
 // <div align=right>, <li>, <sup>, <sub> and <br> as it goes; a plain text
 // gets "<br>" for its line ends. The exact output is part of the pages.
 //
-// The text's own characters are escaped (&, <, >, ") so a text received
-// from someone else cannot carry markup or script into a page; the tags the
-// conversion writes are not. Escapes in the RTF (\'xx, \uN, \\, \{, \})
+// The text's own characters and the font names of its font table are
+// escaped (&, <, >, ") so a text received from someone else cannot carry
+// markup or script into a page; the tags the conversion writes are not. Escapes in the RTF (\'xx, \uN, \\, \{, \})
 // become the characters they stand for instead of leaking into the page;
 // characters outside Windows-1252 are written as numeric references so the
 // fragment survives any page encoding.

@@ -161,7 +161,6 @@ private:
     {
         if (!mStarted) {
             mStarted = true;
-            mDepth = 1;
             return; // the document's own group holds the base state
         }
         if (mStack.size() >= kMaxDepth) {
@@ -170,7 +169,6 @@ private:
         }
         mStack.append(mState);
         mState.starred = false;
-        ++mDepth;
     }
 
     void closeGroup()
@@ -186,7 +184,6 @@ private:
             return;
         }
         mState = mStack.takeLast();
-        --mDepth;
     }
 
     // ---- control words and symbols -----------------------------------
@@ -626,7 +623,6 @@ private:
     GroupState mState;
     QList<GroupState> mStack;
     int mOverflow = 0;
-    int mDepth = 0;
     bool mStarted = false;
     bool mFinished = false;
 

@@ -174,67 +174,105 @@ QString at(qint64 lineNumber, const QString &what)
 // ---------------------------------------------------------------------------
 // Writers
 
-QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+namespace {
+
+// The two dialects write the same values in the same order; the data dialect
+// leaves the keys out of every line but the header's key lines and the
+// section keys.
+class BlockWriter
 {
-    const PlayRow info = infoRow(t, key);
-    const QString date = dateText(now);
-    LineWriter out;
-    out.reserve(64 * 1024);
-    out.line(kVersionLine07);
+public:
+    BlockWriter(LineWriter &out, bool keyed) : mOut(out), mKeyed(keyed) {}
+    void text(QLatin1StringView key, const QString &value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.line(value);
+    }
+    void number(QLatin1StringView key, int value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.number(value);
+    }
+
+private:
+    LineWriter &mOut;
+    bool mKeyed;
+};
+
+void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
+                const QString &category, const QString &name, const QString &date)
+{
+    BlockWriter w(out, keyed);
     out.line(kIntro);
     writeMemo(out, info.Intro);
-    out.keyed(kType, oneLine(key.Playtype));
-    out.keyed(kCategory, oneLine(key.Category));
-    out.keyed(kPlayname, oneLine(key.Drillname));
+    out.keyed(kType, oneLine(type));
+    out.keyed(kCategory, oneLine(category));
+    out.keyed(kPlayname, oneLine(name));
     out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
-    out.number(info.Quality);
-    out.number(info.Nrplayers);
-    out.number(info.Nrballs);
-    out.number(info.Agegroup);
-    out.number(info.Hide);
-    out.line(oneLine(info.Subcat1));
-    out.line(oneLine(info.Subcat2));
-    out.line(oneLine(info.Subcat3));
-    out.line(oneLine(info.Createdby));
-    out.line(date);
-    out.line(date);
-    out.line(oneLine(info.Drilltime));
-    out.line(oneLine(info.Extra1));
+    w.number(QLatin1StringView("Quality  = "), info.Quality);
+    w.number(QLatin1StringView("Nrplayers= "), info.Nrplayers);
+    w.number(QLatin1StringView("Nrballs  = "), info.Nrballs);
+    w.number(QLatin1StringView("Agegroup = "), info.Agegroup);
+    w.number(QLatin1StringView("Hide     = "), info.Hide);
+    w.text(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
+    w.text(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
+    w.text(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
+    w.text(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
+    w.text(QLatin1StringView("Credate  = "), date);
+    w.text(QLatin1StringView("Moddate  = "), date);
+    w.text(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
+    w.text(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
 
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
+    static const QString kYes = QStringLiteral("Yes");
+    static const QString kNo = QStringLiteral("No");
     for (const SequenceRow &seq : t.SequenceDataSet) {
         const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
-        out.line(seq.Animationonly ? QLatin1StringView("Yes") : QLatin1StringView("No"));
+        w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
         out.line(kText);
         writeMemo(out, seq.Text);
         out.line(kFocus);
         writeMemo(out, seq.Focus);
         out.keyed(kNrParts, int(last - first));
-        out.line(oneLine(seq.Extra2));
+        w.text(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
         for (qsizetype i = first; i < last; ++i) {
             const PartRow &p = t.PartsDataSet.at(i);
-            out.number(p.Graphicnr);
-            out.line(oneLine(p.Type));
-            out.number(p.x1);
-            out.number(p.y1);
-            out.number(p.x2);
-            out.number(p.y2);
-            out.number(p.thickness);
-            out.number(p.rotation);
-            out.number(p.arrow);
-            out.number(p.color);
-            out.number(p.color2);
-            out.line(tekstToFile(p.tekst));
-            out.line(oneLine(p.fontname));
-            out.number(p.tagnr);
-            out.number(p.level);
-            out.number(p.transparent);
-            out.line(oneLine(p.extra3));
-            out.line(oneLine(p.extra4));
+            w.number(QLatin1StringView("Graphicnr= "), p.Graphicnr);
+            w.text(QLatin1StringView("type     = "), oneLine(p.Type));
+            w.number(QLatin1StringView("x1       = "), p.x1);
+            w.number(QLatin1StringView("y1       = "), p.y1);
+            w.number(QLatin1StringView("x2       = "), p.x2);
+            w.number(QLatin1StringView("y2       = "), p.y2);
+            w.number(QLatin1StringView("thickness = "), p.thickness);
+            w.number(QLatin1StringView("rotation  = "), p.rotation);
+            w.number(QLatin1StringView("arrow    = "), p.arrow);
+            w.number(QLatin1StringView("color    = "), p.color);
+            w.number(QLatin1StringView("color2   = "), p.color2);
+            w.text(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
+            w.text(QLatin1StringView("fontname = "), oneLine(p.fontname));
+            w.number(QLatin1StringView("tagnr    = "), p.tagnr);
+            w.number(QLatin1StringView("level    = "), p.level);
+            w.number(QLatin1StringView("transpar = "), p.transparent);
+            w.text(QLatin1StringView("extra3   = "), oneLine(p.extra3));
+            w.text(QLatin1StringView("extra4   = "), oneLine(p.extra4));
         }
     }
+}
+
+} // namespace
+
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+{
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    writeBlock(out, false, t, infoRow(t, key), key.Playtype, key.Category, key.Drillname, dateText(now));
     if (lossless)
         *lossless = out.lossless();
     return out.takeBytes();
@@ -243,58 +281,8 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
 void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
                     const QString &category, const QString &name)
 {
-    const PlayRow info = infoRow(t, key);
-    out.line(kIntro);
-    writeMemo(out, info.Intro);
-    out.keyed(kType, oneLine(type));
-    out.keyed(kCategory, oneLine(category));
-    out.keyed(kPlayname, oneLine(name));
-    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
-    out.keyed(QLatin1StringView("Quality  = "), info.Quality);
-    out.keyed(QLatin1StringView("Nrplayers= "), info.Nrplayers);
-    out.keyed(QLatin1StringView("Nrballs  = "), info.Nrballs);
-    out.keyed(QLatin1StringView("Agegroup = "), info.Agegroup);
-    out.keyed(QLatin1StringView("Hide     = "), info.Hide);
-    out.keyed(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
-    out.keyed(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
-    out.keyed(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
-    out.keyed(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
-    out.keyed(QLatin1StringView("Credate  = "), QString());
-    out.keyed(QLatin1StringView("Moddate  = "), QString());
-    out.keyed(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
-    out.keyed(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
-
-    for (const SequenceRow &seq : t.SequenceDataSet) {
-        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
-        out.line(seq.Animationonly ? QLatin1StringView("Animation= Yes") : QLatin1StringView("Animation= No"));
-        out.line(kText);
-        writeMemo(out, seq.Text);
-        out.line(kFocus);
-        writeMemo(out, seq.Focus);
-        out.keyed(kNrParts, int(last - first));
-        out.keyed(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
-        for (qsizetype i = first; i < last; ++i) {
-            const PartRow &p = t.PartsDataSet.at(i);
-            out.keyed(QLatin1StringView("Graphicnr= "), p.Graphicnr);
-            out.keyed(QLatin1StringView("type     = "), oneLine(p.Type));
-            out.keyed(QLatin1StringView("x1       = "), p.x1);
-            out.keyed(QLatin1StringView("y1       = "), p.y1);
-            out.keyed(QLatin1StringView("x2       = "), p.x2);
-            out.keyed(QLatin1StringView("y2       = "), p.y2);
-            out.keyed(QLatin1StringView("thickness = "), p.thickness);
-            out.keyed(QLatin1StringView("rotation  = "), p.rotation);
-            out.keyed(QLatin1StringView("arrow    = "), p.arrow);
-            out.keyed(QLatin1StringView("color    = "), p.color);
-            out.keyed(QLatin1StringView("color2   = "), p.color2);
-            out.keyed(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
-            out.keyed(QLatin1StringView("fontname = "), oneLine(p.fontname));
-            out.keyed(QLatin1StringView("tagnr    = "), p.tagnr);
-            out.keyed(QLatin1StringView("level    = "), p.level);
-            out.keyed(QLatin1StringView("transpar = "), p.transparent);
-            out.keyed(QLatin1StringView("extra3   = "), oneLine(p.extra3));
-            out.keyed(QLatin1StringView("extra4   = "), oneLine(p.extra4));
-        }
-    }
+    // The keyed dialect carries no dates.
+    writeBlock(out, true, t, infoRow(t, key), type, category, name, QString());
 }
 
 QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)

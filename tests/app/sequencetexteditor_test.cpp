@@ -3,6 +3,7 @@
 #include "common/testsupport.h"
 #include "richtext/cp1252.h"
 #include "richtext/rtfreader.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,21 @@ TEST_F(EditorTest, ResetFontGivesTheDefaultTypingFont)
     EXPECT_EQ(typed.foreground().color(), QColor(255, 0, 0));
 }
 
+TEST(EditorFont, FromSettings)
+{
+    ParamDataSet params;
+    WriteParam(params, "Fname1", "Times New Roman", false, 0);
+    WriteParam(params, "Fsize", "", false, 14);
+    WriteParam(params, "Fitalic", "", true, 0);
+    WriteParam(params, "Fcolor", "", false, 0x8000FF); // 0x00BBGGRR
+    const EditorFont f = EditorFont::fromSettings(params);
+    EXPECT_EQ(f.name, "Times New Roman");
+    EXPECT_EQ(f.size, 14);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.bold || f.underline || f.strike);
+    EXPECT_EQ(f.color, QColor(255, 0, 128));
+}
+
 TEST_F(EditorTest, ShowsAStoredTextInBothBoxes)
 {
     // As stored: bullet markers before \pard and a trailing mark.
@@ -106,6 +122,22 @@ TEST_F(EditorTest, ShowsAStoredTextInBothBoxes)
     // Loading is not an edit: undo leaves it.
     edit()->undo();
     EXPECT_EQ(edit()->toPlainText(), expected);
+}
+
+// Texts stored by the earlier version carry bullet markers (for any font 0
+// to 20) before "\pard" and the final brace; they are not shown.
+TEST_F(EditorTest, BulletMarkersAreNotShown)
+{
+    editor.showText(fixture("oldmarkers.rtf"));
+    EXPECT_EQ(edit()->toPlainText(), "Drill:\nfirst\nsecond\nthird");
+    const QTextDocument *doc = edit()->document();
+    EXPECT_EQ(doc->findBlockByNumber(1).textList(), nullptr);
+    EXPECT_NE(doc->findBlockByNumber(2).textList(), nullptr);
+    EXPECT_NE(doc->findBlockByNumber(3).textList(), nullptr);
+    // Committed, the bullets are written in the editor's own form.
+    const QString stored = editor.commitText();
+    EXPECT_EQ(stored.count("{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"), 2);
+    EXPECT_TRUE(stored.endsWith("third\\par\\pard }"));
 }
 
 TEST_F(EditorTest, CommitGivesWhatTheSequenceStores)
@@ -203,6 +235,23 @@ TEST_F(EditorTest, BulletsAndAlignment)
     EXPECT_FALSE(act(SequenceTextEditor::Center)->isChecked());
     // The first paragraph keeps its bullet.
     EXPECT_NE(edit()->document()->firstBlock().textList(), nullptr);
+}
+
+TEST_F(EditorTest, BulletsOnASelectionOfParagraphs)
+{
+    type("a");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    type("b");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    type("c");
+    edit()->selectAll();
+    act(SequenceTextEditor::Bullets)->trigger();
+    const QTextDocument *doc = edit()->document();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(doc->findBlockByNumber(i).textList(), nullptr) << i;
+    act(SequenceTextEditor::Bullets)->trigger();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->findBlockByNumber(i).textList(), nullptr) << i;
 }
 
 TEST_F(EditorTest, SymbolShortcut)

@@ -1,4 +1,4 @@
-#include "runcli.h"
+#include "clirunner.h"
 
 #include "common/testsupport.h"
 
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 using pitchlore::test::readAll;
-using pitchlore::test::playFixture;
+using pitchlore::test::dataPath;
 using pitchlore::test::runCli;
 
 TEST(CliConvert, EveryVersionConvertsToBothDialects)
@@ -27,24 +27,24 @@ TEST(CliConvert, EveryVersionConvertsToBothDialects)
     QTemporaryDir dir;
     for (const char *in : {"v02.kvt", "v03.kvt", "v04.kvt", "v05.kvt", "v07.kvt", "v05.dat", "v06.dat", "v07.dat"}) {
         SCOPED_TRACE(in);
-        const auto original = runCli({"dump", playFixture(in)});
+        const auto original = runCli({"dump", dataPath(QStringLiteral("playfiles/") + QLatin1String(in))});
         ASSERT_EQ(original.exitCode, 0) << original.err.toStdString();
         for (const char *out : {"out.dat", "out.kvt"}) {
             const QString target = dir.filePath(out);
-            const auto c = runCli({"convert", playFixture(in), target});
+            const auto c = runCli({"convert", dataPath(QStringLiteral("playfiles/") + QLatin1String(in)), target});
             ASSERT_EQ(c.exitCode, 0) << c.err.toStdString();
             const QByteArray written = readAll(target);
             EXPECT_TRUE(written.startsWith("Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n"));
             EXPECT_FALSE(written.contains("\n\n")) << "every line ends in CR LF";
 
-            QString expected = QString::fromUtf8(original.out);
+            QString expected = original.out;
             for (const Change &ch : changes) {
                 if (qstrcmp(ch.in, in) == 0 && qstrcmp(ch.out, out) == 0) {
                     EXPECT_TRUE(expected.contains(ch.from)) << ch.from.toStdString();
                     expected.replace(ch.from, ch.to);
                 }
             }
-            EXPECT_EQ(QString::fromUtf8(runCli({"dump", target}).out), expected) << out;
+            EXPECT_EQ(runCli({"dump", target}).out, expected) << out;
         }
     }
 }
@@ -57,7 +57,7 @@ TEST(CliConvert, BadInputAndUsage)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains("corrupt"));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.dat")));
-    EXPECT_EQ(runCli({"convert", playFixture("v07.dat")}).exitCode, 2);
-    const auto unwritable = runCli({"convert", playFixture("v07.dat"), dir.filePath("no/such/folder/x.dat")});
+    EXPECT_EQ(runCli({"convert", dataPath("playfiles/v07.dat")}).exitCode, 2);
+    const auto unwritable = runCli({"convert", dataPath("playfiles/v07.dat"), dir.filePath("no/such/folder/x.dat")});
     EXPECT_EQ(unwritable.exitCode, 1);
 }

@@ -1,4 +1,4 @@
-#include "runcli.h"
+#include "clirunner.h"
 
 #include "common/testsupport.h"
 
@@ -9,14 +9,14 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-using pitchlore::test::playFixture;
+using pitchlore::test::dataPath;
 using pitchlore::test::runCli;
 
 TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
 {
-    const auto r = runCli({"dump", playFixture("v07.dat")});
+    const auto r = runCli({"dump", dataPath("playfiles/v07.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString text = QString::fromUtf8(r.out);
+    const QString text = r.out;
     EXPECT_TRUE(text.startsWith(QStringLiteral(
         "{\"Playtype\":\"Drill\",\"Category\":\"Passing\",\"Drillname\":\"Triangle \u00e9\","
         "\"Intro\":\"A warm-up for the\\r\\nwhole team\",\"Quality\":3,\"Nrplayers\":8,\"Nrballs\":2,"
@@ -31,7 +31,7 @@ TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
     EXPECT_TRUE(text.endsWith("}\n"));
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError);
     const QJsonArray seqs = doc.object()["sequences"].toArray();
     ASSERT_EQ(seqs.size(), 2);
@@ -43,9 +43,9 @@ TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
 
 TEST(CliDump, OlderExchangeFile)
 {
-    const auto r = runCli({"dump", playFixture("v03.kvt")});
+    const auto r = runCli({"dump", dataPath("playfiles/v03.kvt")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(o["Playtype"].toString(), "Unknown");
     const QJsonObject ball = o["sequences"].toArray()[0].toObject()["parts"].toArray()[2].toObject();
     EXPECT_EQ(ball["x1"].toInt(), 10);
@@ -55,10 +55,10 @@ TEST(CliDump, OlderExchangeFile)
 TEST(CliDump, CorruptBackupAndMissingFiles)
 {
     QTemporaryDir dir;
-    QByteArray bytes = pitchlore::test::readAll(playFixture("v07.dat"));
+    QByteArray bytes = pitchlore::test::readAll(dataPath("playfiles/v07.dat"));
     bytes.chop(200);
     pitchlore::test::writeAll(dir.filePath("cut.dat"), bytes);
-    pitchlore::test::writeAll(dir.filePath("cut.kvt"), pitchlore::test::readAll(playFixture("v05.kvt")).left(300));
+    pitchlore::test::writeAll(dir.filePath("cut.kvt"), pitchlore::test::readAll(dataPath("playfiles/v05.kvt")).left(300));
     pitchlore::test::writeAll(dir.filePath("plays.bak"),
                               "Version  = Soccer Pitchlore 0.7\r\nBackup   = 0\r\n");
     for (const char *name : {"cut.dat", "cut.kvt"}) {

@@ -1,4 +1,4 @@
-#include "runcli.h"
+#include "clirunner.h"
 
 #include "common/testsupport.h"
 #include "store/playdatabase.h"
@@ -35,7 +35,7 @@ TEST(CliScan, PrintsTheCatalogueInCatalogueOrder)
 
     const auto r = runCli({"scan", dir.path()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("Drill\tCaf\u00e9\tCr\u00e8me\n"
+    EXPECT_EQ(r.out, QStringLiteral("Drill\tCaf\u00e9\tCr\u00e8me\n"
                                                        "Drill\tPassing\tA play\n"
                                                        "Drill\tPassing\tb play\n"
                                                        "Game\tAttack\tZebra\n"));

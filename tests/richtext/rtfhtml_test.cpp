@@ -107,15 +107,23 @@ TEST(RtfHtml, TextsWeWrite)
                   + "<b><li></b>" + font("Arial", 3, 10) + "one\r\n<br>end</font>");
 }
 
+TEST(RtfHtml, FontNameCannotLeaveItsAttribute)
+{
+    const QString text = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial\" onmouseover=\"x<y>;}}\r\n"
+                         "\\pard\\plain\\f0\\fs20 a}";
+    EXPECT_EQ(createhtml_text(text),
+              " <font face=\"Arial&quot; onmouseover=&quot;x&lt;y&gt;\" color=#000000 size=3 style=\"font-size: 10pt\">a</font>");
+}
+
 TEST(RtfHtml, EscapesAndMarkupInTheText)
 {
     RichText t;
     RichParagraph p;
-    p.runs = {{QString::fromUtf8("Café <b>x</b> & \"q\" {a}\\b \u0416"), RunFormat()}};
+    p.runs = {{QString::fromUtf8("Café <b>x</b> & \"q\" {a}\\b \u0416 \U0001F600"), RunFormat()}};
     t.paragraphs = {p};
     // The characters come out as themselves (escaped for HTML), never as
     // "\'e9" or as the text's own tags.
     EXPECT_EQ(createhtml_text(writeRtf(t)),
               " " + font("Arial", 3, 10)
-                  + QString::fromUtf8("Café &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; {a}\\b &#1046;</font>"));
+                  + QString::fromUtf8("Café &lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; {a}\\b &#1046; &#128512;</font>"));
 }
