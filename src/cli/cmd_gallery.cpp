@@ -139,9 +139,11 @@ QImage symbolSheet(const RenderState &appearance, double s)
          }},
         {"zoom 140", [](PartRow &e, bool &, bool &) { e.y2 = 140; }},
     };
-    // Each cell shows the symbol in a window of 44 units, its box in the middle.
-    const int units = 44;
-    const QSize cell(roundHalfEven(units * s), roundHalfEven(units * s));
+    // Each cell shows the symbol in a window of at least 44 units (and wide
+    // enough for its caption), its box in the middle.
+    const int side = std::max(roundHalfEven(44 * s), 72);
+    const QSize cell(side, side);
+    const int corner = roundHalfEven((side / s - 21) / 2);
     Sheet sheet(int(columns.size()), int(types.size()), cell, 70);
     for (std::size_t c = 0; c < columns.size(); ++c)
         sheet.columnLabel(int(c), columns[c].caption);
@@ -152,7 +154,7 @@ QImage symbolSheet(const RenderState &appearance, double s)
             e.Drawingnr = 1;
             e.Partnr = 1;
             e.Type = types[row];
-            e.x1 = e.y1 = 11;
+            e.x1 = e.y1 = std::int16_t(corner);
             e.Graphicnr = 7;
             if (e.Type == QLatin1String("pylon"))
                 e.Graphicnr = 1;
@@ -161,7 +163,7 @@ QImage symbolSheet(const RenderState &appearance, double s)
                 e.fontname = QStringLiteral("Arial");
                 e.thickness = 9;
                 e.extra4 = QString::number(colours::White);
-                e.x1 = 6;
+                e.x1 = std::int16_t(corner - 5);
             }
             bool faded = false;
             bool mono = false;

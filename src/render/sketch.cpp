@@ -173,7 +173,12 @@ QImage halveInto(const QImage &source, QSize size)
             const int x0 = std::min(2 * x, sw - 1);
             const int x1 = std::min(2 * x + 1, sw - 1);
             const QRgb a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-            auto avg = [](int v) { return roundHalfEven(v / 4.0); };
+            // Round(v / 4) with halves to the even neighbour, in integers.
+            auto avg = [](int v) {
+                const int q = v >> 2;
+                const int r = v & 3;
+                return q + (r > 2 || (r == 2 && (q & 1)));
+            };
             out[x] = qRgb(avg(qRed(a) + qRed(b) + qRed(c) + qRed(d)), avg(qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)),
                           avg(qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)));
         }
