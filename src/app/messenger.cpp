@@ -2,14 +2,13 @@
 
 #include "app/dialogfont.h"
 
-#include <QApplication>
 
 namespace pitchlore {
 
 Messenger defaultMessenger()
 {
     return [](QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, parent);
+        QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, buttons, parent);
         adaptDialogFont(&box);
         return QMessageBox::StandardButton(box.exec());
     };

@@ -265,3 +265,19 @@ TEST(MainWindow, APlayWhoseFileIsCorruptIsRetiredAndTheNextOneShown)
     EXPECT_TRUE(QFile::exists(run.backupFile(kRondo)));
     EXPECT_EQ(w.nameSelector()->count(), 1);
 }
+
+TEST(MainWindow, AWindowTopEdgeBelowTwentyIsRestoredAtTheNextStart)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    const int centred = run.start().y();
+    ASSERT_GT(centred, 20);
+    for (int top : {19, 20}) {
+        SCOPED_TRACE(top);
+        MainWindow &w = run.start();
+        w.move(w.x(), top);
+        w.close();
+        MainWindow &again = run.start();
+        EXPECT_EQ(again.y(), top < 20 ? top : centred);
+    }
+}

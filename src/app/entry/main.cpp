@@ -9,7 +9,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pitchlore"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Soccer Pitchlore 010"));
 
     pitchlore::InstanceGuard guard(QStringLiteral("Soccer Pitchlore 010"));
     if (!guard.acquire()) {

@@ -149,7 +149,6 @@ bool save(QWidget *w, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Soccer Pitchlore 010"));
     if (argc < 2) {
         std::fprintf(stderr, "usage: pitchlore-screenshot OUTDIR\n");
         return 2;
