@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/messenger.h"
 #include "app/sketchimage.h"
+#include "render/sketch.h"
 #include "app/sketchview.h"
 #include "store/browse.h"
 #include "store/newplay.h"
@@ -68,7 +69,7 @@ AddPlayDialog::AddPlayDialog(Tables &tables, RenderState &state, QWidget *parent
 
     auto *fieldBox = new QGroupBox(QStringLiteral("Field layout"), this);
     auto *fieldLayout = new QVBoxLayout(fieldBox);
-    mFieldView = new SketchView(sketchSize(kFieldScale), fieldBox);
+    mFieldView = new SketchView(sketchImageSize(kFieldScale), fieldBox);
     fieldLayout->addWidget(mFieldView, 0, Qt::AlignHCenter);
     auto *nav = new QHBoxLayout;
     mFirst = navigationButton(QStringLiteral("|<"), QStringLiteral("First field"), fieldBox);

@@ -8,6 +8,7 @@
 #include "app/noticewindows.h"
 #include "app/sequencetexteditor.h"
 #include "app/sketchimage.h"
+#include "render/sketch.h"
 #include "app/sketchview.h"
 #include "render/appearance.h"
 #include "render/palettegraphics.h"
@@ -111,7 +112,7 @@ void MainWindow::buildTabs()
     QWidget *overview = page(mTabs);
     auto *ol = new QHBoxLayout(overview);
     ol->setContentsMargins(2, 2, 2, 2);
-    mOverviewSketch = new SketchView(sketchSize(1.0), overview);
+    mOverviewSketch = new SketchView(sketchImageSize(1.0), overview);
     // The text editor owns the overview's read-only twin of its text.
     mTextEditor = new SequenceTextEditor;
     mEditor = mTextEditor->editor();
@@ -128,7 +129,7 @@ void MainWindow::buildTabs()
     QWidget *drawing = page(mTabs);
     auto *dl = new QHBoxLayout(drawing);
     dl->setContentsMargins(2, 2, 2, 2);
-    mDrawingSketch = new SketchView(sketchSize(1.0), drawing);
+    mDrawingSketch = new SketchView(sketchImageSize(1.0), drawing);
     dl->addWidget(mDrawingSketch, 0, Qt::AlignTop);
     auto *drawingSide = new QVBoxLayout;
     auto *sequenceBox = new QGroupBox(QStringLiteral("Sequence"), drawing);
@@ -149,7 +150,7 @@ void MainWindow::buildTabs()
     // The tool bar is wider than the fixed text box: give the editor the room.
     tl->addWidget(mTextEditor, 1);
     auto *textSide = new QVBoxLayout;
-    mTextSketch = new SketchView(sketchSize(kTextSketchScale), text);
+    mTextSketch = new SketchView(sketchImageSize(kTextSketchScale), text);
     textSide->addWidget(mTextSketch);
     mTextAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), text);
     textSide->addWidget(mTextAnimationOnly);

@@ -6,11 +6,6 @@
 
 namespace pitchlore {
 
-QSize sketchSize(double s)
-{
-    return sketchImageSize(s);
-}
-
 QImage sketchImage(Tables &tables, RenderState &state, int drawingnr, double s)
 {
     QImage image = newSketchImage(s);
