@@ -281,3 +281,19 @@ TEST(MainWindow, AWindowTopEdgeBelowTwentyIsRestoredAtTheNextStart)
         EXPECT_EQ(again.y(), top < 20 ? top : centred);
     }
 }
+
+TEST(MainWindow, APlayWhoseFileVanishedIsDroppedFromTheSelectors)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    run.seedPlay(kSquare);
+    MainWindow &w = run.start();
+    ASSERT_TRUE(QFile::remove(run.playFile(kSquare)));
+    w.nameSelector()->setCurrentIndex(1);
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.at(0).startsWith(QStringLiteral("Play path = ")));
+    EXPECT_TRUE(run.messages.at(0).endsWith(QStringLiteral("Play not found, play list will be refreshed")));
+    EXPECT_EQ(items(w.nameSelector()), QStringList{"Rondo"});
+    EXPECT_TRUE(w.currentPlay().matches(kRondo));
+    EXPECT_EQ(w.tables().SequenceDataSet.size(), 1);
+}
