@@ -437,6 +437,11 @@ void MainWindow::raiseWindow()
         showNormal();
     raise();
     activateWindow();
+    // A dialog the user is answering stays in front of the window.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool MainWindow::runAddPlay(bool emptyCatalogue)
