@@ -39,13 +39,14 @@ struct Sketch
 
     void chain(const QString &base, std::initializer_list<QPoint> points, int rotation, Colour colour)
     {
-        const std::vector<QPoint> p(points);
-        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-            PartRow &r = add(i + 2 == p.size() ? "p" + base : base, p[i].x(), p[i].y(), p[i + 1].x(), p[i + 1].y());
-            r.rotation = rotation;
-            r.color = colour;
-            r.thickness = 1;
-        }
+        PartRow style;
+        style.Drawingnr = 1;
+        style.Partnr = next;
+        style.level = LevelOfType(base);
+        style.rotation = rotation;
+        style.color = colour;
+        style.thickness = 1;
+        next = appendLineChain(parts, style, base, QList<QPoint>(points));
     }
 };
 

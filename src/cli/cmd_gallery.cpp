@@ -218,7 +218,7 @@ QImage lineSheet(const RenderState &appearance, double s)
         for (std::size_t c = 0; c < variants.size(); ++c) {
             const Variant &v = variants[c];
             // A zigzag through the cell; the last variant runs right to left.
-            std::vector<QPoint> points;
+            QList<QPoint> points;
             if (v.segments == 1)
                 points = {{10, 55}, {115, 15}};
             else
@@ -228,22 +228,14 @@ QImage lineSheet(const RenderState &appearance, double s)
                     p.setX(125 - p.x());
             }
             PartsDataSet parts;
-            for (int i = 0; i + 1 < int(points.size()); ++i) {
-                PartRow e;
-                e.Drawingnr = 1;
-                e.Partnr = i + 1;
-                const bool last = i + 2 == int(points.size());
-                e.Type = last ? QStringLiteral("p") + types[row] : types[row];
-                e.x1 = std::int16_t(points[i].x());
-                e.y1 = std::int16_t(points[i].y());
-                e.x2 = std::int16_t(points[i + 1].x());
-                e.y2 = std::int16_t(points[i + 1].y());
-                e.rotation = v.rotation;
-                e.arrow = v.arrow;
-                e.color = v.colour;
-                e.thickness = 1;
-                parts.insert(e);
-            }
+            PartRow style;
+            style.Drawingnr = 1;
+            style.Partnr = 1;
+            style.rotation = v.rotation;
+            style.arrow = v.arrow;
+            style.color = v.colour;
+            style.thickness = 1;
+            appendLineChain(parts, style, types[row], points);
             RenderState state = appearance;
             QImage image(cell, QImage::Format_RGB32);
             image.fill(Qt::white);

@@ -247,6 +247,22 @@ int colourCount(const RenderState &state, const PartsDataSet &parts, int drawing
     return int(colourList(state, parts, drawingNumber).size());
 }
 
+int appendLineChain(PartsDataSet &parts, const PartRow &style, const QString &baseType, const QList<QPoint> &points)
+{
+    int partnr = style.Partnr;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        PartRow e = style;
+        e.Partnr = partnr++;
+        e.Type = i + 2 == points.size() ? QLatin1String("p") + baseType : baseType;
+        e.x1 = std::int16_t(points[i].x());
+        e.y1 = std::int16_t(points[i].y());
+        e.x2 = std::int16_t(points[i + 1].x());
+        e.y2 = std::int16_t(points[i + 1].y());
+        parts.insert(e);
+    }
+    return partnr;
+}
+
 void drawCaption(Canvas &canvas, const QString &text, double s)
 {
     if (text.isEmpty())

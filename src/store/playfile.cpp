@@ -2,6 +2,7 @@
 
 #include "richtext/cp1252.h"
 #include "richtext/plaintextrtf.h"
+#include "richtext/textops.h"
 #include "store/elementtypes.h"
 #include "store/names.h"
 #include "store/tagallocator.h"
@@ -754,27 +755,6 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts)
 {
     return readPlayBlockBody(in, version, readPlayBlockHead(in), t, fonts);
-}
-
-QString remove_enter(const QString &text)
-{
-    QString t = text;
-    while (t.endsWith(kCrLf))
-        t.chop(2);
-    if (t.endsWith(u" }")) {
-        t.chop(1);
-        while (t.endsWith(u' '))
-            t.chop(1);
-        t += QStringLiteral(" }");
-    }
-    if (t.endsWith(u'}')) {
-        t.chop(1);
-        static const QString kParagraph = QStringLiteral("\r\n\\par ");
-        while (t.endsWith(kParagraph))
-            t.chop(kParagraph.size());
-        t += u'}';
-    }
-    return t;
 }
 
 // ---------------------------------------------------------------------------

@@ -139,9 +139,6 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 // Both steps in one.
 PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts = {});
 
-// Trailing line ends of a text removed, and trailing empty paragraphs of an
-// RTF text ("\r\n\\par " before the final brace) taken out.
-QString remove_enter(const QString &text);
 
 // ---------------------------------------------------------------------------
 // One play file of either dialect, chosen by the file's extension: ".dat" is

@@ -85,28 +85,21 @@ QImage lineSheet(double s)
     for (const char *type : types) {
         for (int variant = 0; variant < 6; ++variant) {
             const bool single = variant < 2;
-            std::vector<QPoint> points = single ? std::vector<QPoint>{{10, 55}, {115, 15}}
-                                                : std::vector<QPoint>{{10, 55}, {45, 15}, {80, 55}, {115, 15}};
+            QList<QPoint> points = single ? QList<QPoint>{{10, 55}, {115, 15}}
+                                          : QList<QPoint>{{10, 55}, {45, 15}, {80, 55}, {115, 15}};
             if (variant == 5) {
                 for (QPoint &p : points)
                     p.setX(125 - p.x());
             }
             PartsDataSet parts;
-            for (int i = 0; i + 1 < int(points.size()); ++i) {
-                PartRow e;
-                e.Drawingnr = 1;
-                e.Partnr = i + 1;
-                e.Type = (i + 2 == int(points.size()) ? QStringLiteral("p") : QString()) + type;
-                e.x1 = std::int16_t(points[i].x());
-                e.y1 = std::int16_t(points[i].y());
-                e.x2 = std::int16_t(points[i + 1].x());
-                e.y2 = std::int16_t(points[i + 1].y());
-                e.rotation = variant >= 3 ? 1 : 0;
-                e.arrow = variant == 1 || variant == 4 ? 1 : 0;
-                e.color = variant == 2 ? colours::Blue : colours::Black;
-                e.thickness = variant == 5 ? 2 : 1;
-                parts.insert(e);
-            }
+            PartRow style;
+            style.Drawingnr = 1;
+            style.Partnr = 1;
+            style.rotation = variant >= 3 ? 1 : 0;
+            style.arrow = variant == 1 || variant == 4 ? 1 : 0;
+            style.color = variant == 2 ? colours::Blue : colours::Black;
+            style.thickness = variant == 5 ? 2 : 1;
+            appendLineChain(parts, style, type, points);
             RenderState state;
             QImage image(qRound(130 * s), qRound(70 * s), QImage::Format_RGB32);
             image.fill(Qt::white);

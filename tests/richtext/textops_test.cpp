@@ -22,6 +22,12 @@ TEST(TextOps, RemoveEnter)
         {"no brace\r\n\\par ", "no brace\r\n\\par "},
         {"", ""},
         {"}", "}"},
+        {"\r\n", ""},
+        {"{\\rtf1 x\r\n\\par }", "{\\rtf1 x}"},
+        {"{\\rtf1 x\r\n\\par \r\n\\par }\r\n", "{\\rtf1 x}"},
+        {"{\\rtf1 x   }", "{\\rtf1 x }"},
+        {"{\\rtf1 x\\par}", "{\\rtf1 x\\par}"},
+        {"text\r\nmore", "text\r\nmore"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(remove_enter(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;

@@ -2,6 +2,7 @@
 
 #include "common/testsupport.h"
 #include "richtext/cp1252.h"
+#include "richtext/textops.h"
 #include "store/elementtypes.h"
 #include "store/tagallocator.h"
 
@@ -530,23 +531,6 @@ TEST(PlayFileCorrupt, OverlongLinesStopTheReader)
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-TEST(PlayFileHelpers, RemoveEnter)
-{
-    struct Case { QString in, out; };
-    const Case cases[] = {
-        {"abc\r\n\r\n", "abc"},
-        {"", ""},
-        {"\r\n", ""},
-        {"{\\rtf1 x\r\n\\par }", "{\\rtf1 x}"},
-        {"{\\rtf1 x\r\n\\par \r\n\\par }\r\n", "{\\rtf1 x}"},
-        {"{\\rtf1 x   }", "{\\rtf1 x }"},
-        {"{\\rtf1 x\\par}", "{\\rtf1 x\\par}"},
-        {"text\r\nmore", "text\r\nmore"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(remove_enter(c.in), c.out) << c.in.toStdString();
-}
 
 TEST(PlayFileHelpers, NumbersAndVersions)
 {
