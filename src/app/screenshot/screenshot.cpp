@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace pitchlore;
@@ -94,7 +95,11 @@ void writeExamplePlays(const QString &playFolder)
         const int from = s - 1;
         const int to = s % 3;
         k.add(QStringLiteral("Ball"), 1, pos[from][0] + 18, pos[from][1] - 8);
-        k.add(QStringLiteral("ppass"), 0, pos[from][0] + 10, pos[from][1] + 10, pos[to][0] + 10, pos[to][1] + 10, 1);
+        // From the passer's cell centre to the edge of the receiver's cell.
+        const int fx = pos[from][0] + 11, fy = pos[from][1] + 11;
+        const int tx = pos[to][0] + 11, ty = pos[to][1] + 11;
+        const double len = std::hypot(tx - fx, ty - fy);
+        k.add(QStringLiteral("ppass"), 0, fx, fy, int(tx - (tx - fx) * 12 / len), int(ty - (ty - fy) * 12 / len));
     }
     storePlay(db, t, {QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Triangle passing")},
               QStringLiteral("A warm-up for the whole team"));
@@ -112,7 +117,7 @@ void writeExamplePlays(const QString &playFolder)
         k.player(QStringLiteral("Triangle"), 3, 280, 150);
         k.add(QStringLiteral("Ball"), 1, s == 3 ? 280 : 318, s == 3 ? 176 : 190);
         if (s == 3)
-            k.add(QStringLiteral("pshot"), 0, 275, 170, 180, 60, 1);
+            k.add(QStringLiteral("pshot"), 0, 280, 176, 180, 60);
     }
     storePlay(db, t, {QStringLiteral("Play"), QStringLiteral("Attack"), QStringLiteral("Overlap on the wing")},
               QString());
