@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/playdatabase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pitchlore {
+
+// Backup files: the version line, "Backup   = " + the number of plays, then
+// one keyed play block per play in catalogue order.
+
+struct BackupOptions
+{
+    // Only the plays of this category, whatever their type (compared exactly).
+    std::optional<QString> category;
+    // Called after each play with (written, total); returning true cancels
+    // the backup (an existing file is then left as it was).
+    std::function<bool(int written, int total)> progress;
+};
+
+struct BackupResult
+{
+    bool ok = true;
+    bool cancelled = false;
+    QString message;          // why it failed
+    int written = 0;          // plays written
+    PlayKey last;             // the last play written; the play tables hold it
+    QStringList unreadable;   // plays whose file could not be read (written without sequences)
+};
+
+// The name an existing whole-database backup is kept under: the same name
+// with the extension ".bk2".
+QString olderBackupPath(const QString &path);
+
+// Writes the backup. The file is complete before it replaces anything. In
+// whole-database mode an existing file at path is first kept as its ".bk2"
+// (an older ".bk2" is deleted). The catalogue is rescanned first; the play
+// tables end up holding the last play written.
+BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const BackupOptions &options = {});
+
+} // namespace pitchlore

@@ -1,0 +1,244 @@
+#include "store/playimport.h"
+
+#include "store/linefile.h"
+#include "store/names.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace pitchlore {
+
+namespace {
+
+bool keyTaken(const PlayDatabase &db, const Tables &t, const PlayKey &key)
+{
+    // Two keys that differ only in characters a file name cannot hold share
+    // one file: storing the second would silently overwrite the first.
+    return PlayExists(t.PlayDataSet, key) || QFileInfo::exists(db.playFilePath(key));
+}
+
+enum class Settled { Store, Replace, Skip, Cancel };
+
+// Asks until the key is free or the user replaces, skips or cancels. With
+// `remembered`, a "SKIPALL" or "REPLACEALL" given earlier answers without asking.
+Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, ConflictResolver &resolver,
+                       bool allowNewName, ConflictAnswer *remembered)
+{
+    while (keyTaken(db, t, key)) {
+        ConflictAnswer answer;
+        if (remembered && (remembered->kind == ConflictAnswer::SkipAll || remembered->kind == ConflictAnswer::ReplaceAll)) {
+            answer = *remembered;
+        } else {
+            answer = resolver.resolve(key, allowNewName);
+            if (remembered)
+                *remembered = answer;
+        }
+        switch (answer.kind) {
+        case ConflictAnswer::Cancel:
+            return Settled::Cancel;
+        case ConflictAnswer::Skip:
+        case ConflictAnswer::SkipAll:
+            return Settled::Skip;
+        case ConflictAnswer::Replace:
+        case ConflictAnswer::ReplaceAll:
+            return Settled::Replace;
+        case ConflictAnswer::NewName:
+            if (allowNewName && !answer.name.isEmpty())
+                key.Drillname = replacechars(answer.name);
+            break;
+        case ConflictAnswer::Empty:
+            break; // OK on an empty name: ask again
+        }
+    }
+    return Settled::Store;
+}
+
+// Writes the information read with the play into its catalogue row and
+// stores the play.
+StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
+{
+    PlayRow info = block.info;
+    info.Playtype = block.key.Playtype;
+    info.Category = block.key.Category;
+    info.Drillname = block.key.Drillname;
+    const qsizetype i = t.PlayDataSet.find(block.key);
+    if (i >= 0) {
+        t.PlayDataSet.modify(i, [&](PlayRow &row) {
+            const int playnr = row.Playnr;
+            row = info;
+            row.Playnr = playnr;
+        });
+    } else {
+        t.PlayDataSet.insert(info);
+    }
+    return db.DBUpdate(block.key);
+}
+
+ImportResult failed(ImportResult::Status status, const QString &message, const QString &detail = {})
+{
+    ImportResult r;
+    r.status = status;
+    r.message = message;
+    r.detail = detail;
+    return r;
+}
+
+} // namespace
+
+QString importCorruptMessage(const QString &path, const QString &marker)
+{
+    return QStringLiteral("Importfile ") + marker + path + QStringLiteral(" is corrupt");
+}
+
+int playFileKind(const QString &path, bool *backup, QString *error)
+{
+    if (backup)
+        *backup = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return -1;
+    }
+    LineReader in(&file, 4096);
+    QString line;
+    if (!in.readLine(line))
+        return -1;
+    const int version = versionOfLine(line);
+    if (version < 2 || version > 7)
+        return -1;
+    if (backup && in.readLine(line))
+        *backup = line.startsWith(u"Backup   =");
+    return version;
+}
+
+ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                          const ImportOptions &options)
+{
+    bool backup = false;
+    QString error;
+    const int version = playFileKind(path, &backup, &error);
+    if (!error.isEmpty())
+        return failed(ImportResult::Failed, error);
+    if (version < 0)
+        return failed(ImportResult::NotPlayFile,
+                      QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
+    return backup ? restoreBackup(db, t, path, resolver, options)
+                  : importExchangeFile(db, t, path, resolver, options);
+}
+
+ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                                const ImportOptions &options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(ImportResult::Failed, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    LineReader in(&file);
+    QString line;
+    const int version = in.readLine(line) ? versionOfLine(line) : -1;
+    if (version < 2 || version > 7)
+        return failed(ImportResult::NotPlayFile,
+                      QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
+
+    const QString corrupt = importCorruptMessage(path);
+    PlayBlockHead head = readPlayBlockHead(in);
+    if (head.status != BlockStatus::Ok)
+        return failed(ImportResult::Corrupt, corrupt, head.detail);
+
+    const Settled settled = settleConflict(db, t, head.key, resolver, options.allowNewName, nullptr);
+    ImportResult result;
+    if (settled == Settled::Cancel || settled == Settled::Skip) {
+        if (options.done)
+            options.done(head.key, PlayOutcome::Skipped);
+        return result; // nothing imported
+    }
+    if (options.reading)
+        options.reading(head.key.Drillname, 1, 1);
+    const PlayBlock block = readPlayBlockBody(in, version, head, t, options.fonts);
+    if (!block.ok())
+        return failed(ImportResult::Corrupt, corrupt, block.detail);
+    if (const StoreResult stored = storeImported(db, t, block); !stored.ok)
+        return failed(ImportResult::Failed, stored.message);
+    result.stored = 1;
+    result.last = block.key;
+    if (options.done)
+        options.done(block.key, settled == Settled::Replace ? PlayOutcome::Replaced : PlayOutcome::Imported);
+    return result;
+}
+
+ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                           const ImportOptions &options)
+{
+    ImportResult result;
+    result.backup = true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(ImportResult::Failed, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    LineReader in(&file);
+
+    QString line;
+    const int version = in.readLine(line) ? versionOfLine(line) : -1;
+    if (version < 2 || version > 7) {
+        result.status = ImportResult::NotBackup;
+        return result;
+    }
+    const auto corrupt = [&](const QString &marker, const QString &detail) {
+        result.status = ImportResult::Corrupt;
+        result.message = importCorruptMessage(path, marker);
+        result.detail = detail;
+        return result;
+    };
+    if (!in.readLine(line) || !line.startsWith(u"Backup   ="))
+        return corrupt({}, QStringLiteral("line 2: \"Backup\" line expected"));
+    const int count = std::max(0, parseNumber(keyValue(line)));
+
+    ConflictAnswer remembered;
+    for (int j = 1; j <= count; ++j) {
+        if (options.cancelRequested && options.cancelRequested()) {
+            result.status = ImportResult::Cancelled;
+            return result;
+        }
+        PlayBlockHead head = readPlayBlockHead(in);
+        if (head.status == BlockStatus::MissingCategory)
+            return corrupt(QStringLiteral("7"), head.detail);
+        if (head.status != BlockStatus::Ok)
+            return corrupt({}, head.detail);
+
+        const Settled settled =
+            settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered);
+        if (settled == Settled::Cancel) {
+            result.status = ImportResult::Cancelled;
+            return result;
+        }
+        if (settled == Settled::Skip) {
+            // Read the skipped play completely (into scratch tables), so the
+            // next block starts exactly where it should, intro included.
+            Tables scratch;
+            const PlayBlock skipped = readPlayBlockBody(in, version, head, scratch, options.fonts);
+            if (!skipped.ok())
+                return corrupt(skipped.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(),
+                               skipped.detail);
+            if (options.done)
+                options.done(head.key, PlayOutcome::Skipped);
+            continue;
+        }
+
+        if (options.reading)
+            options.reading(head.key.Drillname, j, count);
+        const PlayBlock block = readPlayBlockBody(in, version, head, t, options.fonts);
+        if (!block.ok())
+            return corrupt(block.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(), block.detail);
+        if (const StoreResult stored = storeImported(db, t, block); !stored.ok) {
+            result.status = ImportResult::Failed;
+            result.message = stored.message;
+            return result;
+        }
+        ++result.stored;
+        result.last = block.key;
+        if (options.done)
+            options.done(block.key, settled == Settled::Replace ? PlayOutcome::Replaced : PlayOutcome::Imported);
+    }
+    return result;
+}
+
+} // namespace pitchlore

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/conflictresolver.h"
+#include "store/playdatabase.h"
+#include "store/playfile.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace pitchlore {
+
+// Bringing plays from files into the database: a single play of an exchange
+// file (".kvt", any version 0.2 to 0.7) and the plays of a backup file, with
+// name conflicts settled through a ConflictResolver. Each play is stored as
+// soon as it has been read completely, so a file that turns out to be corrupt
+// or a restore that is cancelled half-way keeps every play stored before and
+// leaves the rest of the database untouched.
+
+enum class PlayOutcome { Imported, Replaced, Skipped };
+
+struct ImportOptions
+{
+    RichTextDefaults fonts;   // for the plain texts of 0.2 files
+    bool allowNewName = true; // the conflict dialog offers a new name
+    // A play is about to be read (its name, for the progress lines).
+    std::function<void(const QString &name, int index, int count)> reading;
+    // A play was stored or skipped.
+    std::function<void(const PlayKey &key, PlayOutcome outcome)> done;
+    // Asked between plays; true stops the restore (the plays stored so far stay).
+    std::function<bool()> cancelRequested;
+};
+
+struct ImportResult
+{
+    enum Status {
+        Ok,          // every play was read (each stored or skipped)
+        Cancelled,   // "CANCEL" was answered, or the progress was cancelled
+        NotPlayFile, // the first line is not a version line: a text file
+        NotBackup,   // restore only: the first line is not a version line
+        Corrupt,     // message says which file
+        Failed       // the file could not be opened, or a play not be stored
+    };
+    Status status = Ok;
+    QString message; // the text for the user, when there is one
+    QString detail;  // what exactly is wrong and where
+    bool backup = false;
+    int stored = 0;   // plays written to the database
+    PlayKey last;     // the last play stored; the play tables hold it
+    bool ok() const { return status == Ok; }
+};
+
+// The kind of a file by its first two lines: -1 when the first line is not a
+// version line of 0.2 to 0.7; otherwise its version, with `backup` telling
+// whether the second line starts a backup.
+int playFileKind(const QString &path, bool *backup, QString *error = nullptr);
+
+// "&Open..." for a play or backup file: a backup goes to restoreBackup, an
+// exchange file to importExchangeFile.
+ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                          const ImportOptions &options = {});
+
+// One play of an exchange file. The catalogue must be current (scanned).
+ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                                const ImportOptions &options = {});
+
+// recover2: every play of a backup file. An answer "SKIPALL" or "REPLACEALL"
+// stays in force for the rest of the file. The catalogue must be current.
+ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                           const ImportOptions &options = {});
+
+// "Importfile " + path + " is corrupt", and the variants of the restore.
+QString importCorruptMessage(const QString &path, const QString &marker = QString());
+
+} // namespace pitchlore

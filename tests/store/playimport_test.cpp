@@ -1,0 +1,406 @@
+#include "store/backupfile.h"
+#include "store/playimport.h"
+
+#include "common/testsupport.h"
+#include "richtext/plaintextrtf.h"
+#include "store/linefile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace pitchlore;
+using pitchlore::test::dataPath;
+using pitchlore::test::readAll;
+using pitchlore::test::writeAll;
+
+namespace {
+
+// A database in a temporary folder with helpers to seed plays whose text
+// tells which copy of a play it is.
+struct Db
+{
+    QTemporaryDir dir;
+    Tables t;
+    PlayDatabase db{t, dir.path()};
+
+    void store(const PlayKey &key, const QString &text, int sequences = 1)
+    {
+        ClearPlayTables(t);
+        for (int s = 1; s <= sequences; ++s) {
+            AddSequence(t.SequenceDataSet, s, s, false);
+            t.SequenceDataSet.modify(t.SequenceDataSet.find(s), [&](SequenceRow &r) {
+                r.Text = plainTextToRtf(text, QStringLiteral("Arial"), 10);
+            });
+            PartRow court;
+            court.Drawingnr = s;
+            court.Partnr = 1;
+            court.Type = QStringLiteral("Court");
+            court.color2 = -1;
+            t.PartsDataSet.insert(court);
+        }
+        ASSERT_TRUE(db.DBUpdate(key).ok);
+        db.FillPlayDataset();
+    }
+    // The text of sequence 1 of a stored play, or "" when it is missing.
+    QString textOf(const PlayKey &key)
+    {
+        Tables other;
+        PlayDatabase reader(other, dir.path());
+        if (!reader.FillSequenceDataset(key).ok())
+            return {};
+        return SequenceText(other.SequenceDataSet, 1);
+    }
+    QStringList names()
+    {
+        db.FillPlayDataset();
+        QStringList out;
+        for (const PlayRow &r : t.PlayDataSet)
+            out << r.Playtype + u'/' + r.Category + u'/' + r.Drillname;
+        return out;
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+};
+
+const PlayKey kA{"Drill", "Passing", "Alpha"};
+const PlayKey kB{"Drill", "Passing", "Beta"};
+const PlayKey kC{"Play", "Passing", "Gamma"};
+
+// A backup of kA, kB, kC made in a second database, each play's text "new".
+QString newerBackup(Db &target)
+{
+    Db source;
+    source.store(kA, "new A");
+    source.store(kB, "new B");
+    source.store(kC, "new C");
+    const QString path = target.file("three.bak");
+    EXPECT_TRUE(writeBackup(source.db, source.t, path).ok);
+    return path;
+}
+
+} // namespace
+
+TEST(Backup, WholeDatabaseFileHoldsEveryPlayInCatalogueOrder)
+{
+    Db d;
+    d.store(kC, "c", 2);
+    d.store(kA, "a", 4);
+    d.store(kB, "b");
+    const QString path = d.file("plays.bak");
+    int lastProgress = 0;
+    BackupOptions options;
+    options.progress = [&](int done, int total) {
+        EXPECT_EQ(total, 3);
+        lastProgress = done;
+        return false;
+    };
+    const BackupResult r = writeBackup(d.db, d.t, path, options);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(lastProgress, 3);
+    EXPECT_TRUE(r.last.matches(kC));
+
+    const QStringList lines = QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.at(0), QStringLiteral("Version  = Soccer Pitchlore 0.7"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("Backup   = 3"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Intro    = ")).size(), 3);
+    EXPECT_EQ(lines.filter(QRegularExpression("^Playname = ")),
+              (QStringList{"Playname = Alpha", "Playname = Beta", "Playname = Gamma"}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Nr_seq   = ")),
+              (QStringList{"Nr_seq   = 4", "Nr_seq   = 1", "Nr_seq   = 2"}));
+}
+
+TEST(Backup, ExistingWholeDatabaseBackupIsKeptAsBk2AndCategoryBackupsAreNot)
+{
+    Db d;
+    d.store(kA, "a");
+    const QString path = d.file("plays.bak");
+    writeAll(path, "first");
+    writeAll(d.file("plays.bk2"), "older");
+    ASSERT_TRUE(writeBackup(d.db, d.t, path).ok);
+    EXPECT_EQ(readAll(d.file("plays.bk2")), QByteArray("first"));
+    EXPECT_TRUE(readAll(path).startsWith("Version  = Soccer Pitchlore 0.7\r\nBackup   = 1\r\n"));
+
+    const QString category = d.file("passing.bak");
+    writeAll(category, "earlier category backup");
+    BackupOptions options;
+    options.category = QStringLiteral("Passing");
+    ASSERT_TRUE(writeBackup(d.db, d.t, category, options).ok);
+    EXPECT_FALSE(QFile::exists(d.file("passing.bk2")));
+}
+
+TEST(Backup, CancelledBackupLeavesTheExistingFileAsItWas)
+{
+    Db d;
+    d.store(kA, "a");
+    d.store(kB, "b");
+    const QString path = d.file("plays.bak");
+    writeAll(path, "first");
+    BackupOptions options;
+    options.progress = [](int done, int) { return done == 1; };
+    const BackupResult r = writeBackup(d.db, d.t, path, options);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(readAll(path), QByteArray("first"));
+    EXPECT_FALSE(QFile::exists(d.file("plays.bk2")));
+}
+
+TEST(Backup, CategoryBackupTakesTheCategoryUnderEveryTypeAndRestoresIt)
+{
+    Db d;
+    d.store(kA, "a");
+    d.store(kC, "gamma text"); // "Passing" under the type "Play" too
+    d.store({"Drill", "Shooting", "Delta"}, "d");
+    d.store({"Drill", "passing", "Lower"}, "l"); // another category by exact comparison
+    const QString path = d.file("passing.bak");
+    BackupOptions options;
+    options.category = QStringLiteral("Passing");
+    ASSERT_TRUE(writeBackup(d.db, d.t, path, options).ok);
+
+    Db e;
+    ScriptedConflictResolver never;
+    const ImportResult r = restoreBackup(e.db, e.t, path, never);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(e.names(), (QStringList{"Drill/Passing/Alpha", "Play/Passing/Gamma"}));
+    EXPECT_TRUE(never.asked.isEmpty());
+    EXPECT_TRUE(e.textOf(kC).contains("gamma text"));
+}
+
+TEST(Restore, ConflictAnswersSkipSkipAllReplaceAllAndNewName)
+{
+    struct Case
+    {
+        const char *name;
+        std::deque<QString> answers;
+        int asked;
+        QStringList plays;        // the catalogue afterwards
+        QStringList texts;        // what the texts of Alpha and Beta say afterwards
+    };
+    const QList<Case> cases = {
+        {"skip", {"SKIP", "SKIP"}, 2,
+         {"Drill/Passing/Alpha", "Drill/Passing/Beta", "Play/Passing/Gamma"}, {"old A", "old B"}},
+        {"skip all", {"SKIPALL"}, 1,
+         {"Drill/Passing/Alpha", "Drill/Passing/Beta", "Play/Passing/Gamma"}, {"old A", "old B"}},
+        {"replace all", {"REPLACEALL"}, 1,
+         {"Drill/Passing/Alpha", "Drill/Passing/Beta", "Play/Passing/Gamma"}, {"new A", "new B"}},
+        {"replace then skip", {"REPLACE", "SKIP"}, 2,
+         {"Drill/Passing/Alpha", "Drill/Passing/Beta", "Play/Passing/Gamma"}, {"new A", "old B"}},
+        // An empty answer asks again; a new name is normalised by the dialog
+        // and its forbidden characters replaced.
+        {"new name", {"", "Alpha's copy", "Beta"}, 4,
+         {"Drill/Passing/Alpha", "Drill/Passing/Alpha_s copy", "Drill/Passing/Beta", "Play/Passing/Gamma"},
+         {"old A", "old B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Db d;
+        d.store(kA, "old A");
+        d.store(kB, "old B");
+        const QString path = newerBackup(d);
+        // "Beta" as a new name for Beta clashes again: asked once more, and
+        // the list is then used up, which cancels.
+        std::deque<QString> answers = c.answers;
+        if (QString(c.name) == u"new name")
+            answers.push_back("SKIP");
+        ScriptedConflictResolver resolver(answers);
+        QStringList outcomes;
+        ImportOptions options;
+        options.done = [&](const PlayKey &k, PlayOutcome o) {
+            outcomes << QString::number(int(o)) + k.Drillname;
+        };
+        const ImportResult r = restoreBackup(d.db, d.t, path, resolver, options);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_EQ(resolver.asked.size(), QString(c.name) == u"new name" ? 4 : c.asked);
+        EXPECT_EQ(d.names(), c.plays);
+        EXPECT_TRUE(d.textOf(kA).contains(c.texts.at(0)));
+        EXPECT_TRUE(d.textOf(kB).contains(c.texts.at(1)));
+        EXPECT_TRUE(d.textOf(kC).contains("new C"));
+        EXPECT_TRUE(r.last.matches(kC));
+    }
+}
+
+TEST(Restore, CancelAnswerStopsButKeepsWhatWasStored)
+{
+    Db d;
+    d.store(kB, "old B");
+    const QString path = newerBackup(d);
+    ScriptedConflictResolver resolver({"CANCEL"});
+    const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
+    EXPECT_EQ(r.status, ImportResult::Cancelled);
+    EXPECT_EQ(r.stored, 1);
+    EXPECT_EQ(d.names(), (QStringList{"Drill/Passing/Alpha", "Drill/Passing/Beta"}));
+    EXPECT_TRUE(d.textOf(kB).contains("old B"));
+}
+
+TEST(Restore, ProgressCancelHalfWayKeepsEveryPlayStoredSoFar)
+{
+    Db d;
+    const QString path = newerBackup(d);
+    int read = 0;
+    ImportOptions options;
+    options.reading = [&](const QString &, int, int count) {
+        EXPECT_EQ(count, 3);
+        ++read;
+    };
+    options.cancelRequested = [&] { return read == 2; };
+    ScriptedConflictResolver resolver;
+    const ImportResult r = restoreBackup(d.db, d.t, path, resolver, options);
+    EXPECT_EQ(r.status, ImportResult::Cancelled);
+    EXPECT_EQ(r.stored, 2);
+    EXPECT_EQ(d.names(), (QStringList{"Drill/Passing/Alpha", "Drill/Passing/Beta"}));
+    EXPECT_TRUE(d.textOf(kB).contains("new B"));
+}
+
+TEST(Restore, CorruptBlocksStopWithTheirMessagesAndKeepEarlierPlays)
+{
+    Db source;
+    source.store(kA, "alpha text");
+    source.store(kB, "beta text", 2);
+    const QString good = source.file("two.bak");
+    ASSERT_TRUE(writeBackup(source.db, source.t, good).ok);
+    const QByteArray bytes = readAll(good);
+    const qsizetype second = bytes.indexOf("Intro    = ", bytes.indexOf("Playname = Alpha"));
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString marker;
+        int stored;
+    };
+    QByteArray noCategory = bytes;
+    noCategory.replace(bytes.indexOf("Category = ", second), 11, "Kategory = ");
+    QByteArray noPlayname = bytes;
+    noPlayname.replace(bytes.indexOf("Playname = Beta"), 11, "Name     = ");
+    QByteArray noNrSeq = bytes;
+    noNrSeq.replace(bytes.indexOf("Nr_seq   = 2"), 11, "Sequences= ");
+    const QByteArray cut = bytes.left(bytes.size() - 40); // ends inside the last part
+    QByteArray counted = bytes;
+    counted.replace("Backup   = 2", "Backup   = 3"); // a block fewer than it says
+    const QList<Case> cases = {
+        {"no category", noCategory, "7", 1}, {"no playname", noPlayname, "", 1},
+        {"no nr_seq", noNrSeq, "9", 1},      {"cut short", cut, "", 1},
+        {"count too high", counted, "7", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Db d;
+        const QString path = d.file("broken.bak");
+        writeAll(path, c.bytes);
+        ScriptedConflictResolver resolver;
+        const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
+        EXPECT_EQ(r.status, ImportResult::Corrupt);
+        EXPECT_EQ(r.message, "Importfile " + c.marker + path + " is corrupt");
+        EXPECT_EQ(r.stored, c.stored);
+        EXPECT_TRUE(d.textOf(kA).contains("alpha text"));
+    }
+}
+
+TEST(Restore, SecondLineMustStartABackup)
+{
+    Db d;
+    const QString path = d.file("notabackup.bak");
+    writeAll(path, "Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n");
+    ScriptedConflictResolver resolver;
+    const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
+    EXPECT_EQ(r.status, ImportResult::Corrupt);
+    EXPECT_EQ(r.message, "Importfile " + path + " is corrupt");
+
+    writeAll(path, "just some text\r\n");
+    EXPECT_EQ(restoreBackup(d.db, d.t, path, resolver).status, ImportResult::NotBackup);
+}
+
+TEST(Restore, Version02BackupConvertsTextsAndMarksAnimationSteps)
+{
+    Db d;
+    ScriptedConflictResolver resolver;
+    ImportOptions options;
+    options.fonts = {QStringLiteral("Times New Roman"), 12};
+    const ImportResult r = restoreBackup(d.db, d.t, dataPath("backups/v02.bak"), resolver, options);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.detail.toStdString();
+    EXPECT_EQ(d.names(), (QStringList{"Drill/Warm up/Jog", "Drill/Warm up/Stretch"}));
+
+    Tables t;
+    PlayDatabase reader(t, d.dir.path());
+    ASSERT_TRUE(reader.FillSequenceDataset({"Drill", "Warm up", "Jog"}).ok());
+    ASSERT_EQ(t.SequenceDataSet.size(), 2);
+    EXPECT_FALSE(IsAnimationOnly(t.SequenceDataSet, 1));
+    EXPECT_TRUE(IsAnimationOnly(t.SequenceDataSet, 2));
+    const QString text = SequenceText(t.SequenceDataSet, 1);
+    EXPECT_TRUE(text.startsWith(u"{\\rtf")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Jog around the field"));
+    EXPECT_TRUE(text.contains(u"Times New Roman"));
+}
+
+TEST(Import, ExchangeFilesOfEveryVersionAndTheConflictAnswers)
+{
+    Db d;
+    ScriptedConflictResolver none;
+    // 0.3 has no type line: the play lands under "Unknown".
+    const ImportResult v03 = importExchangeFile(d.db, d.t, dataPath("playfiles/v03.kvt"), none);
+    ASSERT_TRUE(v03.ok());
+    EXPECT_EQ(d.names(), (QStringList{"Unknown/Three/Three"}));
+    EXPECT_TRUE(v03.last.matches({"Unknown", "Three", "Three"}));
+    EXPECT_FALSE(d.t.SequenceDataSet.isEmpty()); // the tables hold the imported play
+
+    for (const char *f : {"v02.kvt", "v04.kvt", "v05.kvt", "v07.kvt"}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(importExchangeFile(d.db, d.t, dataPath(QStringLiteral("playfiles/") + f), none).stored, 1);
+    }
+    const QStringList before = d.names();
+    EXPECT_EQ(before.size(), 5);
+
+    // The same file again: skip imports nothing, a new name imports a copy,
+    // replace overwrites (the old file stays as the ".~at").
+    ScriptedConflictResolver skip({"SKIPALL"});
+    EXPECT_EQ(importExchangeFile(d.db, d.t, dataPath("playfiles/v03.kvt"), skip).stored, 0);
+    EXPECT_EQ(d.names(), before);
+    ScriptedConflictResolver rename({"Three again"});
+    EXPECT_EQ(importExchangeFile(d.db, d.t, dataPath("playfiles/v03.kvt"), rename).stored, 1);
+    EXPECT_TRUE(d.names().contains("Unknown/Three/Three again"));
+    ScriptedConflictResolver replace({"REPLACE"});
+    PlayOutcome outcome = PlayOutcome::Skipped;
+    ImportOptions options;
+    options.done = [&](const PlayKey &, PlayOutcome o) { outcome = o; };
+    EXPECT_EQ(importExchangeFile(d.db, d.t, dataPath("playfiles/v03.kvt"), replace, options).stored, 1);
+    EXPECT_EQ(outcome, PlayOutcome::Replaced);
+    EXPECT_TRUE(QFile::exists(d.db.playBackupPath({"Unknown", "Three", "Three"})));
+}
+
+TEST(Import, KeysThatShareOneFileAreAConflict)
+{
+    Db d;
+    d.store({"Drill", "Passing", "AB"}, "old");
+    const QString path = d.file("colon.kvt");
+    Db source;
+    source.store({"Drill", "Passing", "A:B"}, "new");
+    writeAll(path, exchangeFileBytes(source.t, {"Drill", "Passing", "A:B"}));
+    ScriptedConflictResolver skip({"SKIP"});
+    EXPECT_EQ(importExchangeFile(d.db, d.t, path, skip).stored, 0);
+    EXPECT_EQ(skip.asked.size(), 1);
+    EXPECT_TRUE(d.textOf({"Drill", "Passing", "AB"}).contains("old"));
+}
+
+TEST(Import, OpenDecidesByTheFirstTwoLines)
+{
+    Db d;
+    const QString text = d.file("notes.txt");
+    writeAll(text, "some notes\r\n");
+    ScriptedConflictResolver resolver;
+    const ImportResult notPlay = openPlayFile(d.db, d.t, text, resolver);
+    EXPECT_EQ(notPlay.status, ImportResult::NotPlayFile);
+    EXPECT_EQ(notPlay.message, "Importfile " + text + " is not supported");
+
+    const ImportResult backup = openPlayFile(d.db, d.t, dataPath("backups/v02.bak"), resolver);
+    EXPECT_TRUE(backup.backup);
+    EXPECT_EQ(backup.stored, 2); // every play, not just the first
+
+    const QString cut = d.file("cut.kvt");
+    const QByteArray bytes = readAll(dataPath("playfiles/v07.kvt"));
+    writeAll(cut, bytes.left(bytes.size() / 2));
+    const ImportResult corrupt = openPlayFile(d.db, d.t, cut, resolver);
+    EXPECT_EQ(corrupt.status, ImportResult::Corrupt);
+    EXPECT_EQ(corrupt.message, "Importfile " + cut + " is corrupt");
+    EXPECT_EQ(d.names().size(), 2);
+}
