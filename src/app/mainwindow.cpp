@@ -2,6 +2,10 @@
 
 #include "app/aboutbox.h"
 #include "app/addplaydialog.h"
+#include "app/backupdialog.h"
+#include "app/conflictdialog.h"
+#include "app/copyplaydialog.h"
+#include "app/playinfodialog.h"
 #include "app/dialogfont.h"
 #include "app/help.h"
 #include "app/messenger.h"
@@ -29,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -79,6 +84,10 @@ MainWindow::MainWindow(StartOptions options, QWidget *parent)
         return mDatabase && QFile::exists(mDatabase->playFilePath(key));
     });
     mAbout = new AboutBox(this);
+    mCopyPlay = new CopyPlayDialog(mTables, this);
+    mConflict = new ConflictDialog(mTables, this);
+    mPlayInfo = new PlayInfoDialog(mTables, this);
+    mBackup = new BackupDialog(mTables, this);
     mTimedNotice = new TimedNotice(this);
     mLinesNotice = new LinesNotice(this);
 
@@ -232,6 +241,12 @@ void MainWindow::buildBrowser(QWidget *area)
     updown->addWidget(mSequenceBack);
     updown->addWidget(mSequenceForward);
     row->addLayout(updown);
+    mNewPlayButton = new QPushButton(QStringLiteral("New Play"), area);
+    mNewPlayButton->setToolTip(QStringLiteral("Create a new play from this template"));
+    mNewPlayButton->setFocusPolicy(Qt::NoFocus);
+    mNewPlayButton->setVisible(false);
+    connect(mNewPlayButton, &QPushButton::clicked, this, &MainWindow::templatePlay);
+    row->addWidget(mNewPlayButton);
     static_cast<QVBoxLayout *>(area->layout())->addLayout(row);
 
     // The selectors are filled with their signals blocked, so these run for
@@ -258,6 +273,7 @@ void MainWindow::buildMenus()
 {
     mFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     mNewPlayAction = mFileMenu->addAction(QStringLiteral("&New Play..."), this, &MainWindow::newPlay);
+    buildPlayCommands();
     mExportHtmlAction = mFileMenu->addAction(QStringLiteral("E&xport html"), this, [this] {
         Updatetext();
         QDir::setCurrent(mFolders.program);
@@ -388,6 +404,9 @@ bool MainWindow::startUp()
         pause(int(mOptions.splashMinimum - shown.elapsed()));
         splash.reset();
     }
+
+    backupReminder();
+    offerSamplePlays(empty);
 
     if (empty) {
         // Nothing to browse yet: the first play is made now, or the run ends.
@@ -762,17 +781,24 @@ void MainWindow::applyTabRules()
 
 void MainWindow::newPlayButtonRule()
 {
-    // The "New Play" button and "New Play From Template..." come with the
-    // template command; nothing to show yet.
+    const bool shown = mTypeBox->currentText() == u"Template" && mTabs->currentIndex() != ListTab;
+    mNewPlayButton->setVisible(shown);
+    mTemplateAction->setVisible(shown);
+    mTemplateAction->setEnabled(shown);
 }
 
 void MainWindow::fileMenuAboutToShow()
 {
-    if (mTabs->currentIndex() == ListTab) {
+    const bool list = mTabs->currentIndex() == ListTab;
+    if (list) {
         const QTableWidgetItem *first = mListGrid->rowCount() > 0 ? mListGrid->item(0, 1) : nullptr;
         mNewPlayAction->setEnabled(first && !first->text().isEmpty());
     } else {
         mNewPlayAction->setEnabled(true);
+    }
+    for (QAction *action : mPlayCommands) {
+        action->setVisible(!list);
+        action->setEnabled(!list);
     }
 }
 

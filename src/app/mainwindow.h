@@ -25,6 +25,10 @@ namespace pitchlore {
 
 class AboutBox;
 class AddPlayDialog;
+class BackupDialog;
+class ConflictDialog;
+class CopyPlayDialog;
+class PlayInfoDialog;
 class LinesNotice;
 class SequenceTextEditor;
 class SketchView;
@@ -68,6 +72,22 @@ public:
     void animationOnlyClick(bool checked);
     void newPlay();
 
+    // Play commands of the "&File" menu.
+    void copyPlay();      // "&Copy Play..."
+    void renamePlay();    // "&Rename Play..."
+    void templatePlay();  // "New Play From &Template..." and the "New Play" button
+    void deletePlay();    // "&Delete Play"
+    void playInfo();      // "Play &Info..."
+    void savePlay();      // "&Save...": the exchange file of the current play
+    void openFile();      // "&Open...": exchange, backup, text or RTF file
+    void backupDatabase(); // "&Backup" -> "&Pitchlore..."
+    void backupCategory(); // "&Backup" -> "&Category..."
+    // Restores a backup file (recover2), showing its progress in the
+    // overview text box. Returns the number of plays stored.
+    int restoreFile(const QString &path);
+    // Writes the exchange file of the current play.
+    bool SaveKvtFile(const QString &path);
+
     // How the add-play dialog is run (tests answer it without a modal loop).
     void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
 
@@ -108,6 +128,13 @@ public:
     QMenu *editMenu() const { return mEditMenu; }
     QAction *newPlayAction() const { return mNewPlayAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
+    QAction *templateAction() const { return mTemplateAction; }
+    QList<QAction *> playCommandActions() const { return mPlayCommands; }
+    QPushButton *newPlayButton() const { return mNewPlayButton; }
+    CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
+    ConflictDialog *conflictDialog() const { return mConflict; }
+    PlayInfoDialog *playInfoDialog() const { return mPlayInfo; }
+    BackupDialog *backupDialog() const { return mBackup; }
 
     // The help topic of the active tab.
     QString tabHelpTopic() const;
@@ -144,6 +171,15 @@ private:
     PlayKey selectorKey() const;
     void message(int icon, const QString &text);
     void toggleEditorFormat(bool bold);
+    void buildPlayCommands();
+    void runCopyDialog(int mode);
+    void backupReminder();
+    void offerSamplePlays(bool &empty);
+    void runBackupDialog(int mode);
+    void loadTextFile(const QString &path);
+    void renameQuickList(const PlayKey &from, const PlayKey &to);
+    void removeFromQuickList(const PlayKey &key);
+    void landOn(const PlayKey &key);
     void loadEditorFont();
 
     StartOptions mOptions;
@@ -175,6 +211,10 @@ private:
     // Windows created once for the run.
     AddPlayDialog *mAddPlay = nullptr;
     AboutBox *mAbout = nullptr;
+    CopyPlayDialog *mCopyPlay = nullptr;
+    ConflictDialog *mConflict = nullptr;
+    PlayInfoDialog *mPlayInfo = nullptr;
+    BackupDialog *mBackup = nullptr;
     TimedNotice *mTimedNotice = nullptr;
     LinesNotice *mLinesNotice = nullptr;
 
@@ -202,6 +242,9 @@ private:
     QAction *mFontAction = nullptr;
     QMenu *mHelpMenu = nullptr;
     QAction *mNewPlayAction = nullptr;
+    QAction *mTemplateAction = nullptr;
+    QList<QAction *> mPlayCommands; // hidden on the "Play List" tab
+    QPushButton *mNewPlayButton = nullptr;
     QAction *mExportHtmlAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;

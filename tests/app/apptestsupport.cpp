@@ -14,6 +14,8 @@ ProgramRun::ProgramRun()
     // as root, for whom it would be writable).
     QDir(mHome.path()).mkpath(QStringLiteral("common"));
     mEnv.set("XDG_DATA_DIRS", mHome.file(QStringLiteral("common")).toLocal8Bit());
+    QDir(mHome.path()).mkpath(QStringLiteral("program"));
+    mEnv.set("PITCHLORE_PROGRAM_FOLDER", mHome.file(QStringLiteral("program")).toLocal8Bit());
     mPlayFolder = resolveDataFolder().folder;
     mOldMessenger = messenger();
     messenger() = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {

@@ -25,6 +25,9 @@ public:
 
     // The play folder of the run (the data folder of the scratch home).
     QString playFolder() const { return mPlayFolder; }
+    // The program folder of the run: an empty scratch folder, so shipped
+    // files such as the sample plays are there only when a test puts them.
+    QString programFolder() const { return mHome.file(QStringLiteral("program")) + u'/'; }
     QString playFile(const PlayKey &key) const;
     QString backupFile(const PlayKey &key) const;
 
