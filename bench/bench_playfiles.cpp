@@ -9,6 +9,8 @@
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 
+#include "benchplay.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -21,46 +23,9 @@
 #include <memory>
 
 using namespace pitchlore;
+using pitchlore::bench::makePlay;
 
 namespace {
-
-void makePlay(Tables &t, int sequences, int elements)
-{
-    static const char *kTypes[] = {"Circle", "Triangle", "Ball", "pass", "ppass", "ellipse", "Text", "Pylon"};
-    ClearPlayTables(t);
-    int tag = 0;
-    for (int s = 1; s <= sequences; ++s) {
-        SequenceRow seq;
-        seq.Sequence = s;
-        seq.Drawingnr = s;
-        seq.Text = QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
-                                  "{\\colortbl\\red0\\green0\\blue0;}\r\n"
-                                  "\\deflang1033\\pard\\plain\\f0\\fs20 Sequence %1: the winger passes to "
-                                  "the striker, who turns and shoots at the near post.\r\n\\par }\r\n")
-                       .arg(s);
-        seq.Focus = QStringLiteral("Timing of the run");
-        t.SequenceDataSet.insert(seq);
-        for (int r = 1; r <= elements; ++r) {
-            PartRow p;
-            p.Drawingnr = s;
-            p.Partnr = r;
-            p.Type = QLatin1String(r == 1 ? "Court" : kTypes[r % 8]);
-            p.Graphicnr = r % 12;
-            p.x1 = qint16(r * 7 % 369);
-            p.y1 = qint16(r * 11 % 465);
-            p.x2 = qint16(r * 13 % 369);
-            p.y2 = qint16(r * 17 % 465);
-            p.thickness = 2;
-            p.color = 0xFF0000;
-            p.color2 = -1;
-            p.tekst = r % 10 == 0 ? QStringLiteral("Note\r\nsecond line") : QString();
-            p.fontname = r % 10 == 0 ? QStringLiteral("Arial") : QString();
-            p.tagnr = ++tag;
-            p.level = 4000;
-            t.PartsDataSet.insert(p);
-        }
-    }
-}
 
 void writePlain(const QString &path, const QByteArray &bytes)
 {
