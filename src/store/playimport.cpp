@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace pitchlore {
 
 namespace {
@@ -83,6 +85,24 @@ ImportResult failed(ImportResult::Status status, const QString &message, const Q
     return r;
 }
 
+// Opens the file and reads its version line into `version` (-1 when the first
+// line is not a version line of 0.2 to 0.7). False, with `error` set, when the
+// file cannot be opened.
+bool openVersioned(QFile &file, std::optional<LineReader> &in, int &version, ImportResult &error)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = failed(ImportResult::Failed,
+                       QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    in.emplace(&file);
+    QString line;
+    version = in->readLine(line) ? versionOfLine(line) : -1;
+    if (version < 2 || version > 7)
+        version = -1;
+    return true;
+}
+
 } // namespace
 
 QString importCorruptMessage(const QString &path, const QString &marker)
@@ -131,14 +151,15 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
                                 const ImportOptions &options)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(ImportResult::Failed, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    LineReader in(&file);
-    QString line;
-    const int version = in.readLine(line) ? versionOfLine(line) : -1;
-    if (version < 2 || version > 7)
+    std::optional<LineReader> reader;
+    int version = -1;
+    ImportResult error;
+    if (!openVersioned(file, reader, version, error))
+        return error;
+    if (version < 0)
         return failed(ImportResult::NotPlayFile,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
+    LineReader &in = *reader;
 
     const QString corrupt = importCorruptMessage(path);
     PlayBlockHead head = readPlayBlockHead(in);
@@ -172,16 +193,17 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     ImportResult result;
     result.backup = true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(ImportResult::Failed, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    LineReader in(&file);
-
-    QString line;
-    const int version = in.readLine(line) ? versionOfLine(line) : -1;
-    if (version < 2 || version > 7) {
+    std::optional<LineReader> reader;
+    int version = -1;
+    ImportResult error;
+    if (!openVersioned(file, reader, version, error))
+        return error;
+    if (version < 0) {
         result.status = ImportResult::NotBackup;
         return result;
     }
+    LineReader &in = *reader;
+    QString line;
     const auto corrupt = [&](const QString &marker, const QString &detail) {
         result.status = ImportResult::Corrupt;
         result.message = importCorruptMessage(path, marker);
