@@ -4,6 +4,8 @@
 // does and each tab, the add-play dialog and the about box are saved as PNG.
 #include "app/addplaydialog.h"
 #include "app/mainwindow.h"
+#include "app/conflictdialog.h"
+#include "app/helpdialog.h"
 #include "app/messenger.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
@@ -208,6 +210,26 @@ int main(int argc, char **argv)
         return false;
     });
     window.newPlay();
+
+    // The play-management dialogs as their commands open them; each is
+    // pictured and then cancelled.
+    const auto picture = [&](const char *name) {
+        dialogRunner() = [&, name](QDialog &dialog) {
+            dialog.show();
+            failures += !save(&dialog, out + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".png"));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        };
+    };
+    picture("copy-play");
+    window.copyPlay();
+    picture("play-info");
+    window.playInfo();
+    picture("backup");
+    window.backupDatabase();
+    picture("conflict");
+    window.conflictDialog()->resolve(window.currentPlay(), true);
+    dialogRunner() = {};
 
     window.close();
     return failures == 0 ? 0 : 1;
