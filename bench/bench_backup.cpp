@@ -9,7 +9,7 @@
 #include "store/playfile.h"
 #include "store/playimport.h"
 
-#include "benchplay.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 
 using namespace pitchlore;
 using pitchlore::bench::makePlay;
+using pitchlore::bench::RatioReporter;
 
 namespace {
 
@@ -124,20 +125,6 @@ void BM_ScanAndCopy(benchmark::State &state)
 }
 BENCHMARK(BM_ScanAndCopy)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,8 +137,10 @@ int main(int argc, char **argv)
         const auto b = reporter.times.find(base);
         if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
             return;
-        std::printf("%-11s %8.1f ms   %-15s %8.1f ms   ratio %.2f (aim at most %.0f)\n", what, a->second, base,
-                    b->second, a->second / b->second, aim);
+        const double ca = reporter.cpuTimes[what];
+        const double cb = reporter.cpuTimes[base];
+        std::printf("%-11s %8.1f ms (cpu %7.1f)   %-15s %7.1f ms (cpu %6.1f)   ratio %.2f (cpu %.2f; aim at most %.0f)\n",
+                    what, a->second, ca, base, b->second, cb, a->second / b->second, cb > 0 ? ca / cb : 0.0, aim);
     };
     std::printf("\n");
     ratio("BM_Backup", "BM_ScanAndCopy", 3);

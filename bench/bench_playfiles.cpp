@@ -9,7 +9,7 @@
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 
-#include "benchplay.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 
 using namespace pitchlore;
 using pitchlore::bench::makePlay;
+using pitchlore::bench::RatioReporter;
 
 namespace {
 
@@ -208,24 +209,6 @@ void BM_RawSaveFileWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 BENCHMARK(BM_RawSaveFileWrite)->Unit(benchmark::kMillisecond);
-
-// Remembers each benchmark's real time so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration) {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

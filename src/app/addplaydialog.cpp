@@ -202,13 +202,7 @@ void AddPlayDialog::okClicked()
     const NewPlayCheck check = checkNewPlay(mTables.PlayDataSet, mType->currentText(), mCategory->currentText(),
                                             mName->text(), mFileExists);
     if (!check.ok()) {
-        const auto icon = check.severity == NewPlayCheck::Severity::Warning ? QMessageBox::Warning
-                                                                            : QMessageBox::Information;
-        showMessage(this, icon, check.message);
-        if (check.field == NewPlayCheck::Field::Category)
-            mCategory->setFocus();
-        else
-            mName->setFocus();
+        showNameRefusal(this, check.message, check.severity, check.field, mName, mCategory);
         return;
     }
     mName->setText(check.key.Drillname);
@@ -218,6 +212,14 @@ void AddPlayDialog::okClicked()
     mCreated = true;
     mCreatedKey = check.key;
     accept();
+}
+
+void showNameRefusal(QWidget *parent, const QString &message, NewPlayCheck::Severity severity,
+                     NewPlayCheck::Field field, QWidget *nameField, QWidget *categoryField)
+{
+    showMessage(parent, severity == NewPlayCheck::Severity::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                message);
+    (field == NewPlayCheck::Field::Category ? categoryField : nameField)->setFocus();
 }
 
 void AddPlayDialog::abortClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/renderstate.h"
+#include "store/newplay.h"
 #include "store/tables.h"
 
 #include <QDialog>
@@ -16,6 +17,11 @@ class QToolButton;
 namespace pitchlore {
 
 class SketchView;
+
+// Shows why a typed play or category name was refused (information or
+// warning icon) and gives the focus to the field concerned.
+void showNameRefusal(QWidget *parent, const QString &message, NewPlayCheck::Severity severity,
+                     NewPlayCheck::Field field, QWidget *nameField, QWidget *categoryField);
 
 // "Add play": type, category and name of a new play and the field its first
 // sequence starts with. On OK the play tables hold the new play and

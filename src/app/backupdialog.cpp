@@ -35,13 +35,7 @@ BackupDialog::BackupDialog(Tables &tables, QWidget *parent)
 
     mOk = new QPushButton(QStringLiteral("OK"), this);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    mHelp = makeHelpButton();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(mHelp);
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({mOk, mCancel}, &mHelp));
 
     connect(mOk, &QPushButton::clicked, this, &BackupDialog::okClicked);
     connect(mCancel, &QPushButton::clicked, this, &BackupDialog::reject);

@@ -33,13 +33,7 @@ ConflictDialog::ConflictDialog(const Tables &tables, QWidget *parent)
     mSkipAll = new QPushButton(QStringLiteral("Skip all"), this);
     mReplace = new QPushButton(QStringLiteral("Replace"), this);
     mReplaceAll = new QPushButton(QStringLiteral("Replace all"), this);
-    mHelp = makeHelpButton();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(mHelp);
-    buttons->addStretch();
-    for (QPushButton *b : {mOk, mSkip, mSkipAll, mReplace, mReplaceAll, mCancel})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = buttonRow({mOk, mSkip, mSkipAll, mReplace, mReplaceAll, mCancel}, &mHelp);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mQuestion);

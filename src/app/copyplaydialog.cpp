@@ -1,5 +1,6 @@
 #include "app/copyplaydialog.h"
 
+#include "app/addplaydialog.h"
 #include "app/dialogfont.h"
 #include "app/messenger.h"
 #include "store/browse.h"
@@ -54,11 +55,7 @@ CopyPlayDialog::CopyPlayDialog(Tables &tables, QWidget *parent)
     mOk = new QPushButton(QStringLiteral("OK"), this);
     mOk->setDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(makeHelpButton());
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
+    QHBoxLayout *buttons = buttonRow({mOk, mCancel});
 
     auto *left = new QVBoxLayout;
     left->addWidget(from);
@@ -150,13 +147,7 @@ void CopyPlayDialog::okClicked()
         return;
     }
     if (!check.ok()) {
-        const auto icon = check.severity == NewPlayCheck::Severity::Warning ? QMessageBox::Warning
-                                                                            : QMessageBox::Information;
-        showMessage(this, icon, check.message);
-        if (check.field == NewPlayCheck::Field::Category)
-            mCategory->setFocus();
-        else
-            mName->setFocus();
+        showNameRefusal(this, check.message, check.severity, check.field, mName, mCategory);
         return;
     }
     mName->setText(check.key.Drillname);

@@ -2,6 +2,7 @@
 
 #include "app/help.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -18,6 +19,19 @@ QPushButton *HelpDialog::makeHelpButton()
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this] { openHelpTopic(mHelpTopic); });
     return button;
+}
+
+QHBoxLayout *HelpDialog::buttonRow(std::initializer_list<QPushButton *> buttons, QPushButton **help)
+{
+    auto *row = new QHBoxLayout;
+    QPushButton *helpButton = makeHelpButton();
+    if (help)
+        *help = helpButton;
+    row->addWidget(helpButton);
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 void HelpDialog::keyPressEvent(QKeyEvent *event)

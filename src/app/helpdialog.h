@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace pitchlore {
@@ -21,6 +23,8 @@ public:
     void setHelpTopic(const QString &topic) { mHelpTopic = topic; }
     // A "&Help" button wired to the topic.
     QPushButton *makeHelpButton();
+    // The dialog's button row: "&Help" on the left, the buttons on the right.
+    QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons, QPushButton **help = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -78,11 +78,7 @@ PlayInfoDialog::PlayInfoDialog(Tables &tables, QWidget *parent)
     mOk = new QPushButton(QStringLiteral("OK"), this);
     mOk->setDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(makeHelpButton());
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
+    QHBoxLayout *buttons = buttonRow({mOk, mCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,11 +1,18 @@
 #pragma once
 
-// The play every benchmark measures with: `sequences` sequences of
-// `elements` elements of the usual kinds, with a sequence text of a few lines.
+// What the benchmarks share: the play they measure with and the reporter
+// that keeps the times for the ratios printed after the table.
 #include "store/tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
 
 namespace pitchlore::bench {
 
+// `sequences` sequences of `elements` elements of the usual kinds, with a
+// sequence text of a few lines.
 inline void makePlay(Tables &t, int sequences, int elements)
 {
     static const char *kTypes[] = {"Circle", "Triangle", "Ball", "pass", "ppass", "ellipse", "Text", "Pylon"};
@@ -43,5 +50,23 @@ inline void makePlay(Tables &t, int sequences, int elements)
         }
     }
 }
+
+// Remembers each benchmark's real time so the ratios can be printed.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Iteration) {
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 } // namespace pitchlore::bench
