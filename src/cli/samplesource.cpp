@@ -198,6 +198,7 @@ private:
     bool closeSequence();
     bool finish();
 
+    bool colour(const QString &word, int &value);
     std::optional<QPoint> point(const QString &x, const QString &y);
     std::optional<QPoint> pointToken(const QString &token);
     bool inSketch(QPoint centre, int margin);
@@ -229,6 +230,15 @@ private:
     int mMaxPlayers = 0;
     int mMaxBalls = 0;
 };
+
+bool Compiler::colour(const QString &word, int &value)
+{
+    const auto c = colourByName(word);
+    if (!c)
+        return fail(QStringLiteral("unknown colour '%1'").arg(word));
+    value = *c;
+    return true;
+}
 
 std::optional<QPoint> Compiler::point(const QString &x, const QString &y)
 {
@@ -423,7 +433,8 @@ bool Compiler::statement(const QStringList &words, const QString &trimmed)
         const auto at = point(words[1], words[2]);
         if (!at || !inSketch(*at, 0))
             return false;
-        QString text = trimmed.mid(trimmed.indexOf(words[3], words[0].size() + words[1].size() + words[2].size()));
+        static const QRegularExpression rest(QStringLiteral("^\\S+\\s+\\S+\\s+\\S+\\s+(.*)$"));
+        const QString text = rest.match(trimmed).captured(1);
         if (text.size() > 255)
             return fail(QStringLiteral("a note holds at most 255 characters"));
         mNotes.append({*at, text});
@@ -483,10 +494,8 @@ bool Compiler::placePlayer(const QStringList &words)
             if (thing->label.size() > 3)
                 return fail(QStringLiteral("a label holds at most three characters"));
         } else if (w == QLatin1String("color") && i + 1 < words.size()) {
-            const auto c = colourByName(words[++i]);
-            if (!c)
-                return fail(QStringLiteral("unknown colour '%1'").arg(words[i]));
-            thing->color = *c;
+            if (!colour(words[++i], thing->color))
+                return false;
         } else {
             return fail(QStringLiteral("unknown player option '%1'").arg(w));
         }
@@ -581,10 +590,8 @@ bool Compiler::placeEquipment(const QStringList &words)
             if (!ok || t.rotation < 0 || t.rotation >= 360)
                 return fail(QStringLiteral("rot takes degrees from 0 to 359"));
         } else if (w == QLatin1String("color") && i + 1 < words.size()) {
-            const auto c = colourByName(words[++i]);
-            if (!c)
-                return fail(QStringLiteral("unknown colour '%1'").arg(words[i]));
-            t.color = *c;
+            if (!colour(words[++i], t.color))
+                return false;
         } else {
             return fail(QStringLiteral("unknown %1 option '%2'").arg(keyword, w));
         }
@@ -622,10 +629,8 @@ bool Compiler::lineStatement(const QStringList &words)
             if (!ok || s.thickness < 1 || s.thickness > 5)
                 return fail(QStringLiteral("thick takes 1 to 5"));
         } else if (w == QLatin1String("color") && i + 1 < words.size()) {
-            const auto c = colourByName(words[++i]);
-            if (!c)
-                return fail(QStringLiteral("unknown colour '%1'").arg(words[i]));
-            s.color = *c;
+            if (!colour(words[++i], s.color))
+                return false;
         } else {
             s.targets.append(w);
         }
