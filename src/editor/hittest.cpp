@@ -4,28 +4,67 @@
 #include "render/rounding.h"
 #include "store/elementtypes.h"
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace pitchlore {
 
 namespace {
 
+enum class Kind { Other, Symbol, Ball, Text, Ellipse, Line, Poly, PolyEnd, Court };
+
+// The class of a type code. Hit tests walk every record of a drawing, and the
+// class tests compare against long lists of codes, so the answer per code is
+// remembered (the codes of a play are few).
+Kind kindOf(const QString &type)
+{
+    static auto *known = new QHash<QString, Kind>;
+    if (const auto it = known->constFind(type); it != known->cend())
+        return *it;
+    Kind k = Kind::Other;
+    if (isPlayerSymbol(type))
+        k = Kind::Symbol;
+    else if (isBall(type))
+        k = Kind::Ball;
+    else if (type == QLatin1String("Text"))
+        k = Kind::Text;
+    else if (type == QLatin1String("ellipse"))
+        k = Kind::Ellipse;
+    else if (isLineType(type))
+        k = Kind::Line;
+    else if (type == QLatin1String("poly"))
+        k = Kind::Poly;
+    else if (type == QLatin1String("ppoly"))
+        k = Kind::PolyEnd;
+    else if (type == QLatin1String("Court"))
+        k = Kind::Court;
+    if (known->size() < 1024)
+        known->insert(type, k);
+    return k;
+}
+
 bool isSymbol(const QString &type)
 {
-    return isPlayerSymbol(type);
+    return kindOf(type) == Kind::Symbol;
+}
+
+bool isBallType(const QString &type)
+{
+    return kindOf(type) == Kind::Ball;
 }
 
 bool isText(const QString &type)
 {
-    return type == QLatin1String("Text");
+    return kindOf(type) == Kind::Text;
 }
 
 bool isEllipse(const QString &type)
 {
-    return type == QLatin1String("ellipse");
+    return kindOf(type) == Kind::Ellipse;
 }
 
 int half(int a, int b)
@@ -50,6 +89,29 @@ Canvas &measuringCanvas()
 
 QSize TextExtent(const PartRow &text)
 {
+    // Measuring builds a font and its metrics, which costs far more than the
+    // rest of a hit test; the measure of a given text and font never changes
+    // within a run, so it is remembered.
+    struct Key
+    {
+        QString font;
+        int size;
+        int style;
+        QString text;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const
+        {
+            return qHashMulti(0, k.font, k.size, k.style, k.text);
+        }
+    };
+    static auto *cache = new std::unordered_map<Key, QSize, KeyHash>;
+    Key key{text.fontname, text.thickness, text.arrow, text.tekst};
+    if (const auto it = cache->find(key); it != cache->end())
+        return it->second;
+
     Canvas &c = measuringCanvas();
     c.setFont(text.fontname, text.thickness, text.arrow);
     const QStringList lines = text.tekst.split(QStringLiteral("\r\n"));
@@ -57,12 +119,16 @@ QSize TextExtent(const PartRow &text)
     for (const QString &l : lines)
         w = std::max(w, c.textWidth(l));
     const int step = std::abs(roundHalfEven(1.1 * c.fontHeight()));
-    return {w, int(lines.size()) * step};
+    const QSize extent(w, int(lines.size()) * step);
+    if (cache->size() >= 4096)
+        cache->clear();
+    cache->emplace(std::move(key), extent);
+    return extent;
 }
 
 QPoint referencePoint(const PartRow &e)
 {
-    if (isSymbol(e.Type) || isBall(e.Type))
+    if (isSymbol(e.Type) || isBallType(e.Type))
         return {e.x1 + 11, e.y1 + 11};
     if (isText(e.Type)) {
         const QSize ext = TextExtent(e);
@@ -87,7 +153,8 @@ std::optional<PartRow> NearestElement(const PartsDataSet &parts, int drawing, in
     };
     for (qsizetype i = first; i < last; ++i) {
         const PartRow &r = parts.at(i);
-        if (r.Type == QLatin1String("poly") || r.Type == QLatin1String("ppoly")) {
+        const Kind kind = kindOf(r.Type);
+        if (kind == Kind::Poly || kind == Kind::PolyEnd) {
             // A polygon is one candidate at the mean of its points, carried
             // by its closing record.
             qint64 sx = 0, sy = 0;
@@ -110,7 +177,8 @@ std::optional<PartRow> NearestElement(const PartsDataSet &parts, int drawing, in
             i = j;
             continue;
         }
-        if (isSymbol(r.Type) || isBall(r.Type) || isText(r.Type) || isEllipse(r.Type) || isLineType(r.Type))
+        if (kind == Kind::Symbol || kind == Kind::Ball || kind == Kind::Text || kind == Kind::Ellipse
+            || kind == Kind::Line)
             consider(i, referencePoint(r));
     }
     if (result < 0)
@@ -126,7 +194,7 @@ bool InsideElement(const PartsDataSet &parts, const PartRow &e, int x, int y)
 {
     if (isSymbol(e.Type))
         return e.x1 <= x && x <= e.x1 + 21 && e.y1 <= y && y <= e.y1 + 21;
-    if (isBall(e.Type))
+    if (isBallType(e.Type))
         return e.x1 + 7 <= x && x <= e.x1 + 14 && e.y1 + 7 <= y && y <= e.y1 + 14;
     if (isText(e.Type)) {
         const QSize ext = TextExtent(e);
@@ -196,7 +264,7 @@ bool InRectangle(const PartsDataSet &parts, const PartRow &e, QPoint a, QPoint b
     auto in = [&](int x, int y) { return left <= x && x <= right && top <= y && y <= bottom; };
     if (isSymbol(e.Type))
         return in(e.x1, e.y1) && in(e.x1 + 21, e.y1 + 21);
-    if (isBall(e.Type))
+    if (isBallType(e.Type))
         return in(e.x1 + 11, e.y1 + 11);
     if (isEllipse(e.Type))
         return in(e.x1, e.y1) && in(e.x2, e.y2);

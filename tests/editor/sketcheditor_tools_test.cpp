@@ -233,6 +233,37 @@ TEST_F(Tools, ChangingSequenceCancelsTheDrawingOnTheOldDrawing)
     EXPECT_TRUE(editor.armedTool().isEmpty());
 }
 
+TEST_F(Tools, StateTableCellsThatDoNothing)
+{
+    add(QStringLiteral("circle"), 100, 100);
+    // Armed, not drawing: a move shows nothing, a left up of a line tool
+    // places nothing, a text tool ignores the left down.
+    editor.clickToolButton(QStringLiteral("pass"));
+    EditorResponse r = editor.mouseMove({50, 50});
+    EXPECT_FALSE(r.sketchChanged);
+    EXPECT_FALSE(editor.feedback().rubberLine.has_value());
+    r = editor.mouseRelease({50, 50}, MouseButton::Left);
+    EXPECT_FALSE(r.textRequest.has_value());
+    EXPECT_FALSE(editor.isDrawing());
+    editor.clickToolButton(QStringLiteral("text"));
+    editor.mousePress({50, 50}, MouseButton::Left);
+    EXPECT_FALSE(editor.isDrawing());
+
+    // Drawing: a left up does nothing.
+    editor.clickToolButton(QStringLiteral("screen"));
+    editor.mousePress({50, 50}, MouseButton::Left);
+    editor.mouseMove({90, 90});
+    r = editor.mouseRelease({90, 90}, MouseButton::Left);
+    EXPECT_TRUE(editor.isDrawing());
+    EXPECT_EQ(records().size(), 2);
+    EXPECT_FALSE(r.textRequest.has_value());
+
+    // No tool: a middle button selects like the left one.
+    editor.releaseTool();
+    editor.mousePress({105, 105}, MouseButton::Middle);
+    EXPECT_EQ(part(2).Selected, 1);
+}
+
 // --- palette drops -------------------------------------------------------------------
 
 TEST_F(Tools, DroppedSymbolLandsTenPixelsUpAndLeft)
