@@ -142,6 +142,22 @@ struct Drawing
     }
 };
 
+// One drag of the player from kGrab to kDrop in kMoves moves; `perMove` runs
+// after each move. The drag is undone (untimed) so every run starts alike.
+template<class PerMove>
+void dragOnce(benchmark::State &state, SketchEditor &editor, PerMove perMove)
+{
+    editor.mousePress(kGrab, MouseButton::Left);
+    for (int i = 1; i <= kMoves; ++i) {
+        editor.mouseMove(kGrab + (kDrop - kGrab) * i / kMoves);
+        perMove();
+    }
+    editor.mouseRelease(kDrop, MouseButton::Left);
+    state.PauseTiming();
+    editor.undo();
+    state.ResumeTiming();
+}
+
 void BM_DragPlayerWithRepaint(benchmark::State &state)
 {
     Drawing d;
@@ -150,19 +166,12 @@ void BM_DragPlayerWithRepaint(benchmark::State &state)
     RenderState render;
     QImage surface = newSketchImage(1);
     for (auto _ : state) {
-        editor.mousePress(kGrab, MouseButton::Left);
-        for (int i = 1; i <= kMoves; ++i) {
-            const QPoint p = kGrab + (kDrop - kGrab) * i / kMoves;
-            editor.mouseMove(p);
+        dragOnce(state, editor, [&] {
             surface.fill(Qt::white);
             Canvas canvas(surface);
             drawDrawing(canvas, render, d.t.PartsDataSet, 1, 1, DrawOrder::Level);
             benchmark::DoNotOptimize(editor.feedback());
-        }
-        editor.mouseRelease(kDrop, MouseButton::Left);
-        state.PauseTiming();
-        editor.undo(); // back to the start for the next drag
-        state.ResumeTiming();
+        });
     }
     state.counters["elements"] = d.elements;
     state.counters["records"] = double(d.t.PartsDataSet.size());
@@ -178,22 +187,16 @@ void BM_DragPlayerWithCachedSketch(benchmark::State &state)
     editor.setPlay(d.play, 1);
     RenderState render;
     for (auto _ : state) {
-        editor.mousePress(kGrab, MouseButton::Left);
         QImage sketch = newSketchImage(1);
         {
             Canvas canvas(sketch);
             drawDrawing(canvas, render, d.t.PartsDataSet, 1, 1, DrawOrder::Level);
         }
-        for (int i = 1; i <= kMoves; ++i) {
-            editor.mouseMove(kGrab + (kDrop - kGrab) * i / kMoves);
+        dragOnce(state, editor, [&] {
             QImage surface = sketch.copy();
             paintFeedback(surface, render, editor.feedback());
             benchmark::DoNotOptimize(surface.constBits());
-        }
-        editor.mouseRelease(kDrop, MouseButton::Left);
-        state.PauseTiming();
-        editor.undo();
-        state.ResumeTiming();
+        });
     }
 }
 BENCHMARK(BM_DragPlayerWithCachedSketch)->Unit(benchmark::kMillisecond);
@@ -203,17 +206,8 @@ void BM_DragPlayerControllerOnly(benchmark::State &state)
     Drawing d;
     SketchEditor editor(d.t);
     editor.setPlay(d.play, 1);
-    for (auto _ : state) {
-        editor.mousePress(kGrab, MouseButton::Left);
-        for (int i = 1; i <= kMoves; ++i) {
-            editor.mouseMove(kGrab + (kDrop - kGrab) * i / kMoves);
-            benchmark::DoNotOptimize(editor.feedback());
-        }
-        editor.mouseRelease(kDrop, MouseButton::Left);
-        state.PauseTiming();
-        editor.undo();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        dragOnce(state, editor, [&] { benchmark::DoNotOptimize(editor.feedback()); });
 }
 BENCHMARK(BM_DragPlayerControllerOnly)->Unit(benchmark::kMicrosecond);
 

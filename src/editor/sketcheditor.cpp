@@ -310,10 +310,14 @@ EditorResponse SketchEditor::mouseRelease(QPoint p, MouseButton button, KeyModif
 
 // --- drawing tools -------------------------------------------------------------
 
-PartRow SketchEditor::segmentValues(const QString &type) const
+PartRow SketchEditor::segmentValues(const QString &type, QPoint from, QPoint to) const
 {
     PartRow row;
     row.Type = type;
+    row.x1 = std::int16_t(from.x());
+    row.y1 = std::int16_t(from.y());
+    row.x2 = std::int16_t(to.x());
+    row.y2 = std::int16_t(to.y());
     row.color2 = -1;
     if (type == QLatin1String("poly") || type == QLatin1String("ppoly") || type == QLatin1String("ellipse")) {
         row.level = level::Shape;
@@ -350,12 +354,7 @@ void SketchEditor::toolPress(QPoint p, EditorResponse &r)
         mP1 = mP2;
         return;
     }
-    PartRow segment = segmentValues(mArmed);
-    segment.x1 = std::int16_t(mP1.x());
-    segment.y1 = std::int16_t(mP1.y());
-    segment.x2 = std::int16_t(mP2.x());
-    segment.y2 = std::int16_t(mP2.y());
-    mLastAdded = AddPart(mT.PartsDataSet, drawing(), segment);
+    mLastAdded = AddPart(mT.PartsDataSet, drawing(), segmentValues(mArmed, mP1, mP2));
     const bool plain = mArmed == QLatin1String("loop") || mArmed == QLatin1String("shot") || isPolyTool(mArmed);
     mStrokes.append({mArmed, QLine(mP1, mP2), !plain});
     mP0 = mP1;
@@ -380,12 +379,7 @@ void SketchEditor::finishDrawing(EditorResponse &r)
         if (mP1 == mP2)
             return;
         if (std::abs(mP1.x() - mP2.x()) > 2 && std::abs(mP1.y() - mP2.y()) > 2) {
-            PartRow e = segmentValues(QStringLiteral("ellipse"));
-            e.x1 = std::int16_t(mP1.x());
-            e.y1 = std::int16_t(mP1.y());
-            e.x2 = std::int16_t(mP2.x());
-            e.y2 = std::int16_t(mP2.y());
-            mLastAdded = AddPart(mT.PartsDataSet, d, e);
+            mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QStringLiteral("ellipse"), mP1, mP2));
             JournalAdd(mT, mPlay, d, mSequence);
         }
         finishElement(r, setting("Keepdown"));
@@ -394,19 +388,9 @@ void SketchEditor::finishDrawing(EditorResponse &r)
     if (mP0 == mP1)
         return; // nothing stored yet: the tool stays armed
     if (isPolyTool(tool)) {
-        PartRow closing = segmentValues(QStringLiteral("ppoly"));
-        closing.x1 = std::int16_t(mP1.x());
-        closing.y1 = std::int16_t(mP1.y());
-        closing.x2 = std::int16_t(mP3.x());
-        closing.y2 = std::int16_t(mP3.y());
-        mLastAdded = AddPart(mT.PartsDataSet, d, closing);
+        mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QStringLiteral("ppoly"), mP1, mP3));
     } else {
-        PartRow end = segmentValues(QLatin1Char('p') + tool);
-        end.x1 = std::int16_t(mP0.x());
-        end.y1 = std::int16_t(mP0.y());
-        end.x2 = std::int16_t(mP1.x());
-        end.y2 = std::int16_t(mP1.y());
-        UpdatePart(mT.PartsDataSet, d, mLastAdded, end);
+        UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + tool, mP0, mP1));
     }
     JournalAdd(mT, mPlay, d, mSequence);
     finishElement(r, setting("Keepdown"));

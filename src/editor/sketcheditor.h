@@ -188,7 +188,8 @@ private:
     void finishPointDrag(QPoint p, EditorResponse &r);
     void finishElementDrag(QPoint p, EditorResponse &r);
     void moveCorners(QPoint p, QPoint &a, QPoint &b) const;
-    PartRow segmentValues(const QString &type) const;
+    // The values the drawing tools store for a record of `type` from `from` to `to`.
+    PartRow segmentValues(const QString &type, QPoint from, QPoint to) const;
 
     Tables &mT;
     PlayKey mPlay;
