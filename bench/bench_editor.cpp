@@ -260,7 +260,8 @@ int main(int argc, char **argv)
         if (it == reporter.ms.end())
             continue;
         const double perMove = it->second / kMoves;
-        std::printf("%-30s %8.3f ms per move   %.3f of a 60 Hz frame (16.7 ms)\n", name, perMove, perMove / kFrameMs);
+        std::printf("%-30s %9.4f ms per move   %.4f of a 60 Hz frame (16.7 ms)\n", name, perMove,
+                    perMove / kFrameMs);
     }
     if (const auto it = reporter.ms.find("BM_NearestElement"); it != reporter.ms.end())
         std::printf("%-30s %8.2f us per call\n", "NearestElement", it->second * 1000);

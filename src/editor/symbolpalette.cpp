@@ -1,5 +1,8 @@
 #include "editor/symbolpalette.h"
 
+#include "render/appearance.h"
+#include "store/settings.h"
+
 #include <algorithm>
 #include <array>
 
@@ -115,6 +118,25 @@ PaletteAdvance paletteAdvanceAfterDrop(const QString &type, int graphicnr)
     if (exactlyOneOf(type, kDefenseAdvance))
         return PaletteAdvance::Defense;
     return PaletteAdvance::None;
+}
+
+void DrawingPalettes::setup(const GraphDataSet &graphics, const ParamDataSet &params)
+{
+    const auto familyType = [&](bool offenseFamily) {
+        const ParamValue v = ReadParam(params, QLatin1String(offenseFamily ? "Offense" : "Defense"));
+        return playerSymbolType(offenseFamily, symbolCodeOf(v.text));
+    };
+    offense.setFamilyType(graphics, familyType(true));
+    defense.setFamilyType(graphics, familyType(false));
+    other.refill(graphics);
+}
+
+void DrawingPalettes::advance(PaletteAdvance which)
+{
+    if (which == PaletteAdvance::Offense)
+        offense.next();
+    else if (which == PaletteAdvance::Defense)
+        defense.next();
 }
 
 } // namespace pitchlore

@@ -64,4 +64,19 @@ private:
 enum class PaletteAdvance { None, Offense, Defense };
 PaletteAdvance paletteAdvanceAfterDrop(const QString &type, int graphicnr);
 
+// The three palettes of the drawing tab, set up from the symbol graphics and
+// the "Offense" and "Defense" symbol codes of the appearance settings.
+struct DrawingPalettes
+{
+    SymbolPalette offense{SymbolPalette::Kind::Offense};
+    SymbolPalette defense{SymbolPalette::Kind::Defense};
+    SymbolPalette other{SymbolPalette::Kind::Other};
+
+    // Fills the three views; the family palettes follow the current codes and
+    // keep the number of the symbol shown before.
+    void setup(const GraphDataSet &graphics, const ParamDataSet &params);
+    // Moves the palette named by a drop on to its next record.
+    void advance(PaletteAdvance which);
+};
+
 } // namespace pitchlore

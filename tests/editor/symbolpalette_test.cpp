@@ -1,5 +1,7 @@
 #include "editor/symbolpalette.h"
 
+#include "store/settings.h"
+
 #include <gtest/gtest.h>
 
 using namespace pitchlore;
@@ -52,6 +54,30 @@ TEST(SymbolPaletteTest, OtherPaletteLeavesFamiliesFieldsAndLines)
             break;
     }
     EXPECT_EQ(seen, (QStringList{"Ball 1", "Ballf 1", "Coach 1", "Pylon 2", "Rack 3", "Cross 10", "Circlef 32"}));
+}
+
+TEST(SymbolPaletteTest, DrawingPalettesFollowTheSymbolCodes)
+{
+    const GraphDataSet g = graphics();
+    ParamDataSet params;
+    WriteParam(params, QStringLiteral("Offense"), QStringLiteral("1"), true, 0);
+    WriteParam(params, QStringLiteral("Defense"), QStringLiteral("3"), true, 0); // not a code: "Triangle"
+    DrawingPalettes palettes;
+    palettes.setup(g, params);
+    EXPECT_EQ(palettes.offense.type(), QStringLiteral("Otriangl"));
+    EXPECT_EQ(palettes.defense.type(), QStringLiteral("Triangle"));
+    EXPECT_EQ(palettes.other.type(), QStringLiteral("Ball"));
+
+    palettes.advance(paletteAdvanceAfterDrop(QStringLiteral("Otriangl"), 1));
+    palettes.advance(paletteAdvanceAfterDrop(QStringLiteral("Otriangl"), 2));
+    palettes.advance(paletteAdvanceAfterDrop(QStringLiteral("Triangle"), 31));
+    EXPECT_EQ(palettes.offense.graphicnr(), 3);
+    EXPECT_EQ(palettes.defense.graphicnr(), 1);
+
+    WriteParam(params, QStringLiteral("Offense"), QStringLiteral("0"), true, 0);
+    palettes.setup(g, params);
+    EXPECT_EQ(palettes.offense.type(), QStringLiteral("Circle"));
+    EXPECT_EQ(palettes.offense.graphicnr(), 3);
 }
 
 TEST(SymbolPaletteTest, EmptyPalette)
