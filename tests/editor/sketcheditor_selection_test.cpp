@@ -388,6 +388,18 @@ TEST_F(Selection, UndoAndRedoOfMovesAndGroupMoves)
         EXPECT_EQ(part(p).y1, 140);
 }
 
+TEST_F(Selection, UndoAndRedoOfADraggedLine)
+{
+    chain(QStringLiteral("screen"), {{100, 100}, {150, 150}, {200, 100}});
+    drag({150, 125}, {160, 145});
+    EXPECT_EQ(records().mid(1), (QStringList{"2:screen 110,120-160,170", "3:pscreen 160,170-210,120"}));
+    EXPECT_EQ(journal(), (QStringList{"1/1 Undo Move line 3", "1/2 Undo Move line 2"}));
+    editor.undo();
+    EXPECT_EQ(records().mid(1), (QStringList{"2:screen 100,100-150,150", "3:pscreen 150,150-200,100"}));
+    editor.redo();
+    EXPECT_EQ(records().mid(1), (QStringList{"2:screen 110,120-160,170", "3:pscreen 160,170-210,120"}));
+}
+
 TEST_F(Selection, ShowhisOffUndoTogglesTheLastAction)
 {
     WriteParam(t.ParamDataSet, QStringLiteral("Showhis"), {}, false, 0);
