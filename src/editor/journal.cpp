@@ -83,6 +83,31 @@ void rekeyRows(UndoDataSet &journal, const PlayKey &play, int sequence, const Pa
     }
 }
 
+// Part numbers are handed out again once the records at the end of a drawing
+// are gone, so rows of an element that is not in the drawing now may name the
+// very number a record is about to take. Before rows are renumbered to
+// `number`, such rows move to a number of their own that no record can have
+// (below zero); their element takes its real number when it comes back, like
+// any other. Without this the rows of two elements would merge and later
+// undo steps would act on the wrong record.
+void parkRows(UndoDataSet &journal, const PlayKey &play, int sequence, const PartRow &record, int number,
+              qsizetype except = -1)
+{
+    int lowest = 0;
+    QList<qsizetype> clashing;
+    for (qsizetype j = 0; j < journal.size(); ++j) {
+        const UndoRow &r = journal.at(j);
+        if (!belongsTo(r, play, sequence) || r.part.Drawingnr != record.Drawingnr)
+            continue;
+        lowest = std::min(lowest, r.part.Partnr);
+        if (j != except && r.part.Partnr == number && r.part.Graphicnr == record.Graphicnr
+            && r.part.Type == record.Type)
+            clashing.append(j);
+    }
+    for (qsizetype j : clashing)
+        journal.modify(j, [lowest](UndoRow &row) { row.part.Partnr = lowest - 1; });
+}
+
 // Writes an element and, for a chain end, the records of its chain below it.
 void writeElement(Tables &t, const PlayKey &play, int sequence, const QString &verb, int drawing, int partnr)
 {
@@ -119,8 +144,10 @@ void reAdd(Tables &t, const PlayKey &play, int sequence, qsizetype i)
     });
     // Rows that still wait in the same direction name the old number; the
     // record lives on under the new one.
-    if (added != row.part.Partnr)
+    if (added != row.part.Partnr) {
+        parkRows(t.UndoDataSet, play, sequence, row.part, added, i);
         rekeyRows(t.UndoDataSet, play, sequence, row.part, row.part.Partnr, added, row.Action, i);
+    }
 }
 
 void removeRow(Tables &t, qsizetype i)
@@ -256,6 +283,7 @@ void JournalChange(Tables &t, const PlayKey &play, int renumber, const QString &
 
     auto write = [&](const QString &command, PartRow part, int newNumber) {
         if (renumbering) {
+            parkRows(t.UndoDataSet, play, sequence, part, newNumber);
             rekeyRows(t.UndoDataSet, play, sequence, part, part.Partnr, newNumber);
             part.Partnr = newNumber;
         }

@@ -215,6 +215,17 @@ void SketchEditor::cancelDrawing(const QString &tool, EditorResponse &r)
     mStrokes.clear();
 }
 
+void SketchEditor::cancelDrawingForCommand(EditorResponse &r)
+{
+    // A command that changes or selects the drawing while a line is growing
+    // would leave its stored segments behind moved, renumbered or in the
+    // middle of other records, and the line would go on from a point that
+    // no longer matches: the line in progress is given up first, the tool
+    // stays armed.
+    if (mDrawing)
+        cancelDrawing(mArmed, r);
+}
+
 EditorResponse SketchEditor::setCurvedLines(bool on)
 {
     if (mDrawing)
@@ -449,6 +460,7 @@ EditorResponse SketchEditor::dropSymbol(QPoint p, int graphicnr, const QString &
     r.playChanged = true;
     if (!isPlayerSymbol(type) && !isBall(type))
         return r;
+    cancelDrawingForCommand(r);
     const int d = drawing();
     PartRow row;
     row.Type = type;
@@ -689,6 +701,8 @@ EditorResponse SketchEditor::deleteSelection()
 
 EditorResponse SketchEditor::selectAll()
 {
+    EditorResponse r;
+    cancelDrawingForCommand(r);
     PartsDataSet &parts = mT.PartsDataSet;
     const auto [first, last] = parts.drawingRange(drawing());
     for (qsizetype i = first; i < last; ++i) {
@@ -696,7 +710,7 @@ EditorResponse SketchEditor::selectAll()
             parts.modify(i, [](PartRow &row) { row.Selected = 2; });
     }
     resolvePendingSelection();
-    return {};
+    return r;
 }
 
 EditorResponse SketchEditor::flipIt(const QString &command)
@@ -706,7 +720,7 @@ EditorResponse SketchEditor::flipIt(const QString &command)
         return {};
     EditorResponse r;
     r.playChanged = true;
-    selectAll();
+    r.merge(selectAll());
     PartsDataSet &parts = mT.PartsDataSet;
     const int d = drawing();
     JournalSelection(mT, mPlay, command, d, mSequence);
@@ -753,6 +767,7 @@ EditorResponse SketchEditor::flipIt(const QString &command)
 EditorResponse SketchEditor::undo()
 {
     EditorResponse r;
+    cancelDrawingForCommand(r);
     r.playChanged = UndoCommand(mT, mPlay, mSequence, setting("Showhis"));
     r.merge(freeselected());
     return r;
@@ -761,6 +776,7 @@ EditorResponse SketchEditor::undo()
 EditorResponse SketchEditor::redo()
 {
     EditorResponse r;
+    cancelDrawingForCommand(r);
     r.playChanged = RedoCommand(mT, mPlay, mSequence);
     r.merge(freeselected());
     return r;
@@ -769,6 +785,7 @@ EditorResponse SketchEditor::redo()
 EditorResponse SketchEditor::applyHistory(const UndoHistory &history)
 {
     EditorResponse r;
+    cancelDrawingForCommand(r);
     r.playChanged = history.apply(mT);
     r.merge(freeselected());
     return r;

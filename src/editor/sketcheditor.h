@@ -178,6 +178,7 @@ private:
     void resolvePendingSelection();
     void setChainSelected(qsizetype index, int value);
     void cancelDrawing(const QString &tool, EditorResponse &r);
+    void cancelDrawingForCommand(EditorResponse &r);
     void finishElement(EditorResponse &r, bool keepButton);
 
     void toolPress(QPoint p, EditorResponse &r);

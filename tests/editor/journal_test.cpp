@@ -72,6 +72,40 @@ TEST_F(Journal, ReAddedElementTakesOlderRowsAlong)
     EXPECT_EQ(topLeft(10), QPoint(50, 10));
 }
 
+TEST_F(Journal, ReusedNumbersDoNotMergeTwoElements)
+{
+    // Three alike balls that take part number 2 or 3 in turn.
+    auto addBall = [&](int x) {
+        add(QStringLiteral("ballf"), x, 10, 0, 100, 2);
+        JournalAdd(t, play, drawing, sequence);
+    };
+    auto remove = [&](int partnr) {
+        JournalDelete(t, play, QStringLiteral("ballf"), partnr, drawing, sequence);
+        DeleteElement(t.PartsDataSet, drawing, partnr, QStringLiteral("ballf"));
+    };
+    addBall(10);  // A: 2
+    remove(2);
+    addBall(20);  // B: 2 again
+    addBall(30);  // C: 3
+    remove(2);    // B
+    remove(3);    // C
+    ASSERT_EQ(records().size(), 1);
+
+    undoLast(); // C comes back as 2, where B's and A's rows point too
+    undoLast(); // B comes back as 3
+    EXPECT_EQ(records().mid(1), (QStringList{"2:ballf 30,10-0,100", "3:ballf 20,10-0,100"}));
+    undoLast(); // the adding of C is undone: C goes, B stays
+    EXPECT_EQ(records().mid(1), QStringList{"3:ballf 20,10-0,100"});
+    UndoGroups(t, play, LastUndoGroup(t, play, sequence), 1, sequence);
+    EXPECT_EQ(records().size(), 1);
+    RedoGroups(t, play, 1, 6, sequence);
+    EXPECT_EQ(records().size(), 1);
+    UndoGroups(t, play, 6, 5, sequence);
+    EXPECT_EQ(records().mid(1), (QStringList{"2:ballf 30,10-0,100", "3:ballf 20,10-0,100"}));
+    undoLast();
+    EXPECT_EQ(records().mid(1), QStringList{"3:ballf 20,10-0,100"});
+}
+
 TEST_F(Journal, SingleStepUndoTogglesTheLastAction)
 {
     const int p = add(QStringLiteral("circle"), 100, 100);

@@ -3,6 +3,8 @@
 
 #include "editorfixture.h"
 
+#include <functional>
+
 using namespace pitchlore;
 using pitchlore::test::EditorFixture;
 
@@ -102,6 +104,32 @@ TEST_F(Tools, CancellingHalfWayRemovesTheSegmentsAndJournalsNothing)
     EXPECT_EQ(editor.armedTool(), QStringLiteral("shot"));
     EXPECT_FALSE(editor.feedback().rubberLine.has_value());
     EXPECT_TRUE(editor.feedback().pendingSegments.isEmpty());
+}
+
+TEST_F(Tools, CommandsOnTheDrawingGiveUpALineInProgress)
+{
+    // Select All, Flip, Undo or a drop while a line grows would move or
+    // renumber its stored segments under it and break the chain.
+    const std::function<void()> commands[] = {
+        [&] { editor.selectAll(); },
+        [&] { editor.flipIt(QStringLiteral("Mirror")); },
+        [&] { editor.undo(); },
+        [&] { editor.dropSymbol({200, 200}, 3, QStringLiteral("Circle")); },
+    };
+    for (const auto &command : commands) {
+        const qsizetype before = records().size();
+        editor.clickToolButton(QStringLiteral("pass"));
+        leftClick({20, 20});
+        leftClick({60, 20});
+        leftClick({60, 90});
+        command();
+        EXPECT_FALSE(editor.isDrawing());
+        EXPECT_EQ(editor.armedTool(), QStringLiteral("pass"));
+        for (const QString &r : records())
+            EXPECT_FALSE(r.contains(QLatin1String(":pass "))) << r.toStdString();
+        editor.releaseTool();
+        EXPECT_LE(records().size(), before + 1);
+    }
 }
 
 TEST_F(Tools, DrawingStatePointsAndCurvedLinesLock)
