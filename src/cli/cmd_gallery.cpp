@@ -139,9 +139,11 @@ QImage symbolSheet(const RenderState &appearance, double s)
          }},
         {"zoom 140", [](PartRow &e, bool &, bool &) { e.y2 = 140; }},
     };
-    // Each cell shows the symbol in a window of 44 units, its box in the middle.
-    const int units = 44;
-    const QSize cell(roundHalfEven(units * s), roundHalfEven(units * s));
+    // Each cell shows the symbol in a window of at least 44 units (and wide
+    // enough for its caption), its box in the middle.
+    const int side = std::max(roundHalfEven(44 * s), 72);
+    const QSize cell(side, side);
+    const int corner = roundHalfEven((side / s - 21) / 2);
     Sheet sheet(int(columns.size()), int(types.size()), cell, 70);
     for (std::size_t c = 0; c < columns.size(); ++c)
         sheet.columnLabel(int(c), columns[c].caption);
@@ -152,7 +154,7 @@ QImage symbolSheet(const RenderState &appearance, double s)
             e.Drawingnr = 1;
             e.Partnr = 1;
             e.Type = types[row];
-            e.x1 = e.y1 = 11;
+            e.x1 = e.y1 = std::int16_t(corner);
             e.Graphicnr = 7;
             if (e.Type == QLatin1String("pylon"))
                 e.Graphicnr = 1;
@@ -161,7 +163,7 @@ QImage symbolSheet(const RenderState &appearance, double s)
                 e.fontname = QStringLiteral("Arial");
                 e.thickness = 9;
                 e.extra4 = QString::number(colours::White);
-                e.x1 = 6;
+                e.x1 = std::int16_t(corner - 5);
             }
             bool faded = false;
             bool mono = false;
@@ -216,7 +218,7 @@ QImage lineSheet(const RenderState &appearance, double s)
         for (std::size_t c = 0; c < variants.size(); ++c) {
             const Variant &v = variants[c];
             // A zigzag through the cell; the last variant runs right to left.
-            std::vector<QPoint> points;
+            QList<QPoint> points;
             if (v.segments == 1)
                 points = {{10, 55}, {115, 15}};
             else
@@ -226,22 +228,14 @@ QImage lineSheet(const RenderState &appearance, double s)
                     p.setX(125 - p.x());
             }
             PartsDataSet parts;
-            for (int i = 0; i + 1 < int(points.size()); ++i) {
-                PartRow e;
-                e.Drawingnr = 1;
-                e.Partnr = i + 1;
-                const bool last = i + 2 == int(points.size());
-                e.Type = last ? QStringLiteral("p") + types[row] : types[row];
-                e.x1 = std::int16_t(points[i].x());
-                e.y1 = std::int16_t(points[i].y());
-                e.x2 = std::int16_t(points[i + 1].x());
-                e.y2 = std::int16_t(points[i + 1].y());
-                e.rotation = v.rotation;
-                e.arrow = v.arrow;
-                e.color = v.colour;
-                e.thickness = 1;
-                parts.insert(e);
-            }
+            PartRow style;
+            style.Drawingnr = 1;
+            style.Partnr = 1;
+            style.rotation = v.rotation;
+            style.arrow = v.arrow;
+            style.color = v.colour;
+            style.thickness = 1;
+            appendLineChain(parts, style, types[row], points);
             RenderState state = appearance;
             QImage image(cell, QImage::Format_RGB32);
             image.fill(Qt::white);

@@ -5,6 +5,7 @@
 #include <QPen>
 
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 namespace pitchlore {
@@ -190,6 +191,11 @@ void Canvas::lineTo(int x, int y)
     mPos = QPoint(x, y);
     if (mPenStyle == PenStyle::Clear)
         return;
+    if (mPenWidth > 1 && mPenMode == PenMode::Copy && std::abs(mPos.x() - from.x()) <= kMaxStampLength
+        && std::abs(mPos.y() - from.y()) <= kMaxStampLength) {
+        stampWideLine(from, mPos);
+        return;
+    }
     QPainter &p = painter();
     p.setCompositionMode(compositionFor(mPenMode));
     if (from == mPos) {
@@ -211,6 +217,67 @@ void Canvas::lineTo(int x, int y)
     p.drawLine(from, mPos);
 }
 
+// Short wide lines (arcs and waves are made of hundreds of them, most of them
+// a pixel long or shorter) are costly to stroke one by one. A wide line from
+// integer points rasterises the same wherever it lies, so the pixels QPainter
+// sets for each short (dx, dy, width) are recorded once, with the very same
+// pen, and stamped in copy mode.
+namespace {
+
+const std::vector<QPoint> &wideLineStamp(int dx, int dy, int width)
+{
+    thread_local std::unordered_map<quint64, std::vector<QPoint>> stamps;
+    const quint64 key = (quint64(quint32(width)) << 32) | (quint64(quint16(qint16(dx))) << 16) | quint16(qint16(dy));
+    const auto found = stamps.find(key);
+    if (found != stamps.end())
+        return found->second;
+    const int margin = width + 2;
+    const QPoint origin(margin + std::max(0, -dx), margin + std::max(0, -dy));
+    QImage scratch(std::abs(dx) + 2 * margin + 1, std::abs(dy) + 2 * margin + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (dx == 0 && dy == 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            const double r = width / 2.0;
+            p.drawEllipse(QPointF(origin.x() + 0.5, origin.y() + 0.5), r, r);
+        } else {
+            QPen pen(Qt::white);
+            pen.setWidth(width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.drawLine(origin, origin + QPoint(dx, dy));
+        }
+    }
+    std::vector<QPoint> pixels;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) != 0)
+                pixels.emplace_back(x - origin.x(), y - origin.y());
+        }
+    }
+    return stamps.emplace(key, std::move(pixels)).first->second;
+}
+
+} // namespace
+
+void Canvas::stampWideLine(QPoint from, QPoint to)
+{
+    const QRgb pen = 0xFF000000u | (toQRgb(mPenColour) & 0xFFFFFF);
+    uchar *bits = mImage.bits();
+    const qsizetype stride = mImage.bytesPerLine();
+    for (const QPoint &d : wideLineStamp(to.x() - from.x(), to.y() - from.y(), mPenWidth)) {
+        const int x = from.x() + d.x();
+        const int y = from.y() + d.y();
+        if (mClip.contains(x, y))
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = pen;
+    }
+}
+
 // QPainter normalises the direction of an aliased line and leaves out the
 // pixel at its lower-right end, which is the start point for lines running
 // up or left; thin solid lines are therefore walked here from the start,
@@ -218,10 +285,12 @@ void Canvas::lineTo(int x, int y)
 void Canvas::thinLine(QPoint from, QPoint to)
 {
     const QRgb pen = toQRgb(mPenColour) & 0xFFFFFF;
+    uchar *const bits = mImage.bits();
+    const qsizetype stride = mImage.bytesPerLine();
     auto plot = [&](int x, int y) {
         if (!mClip.contains(x, y))
             return;
-        QRgb &px = reinterpret_cast<QRgb *>(mImage.scanLine(y))[x];
+        QRgb &px = reinterpret_cast<QRgb *>(bits + y * stride)[x];
         switch (mPenMode) {
         case PenMode::Copy:
             px = 0xFF000000u | pen;

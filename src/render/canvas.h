@@ -128,6 +128,10 @@ private:
     void endPainter();
     void applyPenToPainter(QPainter &p, bool outline) const;
     void thinLine(QPoint from, QPoint to);
+    // Wide copy-mode lines up to this length in x and y are stamped from a
+    // record of the pixels QPainter draws for them.
+    static constexpr int kMaxStampLength = 24;
+    void stampWideLine(QPoint from, QPoint to);
     void rebuildFont();
 
     QImage &mImage;

@@ -441,17 +441,23 @@ Colour colourFromText(const QString &text, Colour fallback)
 }
 
 Tint::Tint(Colour tint, bool clearRed, bool clearGreen, bool clearBlue, bool monochrome)
-    : mClear{clearRed, clearGreen, clearBlue}
 {
     if (tint == 0)
         tint = makeColour(108, 108, 108);
-    mGain[0] = (redOf(tint) - 128) / 100.0 + 1;
-    mGain[1] = (greenOf(tint) - 128) / 100.0 + 1;
-    mGain[2] = (blueOf(tint) - 128) / 100.0 + 1;
+    double gain[3] = {(redOf(tint) - 128) / 100.0 + 1, (greenOf(tint) - 128) / 100.0 + 1,
+                      (blueOf(tint) - 128) / 100.0 + 1};
     if (monochrome) {
-        const double average = (mGain[0] + mGain[1] + mGain[2]) / 3;
-        mGain[0] = mGain[1] = mGain[2] = average;
+        const double average = (gain[0] + gain[1] + gain[2]) / 3;
+        gain[0] = gain[1] = gain[2] = average;
         mIdentity = tint == colours::Gray;
+    }
+    const bool clear[3] = {clearRed, clearGreen, clearBlue};
+    for (int c = 0; c < 3; ++c) {
+        for (int v = 0; v < 256; ++v) {
+            // Gains below zero (channel values under 28) would give negative
+            // channels; they stop at 0.
+            mTable[c][v] = clear[c] ? 0 : quint8(std::clamp(roundHalfEven(v * gain[c]), 0, 255));
+        }
     }
 }
 
@@ -459,14 +465,7 @@ Colour Tint::apply(Colour pixel) const
 {
     if (mIdentity)
         return pixel;
-    const int in[3] = {redOf(pixel), greenOf(pixel), blueOf(pixel)};
-    int out[3];
-    for (int i = 0; i < 3; ++i) {
-        // Gains below zero (channel values under 28) would give negative
-        // channels; they stop at 0.
-        out[i] = mClear[i] ? 0 : std::clamp(roundHalfEven(in[i] * mGain[i]), 0, 255);
-    }
-    return makeColour(out[0], out[1], out[2]);
+    return makeColour(mTable[0][redOf(pixel)], mTable[1][greenOf(pixel)], mTable[2][blueOf(pixel)]);
 }
 
 FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts, int drawingNumber)
@@ -491,7 +490,10 @@ FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts,
 
 QString fieldSetBitmap(const QString &programFolder, const QString &setName, int fieldNumber, double s)
 {
-    if (setName.isEmpty() || programFolder.isEmpty())
+    // The name comes from play files: only a plain folder name of the
+    // program folder may select a set, never a path leading elsewhere.
+    if (setName.isEmpty() || programFolder.isEmpty() || setName.contains(u'/') || setName.contains(u'\\')
+        || setName == QLatin1String(".") || setName == QLatin1String("..") || setName.contains(QChar(0)))
         return QString();
     const QString folder = programFolder + (programFolder.endsWith('/') ? "" : "/") + setName + '/';
     for (int k = std::max(1, roundHalfEven(s)); k >= 1; --k) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace pitchlore {
 
 // The four colours of a field: around the playing area, the playing area, and
@@ -46,7 +48,8 @@ bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, i
 void drawFieldPreview(Canvas &canvas, RenderState &state, const FieldColours &colours, double s);
 
 // The bitmap file of a field set for field f at scale s (levels Round(s)
-// down to 1), or an empty string when the set has none.
+// down to 1), or an empty string when the set has none. A set name is a
+// folder name: one holding a path separator, "." or ".." names no set.
 QString fieldSetBitmap(const QString &programFolder, const QString &setName, int fieldNumber, double s);
 
 // The field set chosen for previews: the "Plugin" setting when it is on, its
@@ -64,8 +67,8 @@ public:
     Colour apply(Colour pixel) const;
 
 private:
-    double mGain[3];
-    bool mClear[3];
+    // The result of each channel value, worked out once.
+    std::array<std::array<quint8, 256>, 3> mTable{};
     bool mIdentity = false;
 };
 

@@ -63,6 +63,12 @@ QImage halveOnce(const QImage &src)
         QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
+            // Most blocks are one colour (background, inside of shapes): their
+            // average is that colour, so the arithmetic can be skipped.
+            if (a == b && a == c && a == d) {
+                dst[x] = a;
+                continue;
+            }
             dst[x] = qRgb(quarterRounded(qRed(a) + qRed(b) + qRed(c) + qRed(d)),
                           quarterRounded(qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)),
                           quarterRounded(qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)));

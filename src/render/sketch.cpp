@@ -173,7 +173,12 @@ QImage halveInto(const QImage &source, QSize size)
             const int x0 = std::min(2 * x, sw - 1);
             const int x1 = std::min(2 * x + 1, sw - 1);
             const QRgb a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-            auto avg = [](int v) { return roundHalfEven(v / 4.0); };
+            // Round(v / 4) with halves to the even neighbour, in integers.
+            auto avg = [](int v) {
+                const int q = v >> 2;
+                const int r = v & 3;
+                return q + (r > 2 || (r == 2 && (q & 1)));
+            };
             out[x] = qRgb(avg(qRed(a) + qRed(b) + qRed(c) + qRed(d)), avg(qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)),
                           avg(qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)));
         }
@@ -240,6 +245,22 @@ QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, in
 int colourCount(const RenderState &state, const PartsDataSet &parts, int drawingNumber)
 {
     return int(colourList(state, parts, drawingNumber).size());
+}
+
+int appendLineChain(PartsDataSet &parts, const PartRow &style, const QString &baseType, const QList<QPoint> &points)
+{
+    int partnr = style.Partnr;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        PartRow e = style;
+        e.Partnr = partnr++;
+        e.Type = i + 2 == points.size() ? QLatin1String("p") + baseType : baseType;
+        e.x1 = std::int16_t(points[i].x());
+        e.y1 = std::int16_t(points[i].y());
+        e.x2 = std::int16_t(points[i + 1].x());
+        e.y2 = std::int16_t(points[i + 1].y());
+        parts.insert(e);
+    }
+    return partnr;
 }
 
 void drawCaption(Canvas &canvas, const QString &text, double s)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -61,6 +62,12 @@ QImage halveInto(const QImage &source, QSize size);
 constexpr int AllDrawings = -999;
 QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
 int colourCount(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
+
+// Stores a line through `points` as a chain of segment records in the parts
+// table: the plain type for every segment but the last, which bears "p" +
+// baseType. Each record copies the other fields of `style`; part numbers
+// count up from style.Partnr. Returns the part number after the chain.
+int appendLineChain(PartsDataSet &parts, const PartRow &style, const QString &baseType, const QList<QPoint> &points);
 
 // A bold caption across the upper part of a sketch image, with a silver shadow.
 void drawCaption(Canvas &canvas, const QString &text, double s);

@@ -22,6 +22,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    // The first data folder counts as the all-users folder, and tests run as
+    // root would find /usr/local/share writable: keep it in the scratch home too.
+    qputenv("XDG_DATA_DIRS", (home.path() + "/common:/usr/local/share:/usr/share").toLocal8Bit());
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

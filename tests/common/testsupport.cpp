@@ -7,12 +7,12 @@
 namespace pitchlore::test {
 
 namespace {
-const char *const kVars[5] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"};
+const char *const kVars[6] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR", "XDG_DATA_DIRS"};
 }
 
 ScratchHome::ScratchHome()
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         mOld[i] = qgetenv(kVars[i]);
     const QString home = mDir.path();
     QDir(home).mkpath(".local/share");
@@ -24,11 +24,12 @@ ScratchHome::ScratchHome()
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_DATA_DIRS", (home + "/common:/usr/local/share:/usr/share").toLocal8Bit());
 }
 
 ScratchHome::~ScratchHome()
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         if (mOld[i].isNull())
             qunsetenv(kVars[i]);
         else

@@ -22,7 +22,7 @@ public:
 
 private:
     QTemporaryDir mDir;
-    QByteArray mOld[5];
+    QByteArray mOld[6];
 };
 
 // Folder of the shared test fixtures (tests/data).

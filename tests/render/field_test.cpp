@@ -1,7 +1,10 @@
 #include "render/field.h"
 #include "render/geometry.h"
 
+#include "partrow.h"
+
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,16 +39,7 @@ PartRow court(int drawing, int field, Colour border = 0, Colour courtColour = 0)
 
 PartRow shape(int partnr, const char *type, int x1, int y1, int x2 = 0, int y2 = 0)
 {
-    PartRow r;
-    r.Drawingnr = 1;
-    r.Partnr = partnr;
-    r.Type = type;
-    r.x1 = std::int16_t(x1);
-    r.y1 = std::int16_t(y1);
-    r.x2 = std::int16_t(x2);
-    r.y2 = std::int16_t(y2);
-    r.color2 = -1;
-    return r;
+    return test::partRow(partnr, type, x1, y1, x2, y2);
 }
 
 struct Field
@@ -267,6 +261,16 @@ TEST(FieldSets, BitmapOfTheBestLevelReplacesTheTemplate)
     EXPECT_TRUE(fieldSetBitmap(program.path(), "Green", 4, 3).endsWith("Green/Green-04-2.bmp"));
     EXPECT_TRUE(fieldSetBitmap(program.path(), "Green", 5, 1).isEmpty());
     EXPECT_TRUE(fieldSetBitmap(program.path(), "", 4, 1).isEmpty());
+
+    // A name from a play file cannot lead out of the program folder.
+    ASSERT_TRUE(QDir(program.path()).mkpath("inner/Green"));
+    ASSERT_TRUE(QFile::copy(program.filePath("Green/Green-04-1.bmp"), program.filePath("inner/Green/Green-04-1.bmp")));
+    ASSERT_TRUE(QFile::copy(program.filePath("Green/Green-04-1.bmp"), program.filePath("Green-04-1.bmp")));
+    const QString inner = program.filePath("inner");
+    for (const QString &name : {QStringLiteral("../Green"), QStringLiteral("Green/../Green"), QStringLiteral(".."),
+                                QStringLiteral("..\\Green"), program.filePath("Green")})
+        EXPECT_TRUE(fieldSetBitmap(inner, name, 4, 1).isEmpty()) << name.toStdString();
+    EXPECT_FALSE(fieldSetBitmap(inner, "Green", 4, 1).isEmpty());
 }
 
 TEST(FieldSets, PreviewSetComesFromThePluginSetting)

@@ -5,6 +5,8 @@
 #include "render/lines.h"
 #include "render/symbols.h"
 
+#include "partrow.h"
+
 #include <gtest/gtest.h>
 
 using namespace pitchlore;
@@ -36,16 +38,7 @@ struct Play
 
     PartRow &add(const QString &type, int x1, int y1, int x2 = 0, int y2 = 0)
     {
-        PartRow r;
-        r.Drawingnr = 1;
-        r.Partnr = next++;
-        r.Type = type;
-        r.x1 = std::int16_t(x1);
-        r.y1 = std::int16_t(y1);
-        r.x2 = std::int16_t(x2);
-        r.y2 = std::int16_t(y2);
-        r.color2 = -1;
-        const qsizetype i = parts.insert(r);
+        const qsizetype i = parts.insert(test::partRow(next++, type, x1, y1, x2, y2));
         return const_cast<PartRow &>(parts.at(i));
     }
 

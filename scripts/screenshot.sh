@@ -1,0 +1,31 @@
+#!/bin/sh
+# Saves pictures of the main window, one per tab plus the add-play dialog,
+# into OUTDIR. The program runs under a virtual X server on a temporary home
+# holding a few example plays, so the real user's files are never touched.
+set -eu
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 OUTDIR" >&2
+    exit 2
+fi
+out=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build}
+tool=$build/src/app/pitchlore-screenshot
+
+if [ ! -x "$tool" ]; then
+    cmake --build "$build" --target pitchlore-screenshot
+fi
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT INT TERM
+mkdir -p "$home/.local/share" "$home/.config" "$home/run" "$home/common"
+chmod 700 "$home/run"
+
+HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config \
+XDG_RUNTIME_DIR=$home/run XDG_DATA_DIRS=$home/common QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$tool" "$out"
+
+ls "$out"/*.png

@@ -1,0 +1,817 @@
+#include "app/mainwindow.h"
+
+#include "app/aboutbox.h"
+#include "app/addplaydialog.h"
+#include "app/dialogfont.h"
+#include "app/help.h"
+#include "app/messenger.h"
+#include "app/noticewindows.h"
+#include "app/sequencetexteditor.h"
+#include "app/sketchimage.h"
+#include "render/sketch.h"
+#include "app/sketchview.h"
+#include "render/appearance.h"
+#include "render/palettegraphics.h"
+#include "store/browse.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pitchlore {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 538;
+constexpr double kTextSketchScale = 0.75;
+
+void pause(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QWidget *page(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    return w;
+}
+
+} // namespace
+
+MainWindow::MainWindow(StartOptions options, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+    , mOptions(std::move(options))
+{
+    setWindowTitle(QStringLiteral("Soccer Pitchlore"));
+    buildTabs();
+    buildMenus();
+
+    // Dialogs and notices live for the whole run and keep their state.
+    mAddPlay = new AddPlayDialog(mTables, mRenderState, this);
+    mAddPlay->setFileExists([this](const PlayKey &key) {
+        return mDatabase && QFile::exists(mDatabase->playFilePath(key));
+    });
+    mAbout = new AboutBox(this);
+    mTimedNotice = new TimedNotice(this);
+    mLinesNotice = new LinesNotice(this);
+
+    adaptDialogFont(this);
+    applyTabRules();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize hint = sizeHint();
+        move(screen->availableGeometry().center() - QPoint(hint.width() / 2, hint.height() / 2));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void MainWindow::buildTabs()
+{
+    auto *central = new QWidget(this);
+    central->setFixedSize(kClientWidth, kClientHeight);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    mTabs = new QTabWidget(central);
+    mTabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
+    mTabs->setDocumentMode(false);
+
+    // Overview: the sketch and the text, read only.
+    QWidget *overview = page(mTabs);
+    auto *ol = new QHBoxLayout(overview);
+    ol->setContentsMargins(2, 2, 2, 2);
+    mOverviewSketch = new SketchView(sketchImageSize(1.0), overview);
+    // The text editor owns the overview's read-only twin of its text.
+    mTextEditor = new SequenceTextEditor;
+    mEditor = mTextEditor->editor();
+    mOverviewText = mTextEditor->overview();
+    mOverviewText->setParent(overview);
+    mOverviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ol->addWidget(mOverviewSketch, 0, Qt::AlignTop);
+    ol->addWidget(mOverviewText, 0, Qt::AlignTop);
+    ol->addStretch(1);
+    mOverviewText->show(); // reparenting hides a widget
+    mTabs->addTab(overview, QStringLiteral("Overview"));
+
+    // Edit Drawing: the sketch at full size.
+    QWidget *drawing = page(mTabs);
+    auto *dl = new QHBoxLayout(drawing);
+    dl->setContentsMargins(2, 2, 2, 2);
+    mDrawingSketch = new SketchView(sketchImageSize(1.0), drawing);
+    dl->addWidget(mDrawingSketch, 0, Qt::AlignTop);
+    auto *drawingSide = new QVBoxLayout;
+    auto *sequenceBox = new QGroupBox(QStringLiteral("Sequence"), drawing);
+    auto *sl = new QVBoxLayout(sequenceBox);
+    mDrawingAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), sequenceBox);
+    sl->addWidget(mDrawingAnimationOnly);
+    drawingSide->addWidget(sequenceBox);
+    drawingSide->addStretch(1);
+    dl->addLayout(drawingSide, 1);
+    mTabs->addTab(drawing, QStringLiteral("Edit Drawing"));
+
+    // Edit Text: the editor, with the sketch small beside it.
+    QWidget *text = page(mTabs);
+    auto *tl = new QHBoxLayout(text);
+    tl->setContentsMargins(2, 2, 2, 2);
+    mTextEditor->setParent(text);
+    mTextEditor->show();
+    // The tool bar is wider than the fixed text box: give the editor the room.
+    tl->addWidget(mTextEditor, 1);
+    auto *textSide = new QVBoxLayout;
+    mTextSketch = new SketchView(sketchImageSize(kTextSketchScale), text);
+    textSide->addWidget(mTextSketch);
+    mTextAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), text);
+    textSide->addWidget(mTextAnimationOnly);
+    textSide->addStretch(1);
+    tl->addLayout(textSide);
+    mTabs->addTab(text, QStringLiteral("Edit Text"));
+
+    // Play List: its title and the grid.
+    QWidget *list = page(mTabs);
+    auto *ll = new QVBoxLayout(list);
+    ll->setContentsMargins(6, 6, 6, 6);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(new QLabel(QStringLiteral("Title:"), list));
+    mListTitle = new QLineEdit(QStringLiteral("Play list"), list);
+    mListTitle->setMaxLength(128);
+    titleRow->addWidget(mListTitle, 1);
+    ll->addLayout(titleRow);
+    mListGrid = new QTableWidget(0, 4, list);
+    mListGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Category"), QStringLiteral("Name")});
+    mListGrid->verticalHeader()->setVisible(false);
+    mListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mListGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ll->addWidget(mListGrid, 1);
+    mTabs->addTab(list, QStringLiteral("Play List"));
+
+    layout->addWidget(mTabs, 1);
+    buildBrowser(central);
+    setCentralWidget(central);
+
+    connect(mTabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
+    connect(mDrawingAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
+    connect(mTextAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
+    connect(mTextEditor, &SequenceTextEditor::modified, this, [this] { mModified = true; });
+}
+
+void MainWindow::buildBrowser(QWidget *area)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto label = [area](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, area);
+        l->setBuddy(buddy);
+        return l;
+    };
+    mTypeBox = new QComboBox(area);
+    mCategoryBox = new QComboBox(area);
+    mNameBox = new QComboBox(area);
+    mTypeBox->setMinimumContentsLength(10);
+    mCategoryBox->setMinimumContentsLength(14);
+    mNameBox->setMinimumContentsLength(22);
+    for (QComboBox *box : {mTypeBox, mCategoryBox, mNameBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->installEventFilter(this);
+    }
+    mSequenceDisplay = new QLineEdit(area);
+    mSequenceDisplay->setReadOnly(true);
+    mSequenceDisplay->setAlignment(Qt::AlignCenter);
+    mSequenceDisplay->setFixedWidth(70);
+    mSequenceDisplay->setFocusPolicy(Qt::NoFocus);
+    mSequenceBack = new QToolButton(area);
+    mSequenceBack->setArrowType(Qt::LeftArrow);
+    mSequenceBack->setToolTip(QStringLiteral("Previous sequence"));
+    mSequenceForward = new QToolButton(area);
+    mSequenceForward->setArrowType(Qt::RightArrow);
+    mSequenceForward->setToolTip(QStringLiteral("Next sequence"));
+
+    row->addWidget(label(QStringLiteral("&Type:"), mTypeBox));
+    row->addWidget(mTypeBox);
+    row->addWidget(label(QStringLiteral("C&ategory:"), mCategoryBox));
+    row->addWidget(mCategoryBox);
+    row->addWidget(label(QStringLiteral("Pla&y:"), mNameBox));
+    row->addWidget(mNameBox, 1);
+    row->addSpacing(6);
+    row->addWidget(label(QStringLiteral("Sequence:"), mSequenceDisplay));
+    row->addWidget(mSequenceDisplay);
+    auto *updown = new QHBoxLayout;
+    updown->setSpacing(0);
+    updown->addWidget(mSequenceBack);
+    updown->addWidget(mSequenceForward);
+    row->addLayout(updown);
+    static_cast<QVBoxLayout *>(area->layout())->addLayout(row);
+
+    // The selectors are filled with their signals blocked, so these run for
+    // the user's changes only.
+    connect(mTypeBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        newPlayButtonRule();
+        categorybox();
+    });
+    connect(mCategoryBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        namebox();
+    });
+    connect(mNameBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        ClearUndoJournal(mTables);
+        sequencebox(1);
+    });
+    connect(mSequenceBack, &QToolButton::clicked, this, [this] { stepSequence(false); });
+    connect(mSequenceForward, &QToolButton::clicked, this, [this] { stepSequence(true); });
+}
+
+void MainWindow::buildMenus()
+{
+    mFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    mNewPlayAction = mFileMenu->addAction(QStringLiteral("&New Play..."), this, &MainWindow::newPlay);
+    mExportHtmlAction = mFileMenu->addAction(QStringLiteral("E&xport html"), this, [this] {
+        Updatetext();
+        QDir::setCurrent(mFolders.program);
+    });
+    mExportHtmlAction->setVisible(false);
+    mFileMenu->addSeparator();
+    mExitAction = mFileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
+
+    mEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), mTextEditor,
+                                       &SequenceTextEditor::undo);
+    mEditMenu->addSeparator();
+    mCutAction = mEditMenu->addAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), mTextEditor,
+                                      &SequenceTextEditor::cut);
+    mCopyTextAction = mEditMenu->addAction(QStringLiteral("&Copy All Text"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                           this, [this] {
+                                               if (mTabs->currentIndex() == TextTab)
+                                                   mTextEditor->copy();
+                                               else
+                                                   mTextEditor->copyOverviewText();
+                                           });
+    mPasteAction = mEditMenu->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), mTextEditor,
+                                        &SequenceTextEditor::paste);
+    mSelectAllAction = mEditMenu->addAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                            mTextEditor, &SequenceTextEditor::selectAll);
+    connect(mEditMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+
+    mOptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    mFontAction = mOptionsMenu->addAction(QStringLiteral("&Font..."), mTextEditor, &SequenceTextEditor::chooseFont);
+
+    mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });
+    mTabHelpAction = mHelpMenu->addAction(QStringLiteral("Overview Help"), QKeySequence(Qt::Key_F1), this,
+                                          [this] { openHelpTopic(tabHelpTopic()); });
+    mHelpMenu->addSeparator();
+    mAboutAction = mHelpMenu->addAction(QStringLiteral("&About..."), this, [this] { mAbout->exec(); });
+
+    // Keys the window routes to the text editor.
+    mBoldShortcut = new QAction(this);
+    mBoldShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(mBoldShortcut, &QAction::triggered, this, [this] { toggleEditorFormat(true); });
+    mUnderlineShortcut = new QAction(this);
+    mUnderlineShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(mUnderlineShortcut, &QAction::triggered, this, [this] { toggleEditorFormat(false); });
+    addAction(mBoldShortcut);
+    addAction(mUnderlineShortcut);
+}
+
+void MainWindow::setUpGrid()
+{
+    // The three text columns share equally what the number column leaves.
+    QHeaderView *header = mListGrid->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    mListGrid->setColumnWidth(0, 70);
+    for (int c = 1; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!mStarted)
+        QTimer::singleShot(0, this, &MainWindow::startUp);
+}
+
+bool MainWindow::startUp()
+{
+    if (mStarted)
+        return !mStartFailed;
+    mStarted = true;
+
+    std::unique_ptr<SplashWindow> splash;
+    QElapsedTimer shown;
+    shown.start();
+    if (mOptions.showSplash) {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        QApplication::processEvents();
+    }
+
+    // Folders, the settings files, the play folder and the symbol bitmaps.
+    mCurrent = {};
+    FirstStartHooks hooks;
+    hooks.checkplayers = [this](GraphDataSet &graphics) { checkplayers(graphics, mRenderState); };
+    hooks.defaultPrinter = []() -> std::optional<QString> {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull())
+            return std::nullopt;
+        return printer.printerName();
+    };
+    StartedSettings started = startSettings(mTables, mOptions.arguments, hooks);
+    if (!started.ok()) {
+        splash.reset();
+        message(QMessageBox::Critical, started.error);
+        mStartFailed = true;
+        close();
+        return false;
+    }
+    mFolders = started.folders;
+    mSettingsFiles = started.files;
+    mMirrored = started.mirrored;
+    mStartCounter = started.firstStart.counter;
+    mCreatedFiles = started.firstStart.createdFiles;
+    for (const QString &text : started.firstStart.messages)
+        message(QMessageBox::Information, text);
+    pause(mOptions.firstStartPause);
+
+    // The catalogue.
+    mDatabase = std::make_unique<PlayDatabase>(mTables, mFolders.play);
+    bool empty = mDatabase->nodrill();
+
+    mOverviewText->setPlainText(QStringLiteral("Loading"));
+    mOverviewText->repaint();
+    loadEditorFont();
+
+    if (const std::optional<int> top = restoredWindowTop(mTables.ParamDataSet))
+        move(x(), *top);
+
+    LoadAppearance(mRenderState, mTables.ParamDataSet);
+    mRenderState.programFolder = mFolders.program;
+    mExportHtmlAction->setVisible(QFile::exists(mFolders.program + QStringLiteral("playinfo.db")));
+
+    if (splash) {
+        pause(int(mOptions.splashMinimum - shown.elapsed()));
+        splash.reset();
+    }
+
+    if (empty) {
+        // Nothing to browse yet: the first play is made now, or the run ends.
+        if (!runAddPlay(true)) {
+            close();
+            return false;
+        }
+        mCurrent = {};
+        if (const StoreResult stored = mDatabase->DBUpdate(mWanted); !stored.ok)
+            message(QMessageBox::Critical, stored.message);
+        typebox();
+    } else {
+        mFirstFill = true;
+        typebox();
+        mFirstFill = false;
+    }
+    mReady = true;
+    setUpGrid();
+    raiseWindow();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    storeAtClose();
+    event->accept();
+}
+
+void MainWindow::storeAtClose()
+{
+    if (!mDatabase)
+        return; // the settings never loaded: nothing of this run to keep
+    storeWindowTop(mTables.ParamDataSet, frameGeometry().top());
+    Updatetext();
+    if (mReady)
+        storeCurrentPlay();
+    if (const QString error = saveSettingsAtShutdown(mTables, mSettingsFiles); !error.isEmpty())
+        message(QMessageBox::Critical, error);
+    // Closing twice (Exit, then the window's own close) must not store twice.
+    mDatabase.reset();
+    mReady = false;
+}
+
+void MainWindow::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A dialog the user is answering stays in front of the window.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool MainWindow::runAddPlay(bool emptyCatalogue)
+{
+    mAddPlay->prepare(emptyCatalogue);
+    const bool accepted = mRunAddPlay ? mRunAddPlay(*mAddPlay) : mAddPlay->exec() == QDialog::Accepted;
+    if (!accepted || !mAddPlay->created())
+        return false;
+    mWanted = mAddPlay->createdKey();
+    mSelectWanted = true;
+    return true;
+}
+
+void MainWindow::message(int icon, const QString &text)
+{
+    showMessage(this, QMessageBox::Icon(icon), text);
+}
+
+// ---------------------------------------------------------------------------
+// The play browser
+
+PlayKey MainWindow::selectorKey() const
+{
+    return {mTypeBox->currentText(), mCategoryBox->currentText(), mNameBox->currentText()};
+}
+
+bool MainWindow::onOverviewOnly() const
+{
+    return mTabs->currentIndex() == OverviewTab && !mMirrored.Showall;
+}
+
+void MainWindow::selectWanted(const PlayKey &key)
+{
+    mWanted = key;
+    mSelectWanted = true;
+    typebox();
+}
+
+void MainWindow::setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(browserSelection(entries, wanted, mSelectWanted));
+}
+
+void MainWindow::typebox()
+{
+    if (!mDatabase)
+        return;
+    mDatabase->FillPlayDataset();
+    setSelectorEntries(mTypeBox, browserTypes(mTables.PlayDataSet), mWanted.Playtype);
+    newPlayButtonRule();
+    categorybox();
+}
+
+void MainWindow::categorybox()
+{
+    if (!mDatabase)
+        return;
+    if (!mFirstFill)
+        mDatabase->FillPlayDataset();
+    setSelectorEntries(mCategoryBox, browserCategories(mTables.PlayDataSet, mTypeBox->currentText()),
+                       mWanted.Category);
+    namebox();
+}
+
+void MainWindow::namebox()
+{
+    ClearUndoJournal(mTables);
+    setSelectorEntries(mNameBox,
+                       browserNames(mTables.PlayDataSet, mTypeBox->currentText(), mCategoryBox->currentText()),
+                       mWanted.Drillname);
+    mSelectWanted = false;
+    sequencebox(1);
+}
+
+void MainWindow::sequencebox(int n)
+{
+    const PlayKey key = selectorKey();
+    if (key.Playtype != mCurrent.Playtype || key.Category != mCurrent.Category
+        || key.Drillname != mCurrent.Drillname) {
+        if (mModified && !mCurrent.Category.isEmpty() && !mCurrent.Drillname.isEmpty())
+            storeCurrentPlay();
+        mCurrent = key;
+        mModified = false;
+        loadCurrentPlay();
+        if (mCurrent.Playtype != key.Playtype || mCurrent.Category != key.Category
+            || mCurrent.Drillname != key.Drillname)
+            return; // the play could not be read and the selectors were refilled
+    }
+    const SequenceDataSet &seqs = mTables.SequenceDataSet;
+    if (seqs.isEmpty()) {
+        mCurrentSequence = 0;
+        mShownSequence = 0;
+        mSequenceDisplay->clear();
+        mTextEditor->resetFont();
+        for (SketchView *view : {mOverviewSketch, mDrawingSketch, mTextSketch})
+            view->setImage(QImage());
+        return;
+    }
+    mCurrentSequence = seqs.find(n) >= 0 ? n : seqs.at(0).Sequence;
+    seqtext();
+    showplay();
+}
+
+void MainWindow::loadCurrentPlay()
+{
+    if (mCurrent.Category.isEmpty() || mCurrent.Drillname.isEmpty()) {
+        ClearPlayTables(mTables);
+        return;
+    }
+    const PlayDataResult read = mDatabase->FillSequenceDataset(mCurrent);
+    if (read.ok())
+        return;
+    message(QMessageBox::Information, read.message);
+    refreshAfterUnreadablePlay(read.status);
+}
+
+void MainWindow::refreshAfterUnreadablePlay(PlayReadStatus status)
+{
+    // A missing file only needs a fresh catalogue; a corrupt one is retired
+    // to its backup name first.
+    const PlayKey failed = mCurrent;
+    if (const StoreResult r = mDatabase->refreshdb(status == PlayReadStatus::Corrupt ? failed : PlayKey{});
+        !r.ok)
+        message(QMessageBox::Critical, r.message);
+    mCurrent = {};
+    mSelectWanted = false;
+    typebox();
+}
+
+void MainWindow::storeCurrentPlay()
+{
+    if (!mDatabase || mCurrent.Category.isEmpty() || mCurrent.Drillname.isEmpty())
+        return;
+    if (const StoreResult stored = mDatabase->DBUpdate(mCurrent); !stored.ok)
+        message(QMessageBox::Critical, stored.message);
+}
+
+void MainWindow::seqtext()
+{
+    if (mTables.SequenceDataSet.isEmpty()) {
+        mSequenceDisplay->clear();
+        return;
+    }
+    const SequenceCounter counter = sequenceCounter(mTables.SequenceDataSet, mCurrentSequence, onOverviewOnly());
+    mCurrentSequence = counter.sequence;
+    mSequenceDisplay->setText(counter.text());
+}
+
+void MainWindow::stepSequence(bool forward)
+{
+    Updatetext();
+    if (mTables.SequenceDataSet.isEmpty())
+        return;
+    const QString before = mSequenceDisplay->text();
+    mCurrentSequence = steppedSequence(mTables.SequenceDataSet, mCurrentSequence, forward, onOverviewOnly());
+    seqtext();
+    if (mSequenceDisplay->text() != before) {
+        mSomethingSelected = false;
+        showplay();
+    }
+}
+
+void MainWindow::showplay()
+{
+    const SequenceDataSet &seqs = mTables.SequenceDataSet;
+    if (seqs.find(mCurrentSequence) < 0)
+        return;
+    if (onOverviewOnly() && mShownSequence != 1)
+        mCurrentSequence = shownSequence(seqs, mCurrentSequence, true);
+    mShownSequence = mCurrentSequence;
+    const bool later = mShownSequence != 1;
+    mDrawingAnimationOnly->setEnabled(later);
+    mTextAnimationOnly->setEnabled(later);
+
+    mTextEditor->showText(SequenceText(seqs, mShownSequence));
+
+    const bool animationOnly = IsAnimationOnly(seqs, mShownSequence);
+    for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
+        const QSignalBlocker block(box);
+        box->setChecked(animationOnly);
+    }
+    showDrawing();
+    if (mTabs->currentIndex() == TextTab) {
+        mEditor->setFocus();
+        mTextEditor->setStyleButtons();
+    }
+}
+
+void MainWindow::showDrawing()
+{
+    const int drawing = DrawingOfSequence(mTables.SequenceDataSet, mShownSequence);
+    const QImage full = sketchImage(mTables, mRenderState, drawing, 1.0);
+    mDrawingSketch->setImage(full);
+    mTextSketch->setImage(sketchImage(mTables, mRenderState, drawing, kTextSketchScale));
+    mOverviewSketch->setImage(full);
+}
+
+void MainWindow::Updatetext()
+{
+    if (!mReady)
+        return;
+    const qsizetype i = mTables.SequenceDataSet.find(mCurrentSequence);
+    if (i < 0)
+        return;
+    const QString text = mTextEditor->commitText();
+    const SequenceRow old = mTables.SequenceDataSet.at(i);
+    SequenceRow row;
+    row.Sequence = old.Sequence;
+    row.Animationonly = old.Animationonly;
+    row.Drawingnr = old.Drawingnr;
+    row.Text = text;
+    mTables.SequenceDataSet.removeAt(i);
+    mTables.SequenceDataSet.insert(std::move(row));
+}
+
+void MainWindow::animationOnlyClick(bool checked)
+{
+    if (sender() == mDrawingAnimationOnly && mSomethingSelected)
+        mSomethingSelected = false;
+    mModified = true;
+    SetAnimationOnly(mTables.SequenceDataSet, mCurrentSequence, checked);
+    for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked);
+    }
+}
+
+void MainWindow::newPlay()
+{
+    if (mTabs->currentIndex() == ListTab) {
+        // "New List": start with an empty play list.
+        mListGrid->setRowCount(0);
+        return;
+    }
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    if (mReady)
+        storeCurrentPlay();
+    if (!runAddPlay(mTables.PlayDataSet.isEmpty()))
+        return;
+    if (const StoreResult stored = mDatabase->DBUpdate(mWanted); !stored.ok)
+        message(QMessageBox::Critical, stored.message);
+    mCurrent = mWanted;
+    mModified = false;
+    typebox();
+    mTabs->setCurrentIndex(DrawingTab);
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and menus
+
+QString MainWindow::tabHelpTopic() const
+{
+    switch (mTabs->currentIndex()) {
+    case DrawingTab:
+        return QStringLiteral("edit");
+    case TextTab:
+        return QStringLiteral("text");
+    case ListTab:
+        return QStringLiteral("playlist");
+    default:
+        return QStringLiteral("overview");
+    }
+}
+
+void MainWindow::tabChanged(int index)
+{
+    if (mPreviousTab == DrawingTab) {
+        mSomethingSelected = false;
+        if (!(mMirrored.Prevpos && mMirrored.Prevline))
+            mOverviewSketch->setImage(mDrawingSketch->image());
+    } else if (mPreviousTab == TextTab) {
+        Updatetext();
+    }
+    mPreviousTab = index;
+    mListTabActive = index == ListTab;
+    applyTabRules();
+    if (index == OverviewTab || index == DrawingTab)
+        showplay();
+    seqtext();
+}
+
+void MainWindow::applyTabRules()
+{
+    const int tab = mTabs->currentIndex();
+    const bool text = tab == TextTab;
+    mNewPlayAction->setText(tab == ListTab ? QStringLiteral("&New List...") : QStringLiteral("&New Play..."));
+
+    mCutAction->setVisible(text);
+    mCutAction->setEnabled(text);
+    mPasteAction->setVisible(text);
+    mPasteAction->setEnabled(text);
+    mUndoAction->setVisible(text);
+    mUndoAction->setEnabled(text);
+    mSelectAllAction->setVisible(text);
+    mSelectAllAction->setEnabled(text);
+    mCopyTextAction->setVisible(tab == OverviewTab || text);
+    mCopyTextAction->setEnabled(tab == OverviewTab || text);
+    mCopyTextAction->setText(text ? QStringLiteral("&Copy Selected Text") : QStringLiteral("&Copy All Text"));
+    // The drawing tab's edit commands come with the sketch editor; until
+    // then its "&Edit" menu would be empty.
+    mEditMenu->menuAction()->setVisible(tab == OverviewTab || text);
+    mFontAction->setVisible(text);
+    mFontAction->setEnabled(text);
+    mOptionsMenu->menuAction()->setVisible(text);
+
+    static const char *const helpCaptions[] = {"Overview Help", "Edit Drawing Help", "Edit Text Help",
+                                               "Play List Help"};
+    mTabHelpAction->setText(QString::fromLatin1(helpCaptions[std::clamp(tab, 0, 3)]));
+
+    mBoldShortcut->setEnabled(text);
+    mUnderlineShortcut->setEnabled(text);
+    newPlayButtonRule();
+}
+
+void MainWindow::newPlayButtonRule()
+{
+    // The "New Play" button and "New Play From Template..." come with the
+    // template command; nothing to show yet.
+}
+
+void MainWindow::fileMenuAboutToShow()
+{
+    if (mTabs->currentIndex() == ListTab) {
+        const QTableWidgetItem *first = mListGrid->rowCount() > 0 ? mListGrid->item(0, 1) : nullptr;
+        mNewPlayAction->setEnabled(first && !first->text().isEmpty());
+    } else {
+        mNewPlayAction->setEnabled(true);
+    }
+}
+
+void MainWindow::editMenuAboutToShow()
+{
+    if (mTabs->currentIndex() == TextTab)
+        mUndoAction->setEnabled(true);
+}
+
+void MainWindow::toggleEditorFormat(bool bold)
+{
+    if (mTabs->currentIndex() != TextTab)
+        return;
+    mTextEditor->action(bold ? SequenceTextEditor::Bold : SequenceTextEditor::Underline)->trigger();
+}
+
+void MainWindow::loadEditorFont()
+{
+    const ParamDataSet &params = mTables.ParamDataSet;
+    EditorFont font;
+    font.name = ReadParam(params, QStringLiteral("Fname1")).text;
+    if (font.name.isEmpty())
+        font.name = QStringLiteral("Arial");
+    const int size = ReadParam(params, QStringLiteral("Fsize")).number;
+    font.size = size > 0 ? size : 10;
+    font.bold = ReadParam(params, QStringLiteral("Fbold")).flag;
+    font.italic = ReadParam(params, QStringLiteral("Fitalic")).flag;
+    font.underline = ReadParam(params, QStringLiteral("Funder")).flag;
+    font.strike = ReadParam(params, QStringLiteral("Fstrike")).flag;
+    font.color = EditorFont::colorFromSetting(ReadParam(params, QStringLiteral("Fcolor")).number);
+    mTextEditor->setDefaultFont(font);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && mModified
+        && (watched == mTypeBox || watched == mCategoryBox || watched == mNameBox))
+        Updatetext();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace pitchlore

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "render/renderstate.h"
+#include "store/playdatabase.h"
+#include "store/startup.h"
+#include "store/tables.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+
+namespace pitchlore {
+
+class AboutBox;
+class AddPlayDialog;
+class LinesNotice;
+class SequenceTextEditor;
+class SketchView;
+class SplashWindow;
+class TimedNotice;
+
+// How a run starts. The program uses the defaults; tests shorten the pauses.
+struct StartOptions
+{
+    QStringList arguments;     // the command line without the program name
+    int firstStartPause = 3000; // the first-start window closes this long after its work
+    int splashMinimum = 2000;   // the splash stays at least this long
+    bool showSplash = true;
+};
+
+// The main window: four tabs, the play browser below them, the menus, and
+// the start-up and shutdown of a run.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Tab { OverviewTab, DrawingTab, TextTab, ListTab };
+
+    explicit MainWindow(StartOptions options = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The one-time activation sequence; runs on the first activation of the
+    // window (tests may call it directly). False when the run ends during it.
+    bool startUp();
+
+    // The play browser.
+    void typebox();
+    void categorybox();
+    void namebox();
+    void sequencebox(int n);
+    void showplay();
+    void seqtext();
+    void Updatetext();
+    void stepSequence(bool forward);
+    void animationOnlyClick(bool checked);
+    void newPlay();
+
+    // How the add-play dialog is run (tests answer it without a modal loop).
+    void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
+
+    // Requests a switch to a play (other commands use this after they
+    // create or import one).
+    void selectWanted(const PlayKey &key);
+
+    // State, for commands and tests.
+    Tables &tables() { return mTables; }
+    const Folders &folders() const { return mFolders; }
+    PlayDatabase *database() const { return mDatabase.get(); }
+    const PlayKey &currentPlay() const { return mCurrent; }
+    int currentSequence() const { return mCurrentSequence; }
+    bool isReady() const { return mReady; }
+    bool isModified() const { return mModified; }
+    void setModified() { mModified = true; }
+    int startCounter() const { return mStartCounter; }
+
+    // Controls, for tests.
+    QTabWidget *tabs() const { return mTabs; }
+    QComboBox *typeSelector() const { return mTypeBox; }
+    QComboBox *categorySelector() const { return mCategoryBox; }
+    QComboBox *nameSelector() const { return mNameBox; }
+    QLineEdit *sequenceDisplay() const { return mSequenceDisplay; }
+    QToolButton *sequenceBack() const { return mSequenceBack; }
+    QToolButton *sequenceForward() const { return mSequenceForward; }
+    QTextEdit *overviewText() const { return mOverviewText; }
+    QTextEdit *textEditor() const { return mEditor; }
+    SequenceTextEditor *sequenceTextEditor() const { return mTextEditor; }
+    QCheckBox *drawingAnimationOnly() const { return mDrawingAnimationOnly; }
+    QCheckBox *textAnimationOnly() const { return mTextAnimationOnly; }
+    SketchView *overviewSketch() const { return mOverviewSketch; }
+    SketchView *drawingSketch() const { return mDrawingSketch; }
+    SketchView *textSketch() const { return mTextSketch; }
+    QTableWidget *listGrid() const { return mListGrid; }
+    AddPlayDialog *addPlayDialog() const { return mAddPlay; }
+    QMenu *fileMenu() const { return mFileMenu; }
+    QMenu *editMenu() const { return mEditMenu; }
+    QAction *newPlayAction() const { return mNewPlayAction; }
+    QAction *tabHelpAction() const { return mTabHelpAction; }
+
+    // The help topic of the active tab.
+    QString tabHelpTopic() const;
+
+public slots:
+    void raiseWindow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTabs();
+    void buildBrowser(QWidget *area);
+    void buildMenus();
+    void setUpGrid();
+
+    // FormCloseQuery: the shutdown writer.
+    void storeAtClose();
+
+    bool runAddPlay(bool emptyCatalogue);
+    void storeCurrentPlay();
+    void loadCurrentPlay();
+    void refreshAfterUnreadablePlay(PlayReadStatus status);
+    void showDrawing();
+    void applyTabRules();
+    void tabChanged(int index);
+    void fileMenuAboutToShow();
+    void editMenuAboutToShow();
+    void newPlayButtonRule();
+    void setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted);
+    bool onOverviewOnly() const;
+    PlayKey selectorKey() const;
+    void message(int icon, const QString &text);
+    void toggleEditorFormat(bool bold);
+    void loadEditorFont();
+
+    StartOptions mOptions;
+    Tables mTables;
+    Folders mFolders;
+    SettingsFiles mSettingsFiles;
+    MainWindowSettings mMirrored;
+    std::unique_ptr<PlayDatabase> mDatabase;
+    RenderState mRenderState;
+
+    // Application state.
+    PlayKey mCurrent;
+    PlayKey mWanted;
+    bool mSelectWanted = false;
+    bool mReady = false;
+    bool mStarted = false;
+    bool mStartFailed = false;
+    bool mFirstFill = false;
+    bool mModified = false;
+    bool mSomethingSelected = false;
+    bool mListTabActive = false;
+    int mCurrentSequence = 0;
+    int mShownSequence = 0;
+    int mStartCounter = 0;
+    int mCreatedFiles = 0;
+    int mPreviousTab = OverviewTab;
+    std::function<bool(AddPlayDialog &)> mRunAddPlay;
+
+    // Windows created once for the run.
+    AddPlayDialog *mAddPlay = nullptr;
+    AboutBox *mAbout = nullptr;
+    TimedNotice *mTimedNotice = nullptr;
+    LinesNotice *mLinesNotice = nullptr;
+
+    QTabWidget *mTabs = nullptr;
+    SketchView *mOverviewSketch = nullptr;
+    QTextEdit *mOverviewText = nullptr;
+    SketchView *mDrawingSketch = nullptr;
+    QCheckBox *mDrawingAnimationOnly = nullptr;
+    SequenceTextEditor *mTextEditor = nullptr;
+    QTextEdit *mEditor = nullptr;
+    SketchView *mTextSketch = nullptr;
+    QCheckBox *mTextAnimationOnly = nullptr;
+    QLineEdit *mListTitle = nullptr;
+    QTableWidget *mListGrid = nullptr;
+    QComboBox *mTypeBox = nullptr;
+    QComboBox *mCategoryBox = nullptr;
+    QComboBox *mNameBox = nullptr;
+    QLineEdit *mSequenceDisplay = nullptr;
+    QToolButton *mSequenceBack = nullptr;
+    QToolButton *mSequenceForward = nullptr;
+
+    QMenu *mFileMenu = nullptr;
+    QMenu *mEditMenu = nullptr;
+    QMenu *mOptionsMenu = nullptr;
+    QAction *mFontAction = nullptr;
+    QMenu *mHelpMenu = nullptr;
+    QAction *mNewPlayAction = nullptr;
+    QAction *mExportHtmlAction = nullptr;
+    QAction *mExitAction = nullptr;
+    QAction *mUndoAction = nullptr;
+    QAction *mCutAction = nullptr;
+    QAction *mCopyTextAction = nullptr;
+    QAction *mPasteAction = nullptr;
+    QAction *mSelectAllAction = nullptr;
+    QAction *mHelpTopicsAction = nullptr;
+    QAction *mTabHelpAction = nullptr;
+    QAction *mAboutAction = nullptr;
+    QAction *mBoldShortcut = nullptr;
+    QAction *mUnderlineShortcut = nullptr;
+};
+
+} // namespace pitchlore

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "render/renderstate.h"
+#include "store/tables.h"
+
+#include <QImage>
+
+namespace pitchlore {
+
+// The drawing of one sequence of the current play at scale s, in level order
+// (the editor's view). The renderer may drop broken polygons from the parts.
+QImage sketchImage(Tables &tables, RenderState &state, int drawingnr, double s);
+
+// A field alone (field number f) at scale s, as the field choosers show it.
+QImage fieldPreview(RenderState &state, int fieldNumber, double s);
+
+} // namespace pitchlore

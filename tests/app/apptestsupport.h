@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/messenger.h"
+#include "common/scopedenv.h"
+#include "common/testsupport.h"
+#include "store/tables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+namespace pitchlore::test {
+
+// One run of the program on a scratch home: plays seeded into the play
+// folder, message boxes recorded and answered from a script, the window
+// started without its pauses.
+class ProgramRun
+{
+public:
+    ProgramRun();
+    ~ProgramRun();
+
+    // The play folder of the run (the data folder of the scratch home).
+    QString playFolder() const { return mPlayFolder; }
+    QString playFile(const PlayKey &key) const;
+    QString backupFile(const PlayKey &key) const;
+
+    // Writes a play whose sequences are animation-only where the list says so.
+    void seedPlay(const PlayKey &key, const QList<bool> &animationOnly = {false}, const QString &focus = {});
+
+    // Creates the window and runs its start-up; `addPlay` answers the
+    // add-play dialog when the database is empty.
+    MainWindow &start(std::function<bool(AddPlayDialog &)> addPlay = {});
+    MainWindow &window() { return *mWindow; }
+    bool started() const { return mStarted; }
+
+    // The command line of the next start (without the program name).
+    QStringList arguments;
+
+    // Messages shown so far; answers given to the next ones (Ok when none).
+    QStringList messages;
+    std::deque<QMessageBox::StandardButton> answers;
+
+private:
+    ScratchHome mHome;
+    ScopedEnv mEnv;
+    QString mPlayFolder;
+    std::unique_ptr<MainWindow> mWindow;
+    bool mStarted = false;
+    Messenger mOldMessenger;
+};
+
+} // namespace pitchlore::test
