@@ -7,6 +7,8 @@ LAUNCHER := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS = -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_COMPILER)
 ifneq ($(LAUNCHER),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER)
+# Paths relative to the checkout, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
 endif
 
 .PHONY: all deps configure build run test bench clean
