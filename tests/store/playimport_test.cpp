@@ -404,3 +404,22 @@ TEST(Import, OpenDecidesByTheFirstTwoLines)
     EXPECT_EQ(corrupt.message, "Importfile " + cut + " is corrupt");
     EXPECT_EQ(d.names().size(), 2);
 }
+
+TEST(Restore, ShippedSamplePlaysRestoreWhole)
+{
+    const QString samples = QStringLiteral(PITCHLORE_SOURCE_DIR "/data/initsplays.bak");
+    if (!QFile::exists(samples))
+        GTEST_SKIP() << "no sample plays in this tree";
+    Db d;
+    ScriptedConflictResolver none;
+    int announced = 0;
+    ImportOptions options;
+    options.reading = [&](const QString &, int, int count) {
+        announced = count;
+    };
+    const ImportResult r = restoreBackup(d.db, d.t, samples, none, options);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString() << " " << r.detail.toStdString();
+    EXPECT_EQ(r.stored, announced);
+    EXPECT_EQ(d.names().size(), announced);
+    EXPECT_TRUE(none.asked.isEmpty());
+}
