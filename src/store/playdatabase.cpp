@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace pitchlore {
@@ -82,9 +83,49 @@ StoreResult PlayDatabase::checkdir(const QString &pair) const
     return {};
 }
 
+PlayDatabase::Batch::Batch(PlayDatabase &db)
+    : mDb(db)
+{
+    ++mDb.mBatchDepth;
+}
+
+PlayDatabase::Batch::~Batch()
+{
+    if (--mDb.mBatchDepth > 0 || !mDb.mBatchWrote)
+        return;
+    mDb.mBatchWrote = false;
+    // One flush of the file system for everything the batch wrote.
+    const int fd = ::open(QFile::encodeName(mDb.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+StoreResult PlayDatabase::storeUnsynced(const QString &path, const QByteArray &bytes)
+{
+    // Written beside its final name and renamed when complete, so a crash
+    // never leaves a half-written ".dat" (the scan ignores the temporary name).
+    const QString temp = path + QStringLiteral(".new~");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const bool written = file.write(bytes) == bytes.size();
+    const QString why = file.errorString();
+    file.close();
+    if (!written || !QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, written ? QStringLiteral("cannot rename") : why));
+    }
+    mBatchWrote = true;
+    return {};
+}
+
 StoreResult PlayDatabase::storeSafely(const QString &path, const QByteArray &bytes,
                                       const QList<std::pair<QString, QString>> &retire)
 {
+    if (mBatchDepth > 0 && std::none_of(retire.begin(), retire.end(), [](const auto &r) { return existsOnDisk(r.first); }))
+        return storeUnsynced(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

@@ -76,7 +76,26 @@ public:
     // play list and refilling the selectors belong to the caller.
     StoreResult refreshdb(const PlayKey &key = {});
 
+    // While a batch is open, a play stored under a path where no file exists
+    // yet (nothing to retire) is written without waiting for the disk; the
+    // whole batch is flushed once when it closes. A restore of a thousand
+    // plays then costs one flush instead of a thousand, while a play that
+    // replaces an existing file is still written with the full safe path.
+    class Batch
+    {
+    public:
+        explicit Batch(PlayDatabase &db);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        PlayDatabase &mDb;
+    };
+
 private:
+    // Writes a new file without syncing it (inside a batch).
+    StoreResult storeUnsynced(const QString &path, const QByteArray &bytes);
     // Writes bytes to path; when it is complete, turns the files listed in
     // `retire` (each existing ".dat" with its ".~at" name) into their backups
     // and puts the new file in place.
@@ -86,6 +105,8 @@ private:
 
     Tables &mTables;
     QString mPlayFolder;
+    int mBatchDepth = 0;
+    bool mBatchWrote = false;
 };
 
 } // namespace pitchlore

@@ -214,6 +214,7 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
         return corrupt({}, QStringLiteral("line 2: \"Backup\" line expected"));
     const int count = std::max(0, parseNumber(keyValue(line)));
 
+    PlayDatabase::Batch batch(db);
     ConflictAnswer remembered;
     for (int j = 1; j <= count; ++j) {
         if (options.cancelRequested && options.cancelRequested()) {

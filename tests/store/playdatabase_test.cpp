@@ -115,6 +115,27 @@ TEST_F(PlayDatabaseTest, EachStoreKeepsThePreviousFileAsBackup)
     EXPECT_EQ(storedText(db.playBackupPath(key)), "second");
 }
 
+TEST_F(PlayDatabaseTest, ABatchWritesNewPlaysWholeAndStillRetiresReplacedOnes)
+{
+    const PlayKey fresh{"Drill", "C", "Fresh"};
+    const PlayKey existing{"Drill", "C", "Existing"};
+    setPlay("old");
+    ASSERT_TRUE(db.DBUpdate(existing).ok);
+    {
+        PlayDatabase::Batch batch(db);
+        setPlay("new play", 2);
+        ASSERT_TRUE(db.DBUpdate(fresh).ok);
+        setPlay("replacement");
+        ASSERT_TRUE(db.DBUpdate(existing).ok);
+    }
+    EXPECT_EQ(storedText(db.playFilePath(fresh)), "new play");
+    EXPECT_FALSE(QFile::exists(db.playBackupPath(fresh)));
+    EXPECT_EQ(storedText(db.playFilePath(existing)), "replacement");
+    EXPECT_EQ(storedText(db.playBackupPath(existing)), "old");
+    const QStringList left = QDir(db.dataFolder() + PlayDatabase::pairName(fresh)).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList({"Existing.dat", "Existing.~at", "Fresh.dat"})) << "no temporary file is left";
+}
+
 TEST_F(PlayDatabaseTest, StoreAndLoadThroughTheDatabase)
 {
     const PlayKey key{"Drill", "C", "Play"};
