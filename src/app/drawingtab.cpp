@@ -83,7 +83,7 @@ QWidget *DrawingTabPage::buildPlayersPanel()
         b->setText(QString::fromLatin1(kTools[i].caption));
         b->setToolTip(QString::fromLatin1(kTools[i].tip));
         b->setCheckable(true);
-        b->setMinimumWidth(52);
+        b->setFixedWidth(58);
         const QString code = QString::fromLatin1(kTools[i].code);
         b->setObjectName(code);
         connect(b, &QToolButton::clicked, this, [this, code] { respond(mEditor.clickToolButton(code)); });
@@ -93,6 +93,7 @@ QWidget *DrawingTabPage::buildPlayersPanel()
         tools->addWidget(b, i / 6, i % 6);
         mToolButtons.append(b);
     }
+    tools->setColumnStretch(6, 1);
     pl->addLayout(tools);
 
     auto *options = new QHBoxLayout;
