@@ -7,6 +7,7 @@
 #include "app/undohistorydialog.h"
 #include "store/settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -60,10 +60,9 @@ DrawingTabPage::DrawingTabPage(Tables &tables, RenderState &render, QWidget *par
     mSide->addWidget(mPanel);
     layout->addLayout(mSide, 1);
 
-    // The tab sees the Delete key before its controls do.
-    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, &DrawingTabPage::deleteSelection);
+    // The tab sees its keys before its controls do (and before the browser
+    // below it), wherever the focus is in the window.
+    qApp->installEventFilter(this);
     syncControls();
 }
 
@@ -230,24 +229,29 @@ void DrawingTabPage::dropFromPalette(QPoint global, int graphicnr, const QString
     respond(mEditor.dropSymbol(at, graphicnr, type));
 }
 
-void DrawingTabPage::keyPressEvent(QKeyEvent *event)
+bool DrawingTabPage::eventFilter(QObject *watched, QEvent *event)
 {
-    // Arrow keys move the selection wherever the focus is on this tab.
-    static const std::pair<int, EditorKey> keys[] = {{Qt::Key_Left, EditorKey::Left},
+    if (event->type() != QEvent::KeyPress || !isVisible() || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != window())
+        return QWidget::eventFilter(watched, event);
+    static const std::pair<int, EditorKey> keys[] = {{Qt::Key_Delete, EditorKey::Delete},
+                                                      {Qt::Key_Left, EditorKey::Left},
                                                       {Qt::Key_Right, EditorKey::Right},
                                                       {Qt::Key_Up, EditorKey::Up},
                                                       {Qt::Key_Down, EditorKey::Down}};
-    for (const auto &[qtKey, key] : keys) {
-        if (event->key() == qtKey) {
-            const EditorResponse r = mEditor.keyPress(key);
-            respond(r);
-            if (r.consumed) {
-                event->accept();
-                return;
-            }
-        }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QWidget::eventFilter(watched, event);
+    for (const auto &[qtKey, editorKey] : keys) {
+        if (key->key() != qtKey)
+            continue;
+        // An arrow without a selection is left to the control with the
+        // focus; Delete always acts as the "Delete" button.
+        const EditorResponse r = mEditor.keyPress(editorKey);
+        respond(r);
+        return r.consumed;
     }
-    QWidget::keyPressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DrawingTabPage::respond(const EditorResponse &r)

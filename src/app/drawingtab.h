@@ -80,7 +80,7 @@ signals:
     void editStateChanged();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildPlayersPanel();

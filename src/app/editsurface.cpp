@@ -4,7 +4,6 @@
 #include "editor/feedbackpainter.h"
 #include "render/sketch.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -80,26 +79,6 @@ void EditSurface::mouseReleaseEvent(QMouseEvent *event)
 {
     respond(mEditor.mouseRelease(event->position().toPoint(), editorButton(event->button()),
                                  editorModifiers(event->modifiers())));
-}
-
-void EditSurface::keyPressEvent(QKeyEvent *event)
-{
-    static const std::pair<int, EditorKey> keys[] = {{Qt::Key_Delete, EditorKey::Delete},
-                                                      {Qt::Key_Left, EditorKey::Left},
-                                                      {Qt::Key_Right, EditorKey::Right},
-                                                      {Qt::Key_Up, EditorKey::Up},
-                                                      {Qt::Key_Down, EditorKey::Down}};
-    for (const auto &[qtKey, key] : keys) {
-        if (event->key() == qtKey) {
-            const EditorResponse r = mEditor.keyPress(key);
-            respond(r);
-            if (r.consumed || key == EditorKey::Delete) {
-                event->accept();
-                return;
-            }
-        }
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void EditSurface::respond(const EditorResponse &r)

@@ -13,7 +13,7 @@ namespace pitchlore {
 
 // The editing surface of the "Edit Drawing" tab: the sketch of the current
 // sequence at scale 1 with the editor's feedback painted over a copy of it.
-// Mouse and key input goes to the editor; what the editor answers is handed
+// Mouse input goes to the editor (keys go on to the tab around it); what the editor answers is handed
 // to the owner through the response handler.
 class EditSurface : public QWidget
 {
@@ -42,7 +42,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void respond(const EditorResponse &r);

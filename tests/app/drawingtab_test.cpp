@@ -188,8 +188,11 @@ TEST(DrawingTab, EditMenuFollowsTheTabAndTheJournal)
     w.redoAction()->trigger();
     EXPECT_EQ(d.parts().size(), 1);
 
-    // Select all, then Delete on the tab.
+    // Select all, an arrow key moves the selection by a pixel, then Delete on the tab.
     w.selectAllAction()->trigger();
+    const int x = d.parts().at(0).x1;
+    QTest::keyClick(d.surface, Qt::Key_Right);
+    EXPECT_EQ(d.parts().at(0).x1, x + 1);
     QTest::keyClick(d.surface, Qt::Key_Delete);
     EXPECT_TRUE(d.parts().isEmpty());
 
