@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -232,4 +233,26 @@ TEST(DrawingTab, TextToolAsksForTheTextAndPlacesItAtTheClick)
     EXPECT_EQ(QPoint(parts[0].x1, parts[0].y1), QPoint(80, 90));
     EXPECT_FALSE(d.tab->toolButton(QStringLiteral("text"))->isChecked());
     EXPECT_TRUE(d.w->isModified());
+}
+
+TEST(DrawingTab, LeavingTheTabHalfWayThroughALineLeavesNothingBehind)
+{
+    DrawingRun d;
+    const QImage before = d.screen();
+    QTest::mouseClick(d.tab->toolButton(QStringLiteral("dribbel")), Qt::LeftButton);
+    QTest::mouseMove(d.surface, {100, 100});
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {200, 150});
+    QTest::mouseMove(d.surface, {250, 300});
+    // The stored segment and the rubber line to the pointer are on the screen.
+    EXPECT_EQ(d.parts().size(), 1);
+    EXPECT_GT(differingPixels(before, d.screen(), QRect(100, 100, 151, 201)), 20);
+    EXPECT_FALSE(d.tab->curvedLinesBox()->isEnabled());
+
+    d.w->tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    d.w->tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    EXPECT_TRUE(d.parts().isEmpty());
+    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("dribbel"))->isChecked());
+    EXPECT_TRUE(d.tab->curvedLinesBox()->isEnabled());
+    EXPECT_EQ(d.screen(), before);
 }
