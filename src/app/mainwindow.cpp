@@ -7,6 +7,8 @@
 #include "app/copyplaydialog.h"
 #include "app/playinfodialog.h"
 #include "app/dialogfont.h"
+#include "app/drawingtab.h"
+#include "app/editsurface.h"
 #include "app/help.h"
 #include "app/messenger.h"
 #include "app/noticewindows.h"
@@ -138,16 +140,13 @@ void MainWindow::buildTabs()
     QWidget *drawing = page(mTabs);
     auto *dl = new QHBoxLayout(drawing);
     dl->setContentsMargins(2, 2, 2, 2);
-    mDrawingSketch = new SketchView(sketchImageSize(1.0), drawing);
-    dl->addWidget(mDrawingSketch, 0, Qt::AlignTop);
-    auto *drawingSide = new QVBoxLayout;
+    mDrawingTab = new DrawingTabPage(mTables, mRenderState, drawing);
+    dl->addWidget(mDrawingTab);
     auto *sequenceBox = new QGroupBox(QStringLiteral("Sequence"), drawing);
     auto *sl = new QVBoxLayout(sequenceBox);
     mDrawingAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), sequenceBox);
     sl->addWidget(mDrawingAnimationOnly);
-    drawingSide->addWidget(sequenceBox);
-    drawingSide->addStretch(1);
-    dl->addLayout(drawingSide, 1);
+    mDrawingTab->addSideWidget(sequenceBox);
     mTabs->addTab(drawing, QStringLiteral("Edit Drawing"));
 
     // Edit Text: the editor, with the sketch small beside it.
@@ -194,6 +193,8 @@ void MainWindow::buildTabs()
     connect(mDrawingAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
     connect(mTextAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
     connect(mTextEditor, &SequenceTextEditor::modified, this, [this] { mModified = true; });
+    connect(mDrawingTab, &DrawingTabPage::playModified, this, [this] { mModified = true; });
+    connect(mDrawingTab, &DrawingTabPage::editStateChanged, this, &MainWindow::drawingEditRule);
 }
 
 void MainWindow::buildBrowser(QWidget *area)
@@ -284,8 +285,17 @@ void MainWindow::buildMenus()
     connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
 
     mEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), mTextEditor,
-                                       &SequenceTextEditor::undo);
+    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] {
+        if (mTabs->currentIndex() == DrawingTab)
+            mDrawingTab->undo();
+        else
+            mTextEditor->undo();
+    });
+    mRedoAction = mEditMenu->addAction(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), mDrawingTab,
+                                       &DrawingTabPage::redo);
+    mHistoryAction = mEditMenu->addAction(QStringLiteral("Undo &History"),
+                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), mDrawingTab,
+                                          &DrawingTabPage::showHistory);
     mEditMenu->addSeparator();
     mCutAction = mEditMenu->addAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), mTextEditor,
                                       &SequenceTextEditor::cut);
@@ -298,12 +308,21 @@ void MainWindow::buildMenus()
                                            });
     mPasteAction = mEditMenu->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), mTextEditor,
                                         &SequenceTextEditor::paste);
-    mSelectAllAction = mEditMenu->addAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                                            mTextEditor, &SequenceTextEditor::selectAll);
+    mSelectAllAction = mEditMenu->addAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                                            [this] {
+                                                if (mTabs->currentIndex() == DrawingTab)
+                                                    mDrawingTab->selectAll();
+                                                else
+                                                    mTextEditor->selectAll();
+                                            });
     connect(mEditMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
 
     mOptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
     mFontAction = mOptionsMenu->addAction(QStringLiteral("&Font..."), mTextEditor, &SequenceTextEditor::chooseFont);
+    mFlipAction = mOptionsMenu->addAction(QStringLiteral("F&lip"), this,
+                                          [this] { mDrawingTab->flip(QStringLiteral("Flip")); });
+    mMirrorAction = mOptionsMenu->addAction(QStringLiteral("&Mirror"), this,
+                                            [this] { mDrawingTab->flip(QStringLiteral("Mirror")); });
 
     mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });
@@ -398,6 +417,7 @@ bool MainWindow::startUp()
 
     LoadAppearance(mRenderState, mTables.ParamDataSet);
     mRenderState.programFolder = mFolders.program;
+    mDrawingTab->loadSettings();
     mExportHtmlAction->setVisible(QFile::exists(mFolders.program + QStringLiteral("playinfo.db")));
 
     if (splash) {
@@ -558,8 +578,9 @@ void MainWindow::sequencebox(int n)
         mShownSequence = 0;
         mSequenceDisplay->clear();
         mTextEditor->resetFont();
-        for (SketchView *view : {mOverviewSketch, mDrawingSketch, mTextSketch})
+        for (SketchView *view : {mOverviewSketch, mTextSketch})
             view->setImage(QImage());
+        mDrawingTab->setPlay(mCurrent, 0);
         return;
     }
     mCurrentSequence = seqs.find(n) >= 0 ? n : seqs.at(0).Sequence;
@@ -656,7 +677,7 @@ void MainWindow::showDrawing()
 {
     const int drawing = DrawingOfSequence(mTables.SequenceDataSet, mShownSequence);
     const QImage full = sketchImage(mTables, mRenderState, drawing, 1.0);
-    mDrawingSketch->setImage(full);
+    mDrawingTab->setPlay(mCurrent, mShownSequence);
     mTextSketch->setImage(sketchImage(mTables, mRenderState, drawing, kTextSketchScale));
     mOverviewSketch->setImage(full);
 }
@@ -731,10 +752,13 @@ QString MainWindow::tabHelpTopic() const
 
 void MainWindow::tabChanged(int index)
 {
+    // Entering or leaving the drawing tab puts the tools away.
+    if (index == DrawingTab || mPreviousTab == DrawingTab)
+        mDrawingTab->releaseTool();
     if (mPreviousTab == DrawingTab) {
         mSomethingSelected = false;
         if (!(mMirrored.Prevpos && mMirrored.Prevline))
-            mOverviewSketch->setImage(mDrawingSketch->image());
+            mOverviewSketch->setImage(mDrawingTab->surface()->sketch());
     } else if (mPreviousTab == TextTab) {
         Updatetext();
     }
@@ -756,19 +780,29 @@ void MainWindow::applyTabRules()
     mCutAction->setEnabled(text);
     mPasteAction->setVisible(text);
     mPasteAction->setEnabled(text);
-    mUndoAction->setVisible(text);
+    const bool drawing = tab == DrawingTab;
+    mUndoAction->setVisible(text || drawing);
     mUndoAction->setEnabled(text);
-    mSelectAllAction->setVisible(text);
-    mSelectAllAction->setEnabled(text);
+    mRedoAction->setVisible(drawing);
+    mRedoAction->setEnabled(false);
+    mHistoryAction->setVisible(drawing);
+    mHistoryAction->setEnabled(false);
+    mSelectAllAction->setVisible(text || drawing);
+    mSelectAllAction->setEnabled(text || drawing);
     mCopyTextAction->setVisible(tab == OverviewTab || text);
     mCopyTextAction->setEnabled(tab == OverviewTab || text);
     mCopyTextAction->setText(text ? QStringLiteral("&Copy Selected Text") : QStringLiteral("&Copy All Text"));
-    // The drawing tab's edit commands come with the sketch editor; until
-    // then its "&Edit" menu would be empty.
-    mEditMenu->menuAction()->setVisible(tab == OverviewTab || text);
+    mEditMenu->menuAction()->setVisible(tab != ListTab);
     mFontAction->setVisible(text);
     mFontAction->setEnabled(text);
-    mOptionsMenu->menuAction()->setVisible(text);
+    mFlipAction->setVisible(drawing);
+    mFlipAction->setEnabled(drawing);
+    mMirrorAction->setVisible(drawing);
+    mMirrorAction->setEnabled(drawing);
+    // The options menu holds nothing else yet for the other tabs.
+    mOptionsMenu->menuAction()->setVisible(text || drawing);
+    if (drawing)
+        drawingEditRule();
 
     static const char *const helpCaptions[] = {"Overview Help", "Edit Drawing Help", "Edit Text Help",
                                                "Play List Help"};
@@ -806,6 +840,22 @@ void MainWindow::editMenuAboutToShow()
 {
     if (mTabs->currentIndex() == TextTab)
         mUndoAction->setEnabled(true);
+    else if (mTabs->currentIndex() == DrawingTab)
+        drawingEditRule();
+}
+
+void MainWindow::drawingEditRule()
+{
+    // Kept current after every edit, not only when the menu opens, so the
+    // shortcuts work from the first change on.
+    if (mTabs->currentIndex() != DrawingTab)
+        return;
+    const UndoMenuState state = mDrawingTab->menuState();
+    mUndoAction->setEnabled(state.undoEnabled);
+    mRedoAction->setVisible(state.redoVisible);
+    mRedoAction->setEnabled(state.redoEnabled);
+    mHistoryAction->setVisible(state.historyVisible);
+    mHistoryAction->setEnabled(state.historyEnabled);
 }
 
 void MainWindow::toggleEditorFormat(bool bold)

@@ -28,6 +28,7 @@ class AddPlayDialog;
 class BackupDialog;
 class ConflictDialog;
 class CopyPlayDialog;
+class DrawingTabPage;
 class PlayInfoDialog;
 class LinesNotice;
 class SequenceTextEditor;
@@ -120,13 +121,20 @@ public:
     QCheckBox *drawingAnimationOnly() const { return mDrawingAnimationOnly; }
     QCheckBox *textAnimationOnly() const { return mTextAnimationOnly; }
     SketchView *overviewSketch() const { return mOverviewSketch; }
-    SketchView *drawingSketch() const { return mDrawingSketch; }
+    DrawingTabPage *drawingTab() const { return mDrawingTab; }
     SketchView *textSketch() const { return mTextSketch; }
     QTableWidget *listGrid() const { return mListGrid; }
     AddPlayDialog *addPlayDialog() const { return mAddPlay; }
     QMenu *fileMenu() const { return mFileMenu; }
     QMenu *editMenu() const { return mEditMenu; }
     QAction *newPlayAction() const { return mNewPlayAction; }
+    QMenu *optionsMenu() const { return mOptionsMenu; }
+    QAction *undoAction() const { return mUndoAction; }
+    QAction *redoAction() const { return mRedoAction; }
+    QAction *historyAction() const { return mHistoryAction; }
+    QAction *selectAllAction() const { return mSelectAllAction; }
+    QAction *flipAction() const { return mFlipAction; }
+    QAction *mirrorAction() const { return mMirrorAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
     QAction *templateAction() const { return mTemplateAction; }
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
@@ -165,6 +173,7 @@ private:
     void tabChanged(int index);
     void fileMenuAboutToShow();
     void editMenuAboutToShow();
+    void drawingEditRule();
     void newPlayButtonRule();
     void setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted);
     bool onOverviewOnly() const;
@@ -221,7 +230,7 @@ private:
     QTabWidget *mTabs = nullptr;
     SketchView *mOverviewSketch = nullptr;
     QTextEdit *mOverviewText = nullptr;
-    SketchView *mDrawingSketch = nullptr;
+    DrawingTabPage *mDrawingTab = nullptr;
     QCheckBox *mDrawingAnimationOnly = nullptr;
     SequenceTextEditor *mTextEditor = nullptr;
     QTextEdit *mEditor = nullptr;
@@ -248,6 +257,10 @@ private:
     QAction *mExportHtmlAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
+    QAction *mRedoAction = nullptr;
+    QAction *mHistoryAction = nullptr;
+    QAction *mFlipAction = nullptr;
+    QAction *mMirrorAction = nullptr;
     QAction *mCutAction = nullptr;
     QAction *mCopyTextAction = nullptr;
     QAction *mPasteAction = nullptr;

@@ -12,6 +12,7 @@
 #include "store/folders.h"
 #include "store/playdatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -198,6 +199,10 @@ int main(int argc, char **argv)
             window.stepSequence(true); // the second step of the drill
         failures += !save(&window, out + QStringLiteral("/") + QLatin1String(names[tab]) + QStringLiteral(".png"));
     }
+    // The drawing tab again with everything selected: the selection marks.
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    window.selectAllAction()->trigger();
+    failures += !save(&window, out + QStringLiteral("/edit-drawing-selected.png"));
     window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
 
     // The add-play dialog as "&New Play..." opens it, with a name typed in.

@@ -1,0 +1,258 @@
+#include "apptestsupport.h"
+
+#include "app/drawingtab.h"
+#include "app/editsurface.h"
+#include "app/mainwindow.h"
+#include "app/paletteview.h"
+#include "app/textpartdialog.h"
+#include "app/undohistorydialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+using namespace pitchlore;
+using namespace pitchlore::test;
+
+namespace {
+
+const PlayKey kRondo{"Drill", "Passing", "Rondo"};
+
+// A started window on the "Edit Drawing" tab of a one-sequence play, shown
+// and active so mouse grabs and shortcuts behave as on screen.
+struct DrawingRun
+{
+    ProgramRun run;
+    MainWindow *w = nullptr;
+    DrawingTabPage *tab = nullptr;
+    EditSurface *surface = nullptr;
+
+    DrawingRun()
+    {
+        run.seedPlay(kRondo);
+        w = &run.start();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->tabs()->setCurrentIndex(MainWindow::DrawingTab);
+        tab = w->drawingTab();
+        surface = tab->surface();
+    }
+
+    QList<PartRow> parts() const
+    {
+        QList<PartRow> rows;
+        const int drawing = DrawingOfSequence(w->tables().SequenceDataSet, w->currentSequence());
+        for (const PartRow &row : w->tables().PartsDataSet)
+            if (row.Drawingnr == drawing && row.Type != QLatin1String("Court"))
+                rows.append(row);
+        return rows;
+    }
+
+    QImage screen() const { return surface->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Drags the current symbol of palette i and releases it over the surface point p.
+    void dragSymbol(int i, QPoint p)
+    {
+        QWidget *picture = tab->paletteView(i)->picture();
+        QTest::mousePress(picture, Qt::LeftButton, {}, picture->rect().center());
+        const QPoint over = picture->mapFromGlobal(surface->mapToGlobal(p));
+        QTest::mouseMove(picture, over);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, over);
+    }
+};
+
+int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(DrawingTab, PaletteSymbolDraggedOntoTheSurfaceLandsWhereDropped)
+{
+    DrawingRun d;
+    ASSERT_FALSE(d.tab->palettes().offense.isEmpty());
+    const SymbolPalette &offense = d.tab->palettes().offense;
+    const int graphicnr = offense.graphicnr();
+    const QString type = offense.type();
+    const QImage before = d.screen();
+
+    // Released beside the sketch (on the panel) the symbol is put back.
+    QWidget *picture = d.tab->paletteView(0)->picture();
+    QTest::mousePress(picture, Qt::LeftButton, {}, picture->rect().center());
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, picture->rect().center());
+    EXPECT_TRUE(d.parts().isEmpty());
+    EXPECT_FALSE(d.w->isModified());
+
+    d.dragSymbol(0, {150, 200});
+    const QList<PartRow> parts = d.parts();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0].Type, type);
+    EXPECT_EQ(parts[0].Graphicnr, graphicnr);
+    // The pointer holds the symbol 10 pixels in from its top-left corner.
+    EXPECT_EQ(parts[0].x1, 140);
+    EXPECT_EQ(parts[0].y1, 190);
+    EXPECT_TRUE(d.w->isModified());
+    EXPECT_GT(differingPixels(before, d.screen(), QRect(140, 190, 20, 20)), 0);
+    EXPECT_EQ(differingPixels(before, d.screen(), QRect(0, 0, 100, 100)), 0);
+    // Shirt numbers move on so the next drop is the next player.
+    if (graphicnr >= 1 && graphicnr < 30)
+        EXPECT_EQ(d.tab->palettes().offense.graphicnr(), graphicnr + 1);
+}
+
+TEST(DrawingTab, PassDrawnWithClicksAppearsAndCtrlZTakesItAway)
+{
+    DrawingRun d;
+    const QImage before = d.screen();
+    QToolButton *pass = d.tab->toolButton(QStringLiteral("pass"));
+    ASSERT_TRUE(pass && pass->isVisible());
+    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("fast"))->isVisible());
+    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("back"))->isVisible());
+    QTest::mouseClick(pass, Qt::LeftButton);
+    EXPECT_TRUE(pass->isChecked());
+
+    for (const QPoint p : {QPoint(60, 100), QPoint(160, 120), QPoint(220, 260)}) {
+        QTest::mouseMove(d.surface, p);
+        QTest::mouseClick(d.surface, Qt::LeftButton, {}, p);
+    }
+    QTest::mouseClick(d.surface, Qt::RightButton, {}, QPoint(220, 260));
+
+    const QList<PartRow> parts = d.parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].Type, QStringLiteral("pass"));
+    EXPECT_EQ(QPoint(parts[0].x1, parts[0].y1), QPoint(60, 100));
+    EXPECT_EQ(parts[1].Type, QStringLiteral("ppass"));
+    EXPECT_EQ(QPoint(parts[1].x2, parts[1].y2), QPoint(220, 260));
+    EXPECT_FALSE(pass->isChecked()); // the tool is put away after the line
+    EXPECT_TRUE(d.w->isModified());
+    EXPECT_GT(differingPixels(before, d.screen(), QRect(60, 100, 161, 161)), 20);
+
+    ASSERT_EQ(d.w->undoAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ASSERT_TRUE(d.w->undoAction()->isEnabled());
+    QTest::keyClick(d.surface, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(d.parts().isEmpty());
+    // Nothing of the line or its rubber band is left on the screen.
+    EXPECT_EQ(d.screen(), before);
+}
+
+TEST(DrawingTab, EditMenuFollowsTheTabAndTheJournal)
+{
+    DrawingRun d;
+    MainWindow &w = *d.w;
+    EXPECT_TRUE(w.undoAction()->isVisible());
+    EXPECT_FALSE(w.undoAction()->isEnabled());
+    EXPECT_TRUE(w.selectAllAction()->isVisible());
+    EXPECT_TRUE(w.flipAction()->isVisible());
+    EXPECT_TRUE(w.mirrorAction()->isVisible());
+
+    d.dragSymbol(0, {100, 100});
+    d.dragSymbol(0, {200, 300});
+    ASSERT_EQ(d.parts().size(), 2);
+    EXPECT_TRUE(w.undoAction()->isEnabled());
+    // "Showhis" is on by default: redo and the history are offered.
+    EXPECT_TRUE(w.redoAction()->isVisible());
+    EXPECT_FALSE(w.redoAction()->isEnabled());
+    EXPECT_TRUE(w.historyAction()->isEnabled());
+
+    // Mirror left to right keeps the symbols on the sketch.
+    w.mirrorAction()->trigger();
+    for (const PartRow &row : d.parts())
+        EXPECT_TRUE(row.x1 != 90 && row.x1 != 190) << row.x1;
+
+    // The history undoes the mirror and both drops in one go.
+    d.tab->setHistoryDialogRunner([](UndoHistoryDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Undo - redo history"));
+        EXPECT_EQ(dialog.list()->count(), 3);
+        dialog.clickLine(2);
+        EXPECT_EQ(dialog.applyButton()->text(), QStringLiteral("Undo"));
+        return true;
+    });
+    w.historyAction()->trigger();
+    EXPECT_TRUE(d.parts().isEmpty());
+    EXPECT_TRUE(w.redoAction()->isEnabled());
+    w.redoAction()->trigger();
+    EXPECT_EQ(d.parts().size(), 1);
+
+    // Select all, an arrow key moves the selection by a pixel, then Delete on the tab.
+    w.selectAllAction()->trigger();
+    const int x = d.parts().at(0).x1;
+    QTest::keyClick(d.surface, Qt::Key_Right);
+    EXPECT_EQ(d.parts().at(0).x1, x + 1);
+    QTest::keyClick(d.surface, Qt::Key_Delete);
+    EXPECT_TRUE(d.parts().isEmpty());
+
+    w.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    EXPECT_FALSE(w.undoAction()->isVisible());
+    EXPECT_FALSE(w.redoAction()->isVisible());
+    EXPECT_FALSE(w.flipAction()->isVisible());
+    EXPECT_FALSE(w.selectAllAction()->isVisible());
+}
+
+TEST(DrawingTab, TextToolAsksForTheTextAndPlacesItAtTheClick)
+{
+    DrawingRun d;
+    int asked = 0;
+    QString answer;
+    d.tab->setTextDialogRunner([&](TextPartDialog &dialog) {
+        ++asked;
+        dialog.textEdit()->setPlainText(answer);
+        dialog.sizeBox()->setValue(14);
+        return true;
+    });
+    // An empty text stores nothing.
+    QTest::mouseClick(d.tab->toolButton(QStringLiteral("text")), Qt::LeftButton);
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, QPoint(80, 90));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(d.parts().isEmpty());
+
+    answer = QStringLiteral("Keep the ball\nmoving");
+    QTest::mouseClick(d.tab->toolButton(QStringLiteral("text")), Qt::LeftButton);
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, QPoint(80, 90));
+    ASSERT_EQ(asked, 2);
+    const QList<PartRow> parts = d.parts();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0].Type, QStringLiteral("Text"));
+    EXPECT_EQ(parts[0].tekst, QStringLiteral("Keep the ball\r\nmoving"));
+    EXPECT_EQ(parts[0].thickness, 14);
+    EXPECT_EQ(QPoint(parts[0].x1, parts[0].y1), QPoint(80, 90));
+    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("text"))->isChecked());
+    EXPECT_TRUE(d.w->isModified());
+}
+
+TEST(DrawingTab, LeavingTheTabHalfWayThroughALineLeavesNothingBehind)
+{
+    DrawingRun d;
+    const QImage before = d.screen();
+    QTest::mouseClick(d.tab->toolButton(QStringLiteral("dribbel")), Qt::LeftButton);
+    QTest::mouseMove(d.surface, {100, 100});
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {200, 150});
+    QTest::mouseMove(d.surface, {250, 300});
+    // The stored segment and the rubber line to the pointer are on the screen.
+    EXPECT_EQ(d.parts().size(), 1);
+    EXPECT_GT(differingPixels(before, d.screen(), QRect(100, 100, 151, 201)), 20);
+    EXPECT_FALSE(d.tab->curvedLinesBox()->isEnabled());
+
+    d.w->tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    d.w->tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    EXPECT_TRUE(d.parts().isEmpty());
+    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("dribbel"))->isChecked());
+    EXPECT_TRUE(d.tab->curvedLinesBox()->isEnabled());
+    EXPECT_EQ(d.screen(), before);
+}
