@@ -182,6 +182,14 @@ void DrawingTabPage::renderSketch()
     mSurface->renderSketch();
 }
 
+void DrawingTabPage::firstPalettes()
+{
+    for (SymbolPalette *p : {&mPalettes.offense, &mPalettes.defense, &mPalettes.other})
+        p->first();
+    for (PaletteView *view : mPaletteViews)
+        view->refresh();
+}
+
 void DrawingTabPage::releaseTool()
 {
     respond(mEditor.releaseTool());

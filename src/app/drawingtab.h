@@ -47,6 +47,8 @@ public:
     void renderSketch();
     // The tab is left or entered: no tool stays down, no line stays half-drawn.
     void releaseTool();
+    // Every symbol palette back to its first entry (a new sequence is shown).
+    void firstPalettes();
 
     // Commands of the menus.
     void undo();

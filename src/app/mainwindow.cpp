@@ -18,6 +18,7 @@
 #include "app/sketchview.h"
 #include "render/appearance.h"
 #include "render/palettegraphics.h"
+#include "editor/sequences.h"
 #include "store/browse.h"
 #include "store/settings.h"
 
@@ -146,6 +147,10 @@ void MainWindow::buildTabs()
     auto *sl = new QVBoxLayout(sequenceBox);
     mDrawingAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), sequenceBox);
     sl->addWidget(mDrawingAnimationOnly);
+    mAddSequence[0] = new QPushButton(QStringLiteral("Add Sequence"), sequenceBox);
+    mDeleteSequence[0] = new QPushButton(QStringLiteral("Delete Sequence"), sequenceBox);
+    sl->addWidget(mAddSequence[0]);
+    sl->addWidget(mDeleteSequence[0]);
     mDrawingTab->addSideWidget(sequenceBox);
     mTabs->addTab(drawing, QStringLiteral("Edit Drawing"));
 
@@ -162,6 +167,10 @@ void MainWindow::buildTabs()
     textSide->addWidget(mTextSketch);
     mTextAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), text);
     textSide->addWidget(mTextAnimationOnly);
+    mAddSequence[1] = new QPushButton(QStringLiteral("Add Sequence"), text);
+    mDeleteSequence[1] = new QPushButton(QStringLiteral("Delete Sequence"), text);
+    textSide->addWidget(mAddSequence[1]);
+    textSide->addWidget(mDeleteSequence[1]);
     textSide->addStretch(1);
     tl->addLayout(textSide);
     mTabs->addTab(text, QStringLiteral("Edit Text"));
@@ -192,6 +201,10 @@ void MainWindow::buildTabs()
     connect(mTabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
     connect(mDrawingAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
     connect(mTextAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
+    for (int i = 0; i < 2; ++i) {
+        connect(mAddSequence[i], &QPushButton::clicked, this, &MainWindow::addSequenceClick);
+        connect(mDeleteSequence[i], &QPushButton::clicked, this, &MainWindow::deleteSequenceClick);
+    }
     connect(mTextEditor, &SequenceTextEditor::modified, this, [this] { mModified = true; });
     connect(mDrawingTab, &DrawingTabPage::playModified, this, [this] { mModified = true; });
     connect(mDrawingTab, &DrawingTabPage::editStateChanged, this, &MainWindow::drawingEditRule);
@@ -710,6 +723,42 @@ void MainWindow::animationOnlyClick(bool checked)
         const QSignalBlocker block(box);
         box->setChecked(checked);
     }
+}
+
+void MainWindow::addSequenceClick()
+{
+    if (mTables.SequenceDataSet.find(mCurrentSequence) < 0)
+        return;
+    mModified = true;
+    Updatetext(); // the text belongs to the sequence before the renumbering
+    mDrawingTab->releaseTool();
+    mSomethingSelected = false;
+    const int added = addSequence(mTables, mCurrent, mCurrentSequence);
+    mDrawingTab->firstPalettes();
+    mTextEditor->resetFont();
+    sequencebox(added);
+}
+
+void MainWindow::deleteSequenceClick()
+{
+    if (mTables.SequenceDataSet.find(mCurrentSequence) < 0)
+        return;
+    mModified = true;
+    mSomethingSelected = false;
+    const DeleteSequencePlan plan = planDeleteSequence(mTables);
+    if (plan.deleteWholePlay) {
+        deletePlay();
+        return;
+    }
+    if (showMessage(this, QMessageBox::Warning, plan.question, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok) {
+        mSomethingSelected = false;
+        mDrawingTab->renderSketch();
+        return;
+    }
+    const int shown = deleteSequence(mTables, mCurrent, mCurrentSequence);
+    mDrawingTab->firstPalettes();
+    sequencebox(shown);
 }
 
 void MainWindow::newPlay()

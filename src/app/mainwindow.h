@@ -71,6 +71,8 @@ public:
     void Updatetext();
     void stepSequence(bool forward);
     void animationOnlyClick(bool checked);
+    void addSequenceClick();    // both "Add Sequence" buttons
+    void deleteSequenceClick(); // both "Delete Sequence" buttons
     void newPlay();
 
     // Play commands of the "&File" menu.
@@ -120,6 +122,9 @@ public:
     SequenceTextEditor *sequenceTextEditor() const { return mTextEditor; }
     QCheckBox *drawingAnimationOnly() const { return mDrawingAnimationOnly; }
     QCheckBox *textAnimationOnly() const { return mTextAnimationOnly; }
+    // "Add Sequence" and "Delete Sequence" of the drawing tab (0) and the text tab (1).
+    QPushButton *addSequenceButton(int tab) const { return mAddSequence[tab]; }
+    QPushButton *deleteSequenceButton(int tab) const { return mDeleteSequence[tab]; }
     SketchView *overviewSketch() const { return mOverviewSketch; }
     DrawingTabPage *drawingTab() const { return mDrawingTab; }
     SketchView *textSketch() const { return mTextSketch; }
@@ -236,6 +241,8 @@ private:
     QTextEdit *mEditor = nullptr;
     SketchView *mTextSketch = nullptr;
     QCheckBox *mTextAnimationOnly = nullptr;
+    QPushButton *mAddSequence[2] = {};
+    QPushButton *mDeleteSequence[2] = {};
     QLineEdit *mListTitle = nullptr;
     QTableWidget *mListGrid = nullptr;
     QComboBox *mTypeBox = nullptr;

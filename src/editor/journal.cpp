@@ -4,6 +4,7 @@
 #include "store/elementtypes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pitchlore {
 
@@ -344,6 +345,24 @@ void ClearRedo(Tables &t, const PlayKey &play, int sequence)
 void ClearJournal(Tables &t, const PlayKey &play, int sequence)
 {
     t.UndoDataSet.removeIf([&](const UndoRow &r) { return belongsTo(r, play, sequence); });
+}
+
+void RenumberJournal(Tables &t, const PlayKey &play, int from, int to)
+{
+    // The journal is kept sorted by sequence, so the rows are taken out and
+    // inserted again under their new number.
+    std::vector<UndoRow> moved;
+    for (const UndoRow &r : t.UndoDataSet) {
+        if (belongsTo(r, play, from))
+            moved.push_back(r);
+    }
+    if (moved.empty())
+        return;
+    ClearJournal(t, play, from);
+    for (UndoRow &r : moved) {
+        r.Sequence = to;
+        t.UndoDataSet.insert(std::move(r));
+    }
 }
 
 void UndoGroups(Tables &t, const PlayKey &play, int hi, int lo, int sequence)

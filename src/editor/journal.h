@@ -39,6 +39,9 @@ void JournalCourtColors(Tables &t, const PlayKey &play, int sequence);
 
 void ClearRedo(Tables &t, const PlayKey &play, int sequence);
 void ClearJournal(Tables &t, const PlayKey &play, int sequence);
+// Moves the journal rows of the play's sequence `from` to sequence `to`
+// (used when sequences are renumbered; `to` must have no rows).
+void RenumberJournal(Tables &t, const PlayKey &play, int from, int to);
 
 // Undoes the groups from `hi` down to `lo` (either order).
 void UndoGroups(Tables &t, const PlayKey &play, int hi, int lo, int sequence);
