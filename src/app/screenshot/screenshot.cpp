@@ -176,9 +176,12 @@ int main(int argc, char **argv)
             writeExamplePlays(data.folder);
     }
 
-    // Messages would wait for a click nobody gives.
-    messenger() = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+    // Messages would wait for a click nobody gives. The offer of the sample
+    // plays is accepted, so the pictures show them as a new user sees them.
+    messenger() = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons buttons) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        if ((buttons & QMessageBox::Yes) && text.contains(QLatin1String("sample plays")))
+            return QMessageBox::Yes;
         return QMessageBox::Ok;
     };
 
