@@ -11,24 +11,17 @@
 using namespace pitchlore;
 using pitchlore::test::readAll;
 using pitchlore::test::runCli;
+using pitchlore::test::storeOneSequencePlay;
 using pitchlore::test::writeAll;
 
-namespace {
-void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key)
-{
-    ClearPlayTables(t);
-    AddSequence(t.SequenceDataSet, 1, 1, false);
-    ASSERT_TRUE(db.DBUpdate(key).ok);
-}
-} // namespace
 
 TEST(CliBackup, WholeDatabaseKeepsThePreviousFileAsBk2)
 {
     QTemporaryDir dir, out;
     Tables t;
     PlayDatabase db(t, dir.path());
-    storePlay(db, t, {"Drill", "Passing", "Alpha"});
-    storePlay(db, t, {"Play", "Attack", "Beta"});
+    storeOneSequencePlay(db, t, {"Drill", "Passing", "Alpha"});
+    storeOneSequencePlay(db, t, {"Play", "Attack", "Beta"});
     const QString bak = out.filePath("plays.bak");
     writeAll(bak, "previous");
     const auto r = runCli({"backup", dir.path(), "-o", bak});
@@ -44,9 +37,9 @@ TEST(CliBackup, CategoryUnderTwoTypesAndBadUsage)
     QTemporaryDir dir, out;
     Tables t;
     PlayDatabase db(t, dir.path());
-    storePlay(db, t, {"Drill", "Passing", "Alpha"});
-    storePlay(db, t, {"Play", "Passing", "Beta"});
-    storePlay(db, t, {"Play", "Attack", "Gamma"});
+    storeOneSequencePlay(db, t, {"Drill", "Passing", "Alpha"});
+    storeOneSequencePlay(db, t, {"Play", "Passing", "Beta"});
+    storeOneSequencePlay(db, t, {"Play", "Attack", "Gamma"});
     const QString bak = out.filePath("passing.bak");
     writeAll(bak, "previous");
     const auto r = runCli({"backup", dir.path(), "--category", "Passing", "-o", bak});

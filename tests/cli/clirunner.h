@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/starthome.h"
+#include "store/playdatabase.h"
+
+#include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,6 +37,14 @@ inline CliResult runCli(const QStringList &args)
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// Stores a play of one empty sequence under key in the play folder of db.
+inline void storeOneSequencePlay(PlayDatabase &db, Tables &t, const PlayKey &key)
+{
+    ClearPlayTables(t);
+    AddSequence(t.SequenceDataSet, 1, 1, false);
+    ASSERT_TRUE(db.DBUpdate(key).ok);
 }
 
 // A fresh home for the test and for every pitchlore-cli it starts.

@@ -10,28 +10,21 @@
 
 using namespace pitchlore;
 using pitchlore::test::runCli;
+using pitchlore::test::storeOneSequencePlay;
 
-namespace {
-void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key)
-{
-    ClearPlayTables(t);
-    AddSequence(t.SequenceDataSet, 1, 1, false);
-    ASSERT_TRUE(db.DBUpdate(key).ok);
-}
-} // namespace
 
 TEST(CliScan, PrintsTheCatalogueInCatalogueOrder)
 {
     QTemporaryDir dir;
     Tables t;
     PlayDatabase db(t, dir.path());
-    storePlay(db, t, {"Game", "Attack", "Zebra"});
-    storePlay(db, t, {"Drill", "Passing", "b play"});
-    storePlay(db, t, {"Drill", "Passing", "A play"});
-    storePlay(db, t, {"Drill", "Passing", "A play"}); // leaves a ".~at"
-    storePlay(db, t, {"Drill", "Caf\u00e9", "Deleted"});
+    storeOneSequencePlay(db, t, {"Game", "Attack", "Zebra"});
+    storeOneSequencePlay(db, t, {"Drill", "Passing", "b play"});
+    storeOneSequencePlay(db, t, {"Drill", "Passing", "A play"});
+    storeOneSequencePlay(db, t, {"Drill", "Passing", "A play"}); // leaves a ".~at"
+    storeOneSequencePlay(db, t, {"Drill", "Caf\u00e9", "Deleted"});
     ASSERT_TRUE(db.DeletePlay({"Drill", "Caf\u00e9", "Deleted"}).ok);
-    storePlay(db, t, {"Drill", "Caf\u00e9", "Cr\u00e8me"});
+    storeOneSequencePlay(db, t, {"Drill", "Caf\u00e9", "Cr\u00e8me"});
 
     const auto r = runCli({"scan", dir.path()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
