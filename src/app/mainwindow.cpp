@@ -20,6 +20,7 @@
 #include "render/palettegraphics.h"
 #include "editor/sequences.h"
 #include "store/browse.h"
+#include "store/partchains.h"
 #include "store/settings.h"
 
 #include <QAction>
@@ -608,8 +609,10 @@ void MainWindow::loadCurrentPlay()
         return;
     }
     const PlayDataResult read = mDatabase->FillSequenceDataset(mCurrent);
-    if (read.ok())
+    if (read.ok()) {
+        DeleteBrokenPolygons(mTables.PartsDataSet);
         return;
+    }
     message(QMessageBox::Information, read.message);
     refreshAfterUnreadablePlay(read.status);
 }

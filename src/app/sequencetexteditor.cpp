@@ -1,6 +1,7 @@
 #include "app/sequencetexteditor.h"
 
 #include "app/textfontdialog.h"
+#include "render/colour.h"
 #include "richtext/richdocument.h"
 #include "richtext/textops.h"
 #include "store/settings.h"
@@ -77,7 +78,7 @@ QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
 
 QColor EditorFont::colorFromSetting(int bgr)
 {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    return toQColor(bgr);
 }
 
 EditorFont EditorFont::fromSettings(const ParamDataSet &params)

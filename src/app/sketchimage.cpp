@@ -6,11 +6,11 @@
 
 namespace pitchlore {
 
-QImage sketchImage(Tables &tables, RenderState &state, int drawingnr, double s)
+QImage sketchImage(const Tables &tables, RenderState &state, int drawing, double s)
 {
     QImage image = newSketchImage(s);
     Canvas canvas(image);
-    drawDrawing(canvas, state, tables.PartsDataSet, drawingnr, s, DrawOrder::Level);
+    drawDrawing(canvas, state, tables.PartsDataSet, drawing, s, DrawOrder::Level);
     return canvas.image();
 }
 
@@ -18,7 +18,7 @@ QImage fieldPreview(RenderState &state, int fieldNumber, double s)
 {
     QImage image = newSketchImage(s);
     Canvas canvas(image);
-    PartsDataSet none;
+    const PartsDataSet none;
     drawField(canvas, state, none, fieldNumber, -1, s);
     return canvas.image();
 }

@@ -8,8 +8,8 @@
 namespace pitchlore {
 
 // The drawing of one sequence of the current play at scale s, in level order
-// (the editor's view). The renderer may drop broken polygons from the parts.
-QImage sketchImage(Tables &tables, RenderState &state, int drawingnr, double s);
+// (the editor's view).
+QImage sketchImage(const Tables &tables, RenderState &state, int drawing, double s);
 
 // A field alone (field number f) at scale s, as the field choosers show it.
 QImage fieldPreview(RenderState &state, int fieldNumber, double s);

@@ -1,5 +1,6 @@
 #include "cli/samplesource.h"
 
+#include "render/colour.h"
 #include "richtext/richtextmodel.h"
 #include "richtext/rtfwriter.h"
 #include "richtext/textops.h"
@@ -117,7 +118,7 @@ std::optional<int> colourByName(const QString &word)
     if (!m.hasMatch())
         return std::nullopt;
     const uint rgb = m.captured(1).toUInt(nullptr, 16);
-    return int(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    return fromQRgb(QRgb(rgb));
 }
 
 QPoint towards(QPoint from, QPoint to, int distance)

@@ -8,28 +8,6 @@
 
 namespace pitchlore {
 
-QString chainBaseCode(const QString &type)
-{
-    if (isLineEnd(type) || type == QLatin1String("ppoly"))
-        return type.mid(1);
-    return type;
-}
-
-bool isChainCode(const QString &base)
-{
-    return isLineType(base) || base == QLatin1String("poly");
-}
-
-bool isChainEnd(const QString &type)
-{
-    return isLineEnd(type) || type == QLatin1String("ppoly");
-}
-
-bool isChainInner(const QString &type)
-{
-    return (isLineType(type) && !isLineEnd(type)) || type == QLatin1String("poly");
-}
-
 int AddPart(PartsDataSet &parts, int drawing, PartRow fields)
 {
     fields.Drawingnr = drawing;
@@ -67,22 +45,6 @@ void DeletePart(PartsDataSet &parts, int drawing, int partnr)
     const qsizetype i = parts.find(drawing, partnr);
     if (i >= 0)
         parts.removeAt(i);
-}
-
-void DeleteElement(PartsDataSet &parts, int drawing, int partnr, const QString &type)
-{
-    DeletePart(parts, drawing, partnr);
-    const QString base = chainBaseCode(type);
-    if (!isChainCode(base))
-        return;
-    // The chain before this one ends in its own end record, so the walk stops
-    // at this chain's first segment.
-    for (int p = partnr - 1;; --p) {
-        const qsizetype i = parts.find(drawing, p);
-        if (i < 0 || parts.at(i).Type != base)
-            break;
-        parts.removeAt(i);
-    }
 }
 
 void DeleteSelectedParts(PartsDataSet &parts, int drawing)
@@ -235,7 +197,7 @@ std::optional<EditorMessage> MoveSelection(Tables &t, const PlayKey &play, int n
     } else if (n == 1) {
         const SelectedElement one = SingleSelected(parts, drawing);
         if (one.partnr != -1)
-            JournalChange(t, play, 0, QString(), QStringLiteral("Move"), one.type, one.partnr, drawing, sequence);
+            JournalChange(t, play, 0, QString(), QStringLiteral("Move"), drawing, one.partnr, one.type, sequence);
     }
 
     const bool snapping = n == 1 && snap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/partchains.h"
 #include "store/tables.h"
 
 #include <QPoint>
@@ -23,16 +24,6 @@ struct EditorMessage
 
 inline constexpr char kMoveOutsideMessage[] = "Move outside the sketch not possible";
 
-// Base code of a chain record: the end codes ("ppass", "ppoly") lose their
-// leading "p"; every other code is its own base.
-QString chainBaseCode(const QString &type);
-// True for the codes whose records form chains: the line codes and "poly".
-bool isChainCode(const QString &base);
-// End record of a line or polygon ("ppass" ... or "ppoly").
-bool isChainEnd(const QString &type);
-// Inner segment of a line or polygon ("pass" ... or "poly").
-bool isChainInner(const QString &type);
-
 // The element operations on the records of one drawing. Every change of the
 // parts table by the editor goes through these.
 
@@ -44,9 +35,6 @@ int AddPart(PartsDataSet &parts, int drawing, PartRow fields);
 void UpdatePart(PartsDataSet &parts, int drawing, int partnr, const PartRow &fields);
 std::optional<PartRow> ReadPart(const PartsDataSet &parts, int drawing, int partnr);
 void DeletePart(PartsDataSet &parts, int drawing, int partnr);
-// Deletes the record and, for a chain end (or inner code), the records of the
-// same base code right below it.
-void DeleteElement(PartsDataSet &parts, int drawing, int partnr, const QString &type);
 void DeleteSelectedParts(PartsDataSet &parts, int drawing);
 void DeleteDrawingParts(PartsDataSet &parts, int drawing);
 

@@ -12,8 +12,7 @@ namespace {
 
 bool belongsTo(const UndoRow &r, const PlayKey &play, int sequence)
 {
-    return r.Sequence == sequence && sameText(r.Drillname, play.Drillname) && sameText(r.Category, play.Category)
-           && sameText(r.Playtype, play.Playtype);
+    return r.Sequence == sequence && play.matches(r);
 }
 
 QList<qsizetype> rowsOf(const UndoDataSet &journal, const PlayKey &play, int sequence)
@@ -44,9 +43,7 @@ public:
     {
         part.Selected = 0;
         UndoRow row;
-        row.Playtype = mPlay.Playtype;
-        row.Category = mPlay.Category;
-        row.Drillname = mPlay.Drillname;
+        mPlay.writeTo(row);
         row.Sequence = mSequence;
         row.Undonr = mGroup;
         row.Undosubnr = ++mSub;
@@ -263,7 +260,7 @@ void JournalAdd(Tables &t, const PlayKey &play, int drawing, int sequence)
     writeElement(t, play, sequence, QStringLiteral("Add"), drawing, LastPartnr(t.PartsDataSet, drawing));
 }
 
-void JournalDelete(Tables &t, const PlayKey &play, const QString &type, int partnr, int drawing, int sequence)
+void JournalDelete(Tables &t, const PlayKey &play, int drawing, int partnr, const QString &type, int sequence)
 {
     Q_UNUSED(type);
     ClearRedo(t, play, sequence);
@@ -271,7 +268,7 @@ void JournalDelete(Tables &t, const PlayKey &play, const QString &type, int part
 }
 
 void JournalChange(Tables &t, const PlayKey &play, int renumber, const QString &suffix, const QString &verb,
-                   const QString &type, int partnr, int drawing, int sequence)
+                   int drawing, int partnr, const QString &type, int sequence)
 {
     Q_UNUSED(type);
     ClearRedo(t, play, sequence);
@@ -365,7 +362,7 @@ void RenumberJournal(Tables &t, const PlayKey &play, int from, int to)
     }
 }
 
-void UndoGroups(Tables &t, const PlayKey &play, int hi, int lo, int sequence)
+void UndoGroups(Tables &t, const PlayKey &play, int lo, int hi, int sequence)
 {
     if (hi < lo)
         std::swap(hi, lo);

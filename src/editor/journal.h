@@ -23,13 +23,13 @@ QString TypeCaption(const QString &type);
 // as "Add ..." right after it was added.
 void JournalAdd(Tables &t, const PlayKey &play, int drawing, int sequence);
 // Journals an element and its chain as "Delete ..." before it is deleted.
-void JournalDelete(Tables &t, const PlayKey &play, const QString &type, int partnr, int drawing, int sequence);
+void JournalDelete(Tables &t, const PlayKey &play, int drawing, int partnr, const QString &type, int sequence);
 // Journals the old values of one element before it changes. `renumber` > 0
 // announces that the element is about to be recreated with `renumber`
 // segments at the end of the drawing (point editing): its rows and older rows
 // of the same records then carry the numbers the new records will get.
 void JournalChange(Tables &t, const PlayKey &play, int renumber, const QString &suffix, const QString &verb,
-                   const QString &type, int partnr, int drawing, int sequence);
+                   int drawing, int partnr, const QString &type, int sequence);
 // Journals every selected record (and the field record for "Flip") under
 // `command` ("Move selection", "Flip", "Mirror", "Delete selection").
 void JournalSelection(Tables &t, const PlayKey &play, const QString &command, int drawing, int sequence);
@@ -43,10 +43,9 @@ void ClearJournal(Tables &t, const PlayKey &play, int sequence);
 // (used when sequences are renumbered; `to` must have no rows).
 void RenumberJournal(Tables &t, const PlayKey &play, int from, int to);
 
-// Undoes the groups from `hi` down to `lo` (either order).
-void UndoGroups(Tables &t, const PlayKey &play, int hi, int lo, int sequence);
-// Redoes the groups from `lo` up to `hi` (either order: groups are always
-// redone oldest first).
+// Both take the group range as (lo, hi), in either order: groups are always
+// undone newest first and redone oldest first.
+void UndoGroups(Tables &t, const PlayKey &play, int lo, int hi, int sequence);
 void RedoGroups(Tables &t, const PlayKey &play, int lo, int hi, int sequence);
 
 int LastUndoGroup(const Tables &t, const PlayKey &play, int sequence);

@@ -2,6 +2,7 @@
 
 #include "editor/hittest.h"
 #include "store/elementtypes.h"
+#include "store/partchains.h"
 #include "store/settings.h"
 
 #include <cstdlib>
@@ -400,6 +401,12 @@ void SketchEditor::finishDrawing(EditorResponse &r)
         return; // nothing stored yet: the tool stays armed
     if (isPolyTool(tool)) {
         mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QStringLiteral("ppoly"), mP1, mP3));
+        // Two points make no polygon: it is dropped at once and never
+        // journaled, so no undo step stands for nothing.
+        if (DeleteBrokenPolygons(mT.PartsDataSet, d) > 0) {
+            finishElement(r, setting("Keepdown"));
+            return;
+        }
     } else {
         UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + tool, mP0, mP1));
     }
@@ -602,7 +609,7 @@ void SketchEditor::finishPointDrag(QPoint p, EditorResponse &r)
     const int d = drawing();
     pointDragMove(p);
     if (mEdited.Type == QLatin1String("ellipse")) {
-        JournalChange(mT, mPlay, 0, QStringLiteral("point"), QStringLiteral("Move"), mEdited.Type, mEdited.Partnr, d,
+        JournalChange(mT, mPlay, 0, QStringLiteral("point"), QStringLiteral("Move"), d, mEdited.Partnr, mEdited.Type,
                       mSequence);
         PartRow row = mEdited;
         row.x1 = std::int16_t(mHandles[0].x());
@@ -615,8 +622,8 @@ void SketchEditor::finishPointDrag(QPoint p, EditorResponse &r)
         return;
     }
     const int count = int(mHandles.size());
-    JournalChange(mT, mPlay, count - 1, QStringLiteral("point"), QStringLiteral("Move"), mEdited.Type,
-                  mEdited.Partnr, d, mSequence);
+    JournalChange(mT, mPlay, count - 1, QStringLiteral("point"), QStringLiteral("Move"), d, mEdited.Partnr,
+                  mEdited.Type, mSequence);
     DeleteElement(parts, d, mEdited.Partnr, mEdited.Type);
     const QString base = chainBaseCode(mEdited.Type);
     int end = 0;
@@ -684,7 +691,7 @@ EditorResponse SketchEditor::deleteSelection()
         const SelectedElement one = SingleSelected(parts, d);
         if (one.partnr == -1)
             return r;
-        JournalDelete(mT, mPlay, one.type, one.partnr, d, mSequence);
+        JournalDelete(mT, mPlay, d, one.partnr, one.type, mSequence);
         DeleteElement(parts, d, one.partnr, one.type);
         r.playChanged = true;
         r.merge(freeselected());
@@ -769,6 +776,7 @@ EditorResponse SketchEditor::undo()
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = UndoCommand(mT, mPlay, mSequence, setting("Showhis"));
+    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }
@@ -778,6 +786,7 @@ EditorResponse SketchEditor::redo()
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = RedoCommand(mT, mPlay, mSequence);
+    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }
@@ -787,6 +796,7 @@ EditorResponse SketchEditor::applyHistory(const UndoHistory &history)
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = history.apply(mT);
+    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }

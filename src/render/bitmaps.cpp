@@ -63,13 +63,6 @@ int squaredDistance(Colour a, Colour b)
     return dr * dr + dg * dg + db * db;
 }
 
-QImage failed(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return QImage();
-}
-
 } // namespace
 
 QByteArray encodeBmp24(const QImage &source)
@@ -153,12 +146,12 @@ QByteArray encodeBmpReduced(const QImage &source, const QList<Colour> &colourLis
     return b;
 }
 
-QImage decodeBmp(const QByteArray &bytes, QString *error)
+Result<QImage> decodeBmp(const QByteArray &bytes)
 {
     const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
     if (size < FileHeaderSize + InfoHeaderSize || d[0] != 'B' || d[1] != 'M')
-        return failed(error, QStringLiteral("not a bitmap file"));
+        return Status::error(Status::Code::Unsupported, QStringLiteral("not a bitmap file"));
     const quint32 offset = qFromLittleEndian<quint32>(d + 10);
     const quint32 infoSize = qFromLittleEndian<quint32>(d + 14);
     const qint32 width = qFromLittleEndian<qint32>(d + 18);
@@ -169,11 +162,11 @@ QImage decodeBmp(const QByteArray &bytes, QString *error)
     const bool topDown = rawHeight < 0;
     const qint64 height = topDown ? -qint64(rawHeight) : rawHeight;
     if (infoSize < InfoHeaderSize || width <= 0 || height <= 0 || width > 65535 || height > 65535)
-        return failed(error, QStringLiteral("corrupt bitmap header"));
+        return Status::error(Status::Code::Corrupt, QStringLiteral("corrupt bitmap header"));
     if (bits != 32 && bits != 24 && bits != 16 && bits != 8 && bits != 4)
-        return failed(error, QStringLiteral("unsupported bitmap depth %1").arg(bits));
+        return Status::error(Status::Code::Unsupported, QStringLiteral("unsupported bitmap depth %1").arg(bits));
     if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32)))
-        return failed(error, QStringLiteral("compressed bitmaps are not supported"));
+        return Status::error(Status::Code::Unsupported, QStringLiteral("compressed bitmaps are not supported"));
 
     std::vector<Colour> palette;
     if (bits <= 8) {
@@ -182,7 +175,7 @@ QImage decodeBmp(const QByteArray &bytes, QString *error)
             colorsUsed = maxEntries;
         const qsizetype paletteAt = FileHeaderSize + qsizetype(infoSize);
         if (paletteAt + 4 * qsizetype(colorsUsed) > size)
-            return failed(error, QStringLiteral("bitmap palette is cut short"));
+            return Status::error(Status::Code::Corrupt, QStringLiteral("bitmap palette is cut short"));
         for (quint32 i = 0; i < colorsUsed; ++i) {
             const uchar *p = d + paletteAt + 4 * i;
             palette.push_back(makeColour(p[2], p[1], p[0]));
@@ -190,11 +183,11 @@ QImage decodeBmp(const QByteArray &bytes, QString *error)
     }
     const qsizetype stride = rowSize(width, bits);
     if (qsizetype(offset) < FileHeaderSize + InfoHeaderSize || qsizetype(offset) + stride * height > size)
-        return failed(error, QStringLiteral("bitmap pixel data is cut short"));
+        return Status::error(Status::Code::Corrupt, QStringLiteral("bitmap pixel data is cut short"));
 
     QImage image(width, int(height), QImage::Format_RGB32);
     if (image.isNull())
-        return failed(error, QStringLiteral("bitmap too large"));
+        return Status::error(Status::Code::TooLarge, QStringLiteral("bitmap too large"));
     auto fromPalette = [&](int index) {
         return index < int(palette.size()) ? toQRgb(palette[std::size_t(index)]) : qRgb(0, 0, 0);
     };
@@ -228,16 +221,20 @@ QImage decodeBmp(const QByteArray &bytes, QString *error)
     return image;
 }
 
-QByteArray convertBmpTo24(const QByteArray &bmp, QString *error)
+Result<QByteArray> convertBmpTo24(const QByteArray &bmp)
 {
-    const QImage image = decodeBmp(bmp, error);
-    return image.isNull() ? QByteArray() : encodeBmp24(image);
+    const Result<QImage> image = decodeBmp(bmp);
+    if (!image)
+        return image.status();
+    return encodeBmp24(*image);
 }
 
-QByteArray reduceBmp(const QByteArray &bmp, const QList<Colour> &colourList, int bits, QString *error)
+Result<QByteArray> reduceBmp(const QByteArray &bmp, const QList<Colour> &colourList, int bits)
 {
-    const QImage image = decodeBmp(bmp, error);
-    return image.isNull() ? QByteArray() : encodeBmpReduced(image, colourList, bits);
+    const Result<QImage> image = decodeBmp(bmp);
+    if (!image)
+        return image.status();
+    return encodeBmpReduced(*image, colourList, bits);
 }
 
 } // namespace pitchlore

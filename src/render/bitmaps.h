@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/colour.h"
+#include "store/status.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -32,14 +33,14 @@ int nearestPaletteIndex(const std::vector<Colour> &palette, int listLength, Colo
 QByteArray encodeBmpReduced(const QImage &image, const QList<Colour> &colourList, int bits);
 
 // Reads a bitmap of 32, 24, 16 (5-5-5, with or without the colour masks of
-// compression 3), 8 or 4 bits per pixel into a 32-bit RGB image. A null image
-// and a message in `error` when the data is not such a bitmap.
-QImage decodeBmp(const QByteArray &bytes, QString *error = nullptr);
+// compression 3), 8 or 4 bits per pixel into a 32-bit RGB image, or the
+// reason the data is not such a bitmap.
+Result<QImage> decodeBmp(const QByteArray &bytes);
 
 // The conversions between bitmap files, on the files' bytes: any readable
-// bitmap to 24-bit, or reduced to 8 or 4 bits with the colour list. An empty
-// result (and `error`) when the source cannot be read.
-QByteArray convertBmpTo24(const QByteArray &bmp, QString *error = nullptr);
-QByteArray reduceBmp(const QByteArray &bmp, const QList<Colour> &colourList, int bits, QString *error = nullptr);
+// bitmap to 24-bit, or reduced to 8 or 4 bits with the colour list; the
+// reason when the source cannot be read.
+Result<QByteArray> convertBmpTo24(const QByteArray &bmp);
+Result<QByteArray> reduceBmp(const QByteArray &bmp, const QList<Colour> &colourList, int bits);
 
 } // namespace pitchlore

@@ -2,7 +2,6 @@
 
 #include "render/geometry.h"
 #include "render/rounding.h"
-#include "store/elementtypes.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -214,7 +213,7 @@ void drawFieldLine(Canvas &canvas, const FieldLine &line, double s)
 }
 
 // Templates 0 .. 11 on a background already painted.
-void drawTemplate(Canvas &canvas, const RenderState &state, PartsDataSet *parts, int f, int drawingNumber,
+void drawTemplate(Canvas &canvas, const RenderState &state, const PartsDataSet *parts, int f, int drawing,
                   const FieldColours &colours, double s)
 {
     const bool coloured = isColouredTemplate(f);
@@ -236,7 +235,7 @@ void drawTemplate(Canvas &canvas, const RenderState &state, PartsDataSet *parts,
         lineColour = colours.court == colours::White ? colours::Black : colours::White;
     }
     if (parts)
-        drawShapes(canvas, state, *parts, drawingNumber, s);
+        drawShapes(canvas, state, *parts, drawing, s);
 
     const FieldLayout &layout = layoutOf(f);
     canvas.setPenStyle(Canvas::PenStyle::Solid);
@@ -276,7 +275,7 @@ void leaveFieldPen(Canvas &canvas, double s)
     canvas.setPenMode(Canvas::PenMode::Copy);
 }
 
-void paintField(Canvas &canvas, RenderState &state, PartsDataSet *parts, int f, int drawingNumber,
+void paintField(Canvas &canvas, RenderState &state, const PartsDataSet *parts, int f, int drawing,
                 const FieldColours &colours, double s)
 {
     // Background with a one-pixel black frame.
@@ -290,22 +289,22 @@ void paintField(Canvas &canvas, RenderState &state, PartsDataSet *parts, int f, 
 
     state.monochrome = isMonochromeField(f);
     if (f >= 0 && f <= 11) {
-        drawTemplate(canvas, state, parts, f, drawingNumber, colours, s);
+        drawTemplate(canvas, state, parts, f, drawing, colours, s);
     } else if (f == 12) {
         if (parts)
-            drawShapes(canvas, state, *parts, drawingNumber, s);
+            drawShapes(canvas, state, *parts, drawing, s);
     } else if (f == 13) {
         canvas.setBrushColour(colours.court == 0 ? 10480548 : colours.court);
         canvas.rectangle(0, 0, canvas.width(), canvas.height());
         if (parts)
-            drawShapes(canvas, state, *parts, drawingNumber, s);
+            drawShapes(canvas, state, *parts, drawing, s);
     }
     leaveFieldPen(canvas, s);
 }
 
-const PartRow *courtOf(const PartsDataSet &parts, int drawingNumber)
+const PartRow *courtOf(const PartsDataSet &parts, int drawing)
 {
-    const auto [first, last] = parts.drawingRange(drawingNumber);
+    const auto [first, last] = parts.drawingRange(drawing);
     for (qsizetype i = first; i < last; ++i) {
         if (parts.at(i).Type.compare(QLatin1String("court"), Qt::CaseInsensitive) == 0)
             return &parts.at(i);
@@ -315,27 +314,6 @@ const PartRow *courtOf(const PartsDataSet &parts, int drawingNumber)
 
 // ---------------------------------------------------------------------------
 // Shapes
-
-// The element deletion of the editor: the record, and when it ends a chain
-// the records of that chain before it (consecutive part numbers, base type).
-void deleteChain(PartsDataSet &parts, int drawing, int partnr, const QString &type)
-{
-    const qsizetype i = parts.find(drawing, partnr);
-    if (i < 0)
-        return;
-    parts.removeAt(i);
-    QString base = type;
-    if (isLineEnd(type) || type == QLatin1String("ppoly"))
-        base = type.mid(1);
-    if (!isLineType(base) && base != QLatin1String("poly"))
-        return;
-    for (int p = partnr - 1;; --p) {
-        const qsizetype j = parts.find(drawing, p);
-        if (j < 0 || parts.at(j).Type != base)
-            break;
-        parts.removeAt(j);
-    }
-}
 
 struct ShapeStyle
 {
@@ -468,10 +446,10 @@ Colour Tint::apply(Colour pixel) const
     return makeColour(mTable[0][redOf(pixel)], mTable[1][greenOf(pixel)], mTable[2][blueOf(pixel)]);
 }
 
-FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts, int drawingNumber)
+FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts, int drawing)
 {
     FieldColours c;
-    if (const PartRow *court = courtOf(parts, drawingNumber)) {
+    if (const PartRow *court = courtOf(parts, drawing)) {
         c.border = court->thickness;
         c.court = court->rotation;
         c.third = court->arrow;
@@ -515,11 +493,11 @@ QString previewFieldSetName(const ParamDataSet &params)
     return params.at(i).Htext + QString::number(params.at(i).Color);
 }
 
-void drawField(Canvas &canvas, RenderState &state, PartsDataSet &parts, int fieldNumber, int drawingNumber,
+void drawField(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int fieldNumber, int drawing,
                double s)
 {
-    const PartRow *court = drawingNumber > 0 ? courtOf(parts, drawingNumber) : nullptr;
-    const QString setName = drawingNumber > 0 ? (court ? court->tekst : QString()) : state.previewFieldSet;
+    const PartRow *court = drawing > 0 ? courtOf(parts, drawing) : nullptr;
+    const QString setName = drawing > 0 ? (court ? court->tekst : QString()) : state.previewFieldSet;
     const QString bitmapFile = fieldSetBitmap(state.programFolder, setName, fieldNumber, s);
     if (!bitmapFile.isEmpty()) {
         QImage bitmap(bitmapFile);
@@ -528,12 +506,12 @@ void drawField(Canvas &canvas, RenderState &state, PartsDataSet &parts, int fiel
             canvas.stretchDraw(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1,
                                bitmap.convertToFormat(QImage::Format_RGB32));
             state.monochrome = !isColouredTemplate(fieldNumber);
-            drawShapes(canvas, state, parts, drawingNumber, s);
+            drawShapes(canvas, state, parts, drawing, s);
             leaveFieldPen(canvas, s);
             return;
         }
     }
-    paintField(canvas, state, &parts, fieldNumber, drawingNumber, fieldColoursOf(state, parts, drawingNumber), s);
+    paintField(canvas, state, &parts, fieldNumber, drawing, fieldColoursOf(state, parts, drawing), s);
 }
 
 void drawFieldPreview(Canvas &canvas, RenderState &state, const FieldColours &colours, double s)
@@ -546,11 +524,11 @@ void drawFieldPreview(Canvas &canvas, RenderState &state, const FieldColours &co
     paintField(canvas, state, nullptr, 3, -1, c, s);
 }
 
-bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, int drawingNumber, double s)
+bool drawShapes(Canvas &canvas, const RenderState &state, const PartsDataSet &parts, int drawing, double s)
 {
-    if (drawingNumber <= 0)
+    if (drawing <= 0)
         return false;
-    const auto [first, last] = parts.drawingRange(drawingNumber);
+    const auto [first, last] = parts.drawingRange(drawing);
     std::vector<PartRow> ellipses;
     std::vector<PartRow> polyRecords;
     for (qsizetype i = first; i < last; ++i) {
@@ -613,7 +591,6 @@ bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, i
     // carries the style.
     QList<QPoint> vertices;
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
-    std::vector<const PartRow *> degenerate;
     for (const PartRow &e : polyRecords) {
         if (vertices.isEmpty()) {
             minX = maxX = e.x1;
@@ -626,8 +603,7 @@ bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, i
         vertices.append(QPoint(scaled(s, e.x1), scaled(s, e.y1)));
         if (e.Type.compare(QLatin1String("ppoly"), Qt::CaseInsensitive) != 0)
             continue;
-        if (vertices.size() < 3) {
-            degenerate.push_back(&e);
+        if (vertices.size() < 3) { // broken: DeleteBrokenPolygons removes these
             vertices.clear();
             continue;
         }
@@ -657,8 +633,6 @@ bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, i
         restoreClip();
         vertices.clear();
     }
-    for (const PartRow *e : degenerate)
-        deleteChain(parts, e->Drawingnr, e->Partnr, e->Type.toLower());
     return true;
 }
 

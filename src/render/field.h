@@ -26,22 +26,21 @@ bool isMonochromeField(int fieldNumber);
 
 // The colours of a drawing's Court element, each 0 replaced by the default of
 // the appearance. A drawing without a Court element gets the defaults.
-FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
+FieldColours fieldColoursOf(const RenderState &state, const PartsDataSet &parts, int drawing);
 
 // Paints the whole background of a sketch image of 369*s by 465*s pixels:
 // around the field, the playing area, the drawing's ellipses and polygons and
 // the field lines, from a field-set bitmap when one exists. Sets the
-// monochrome mode of `state` for everything drawn after it. Polygons with
-// fewer than three vertices are deleted from `parts` (see drawShapes).
-void drawField(Canvas &canvas, RenderState &state, PartsDataSet &parts, int fieldNumber, int drawingNumber,
+// monochrome mode of `state` for everything drawn after it.
+void drawField(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int fieldNumber, int drawing,
                double s);
 
 // Draws the ellipses and then the polygons of a drawing (nothing for drawing
 // numbers <= 0), opaque or tinting the image under them, clipped to the
-// field. A polygon that closes with fewer than three vertices is removed from
-// `parts` with the records of its chain and not drawn. Returns true when the
-// drawing has at least one ellipse or polygon.
-bool drawShapes(Canvas &canvas, const RenderState &state, PartsDataSet &parts, int drawingNumber, double s);
+// field. A polygon that closes with fewer than three vertices is not drawn
+// (DeleteBrokenPolygons removes such polygons where drawings are loaded and
+// edited). Returns true when the drawing has at least one ellipse or polygon.
+bool drawShapes(Canvas &canvas, const RenderState &state, const PartsDataSet &parts, int drawing, double s);
 
 // The coloured half field (layout 3) in colours under edit, for the colour
 // dialogs' previews. Sets the monochrome mode off.

@@ -26,15 +26,16 @@ int ceilWidth(double s)
     return w < s ? w + 1 : w;
 }
 
-std::vector<PartRow> elementsOf(const PartsDataSet &parts, int drawingNumber, DrawOrder order)
+std::vector<const PartRow *> elementsOf(const PartsDataSet &parts, int drawing, DrawOrder order)
 {
-    std::vector<PartRow> rows;
+    std::vector<const PartRow *> rows;
     if (order == DrawOrder::Level) {
-        for (qsizetype i : parts.levelOrder(drawingNumber))
-            rows.push_back(parts.at(i));
+        for (qsizetype i : parts.levelOrder(drawing))
+            rows.push_back(&parts.at(i));
     } else {
-        const auto [first, last] = parts.drawingRange(drawingNumber);
-        rows.assign(parts.rows().begin() + first, parts.rows().begin() + last);
+        const auto [first, last] = parts.drawingRange(drawing);
+        for (qsizetype i = first; i < last; ++i)
+            rows.push_back(&parts.at(i));
     }
     return rows;
 }
@@ -111,17 +112,16 @@ QImage newSketchImage(double s)
     return image;
 }
 
-void drawDrawing(Canvas &canvas, RenderState &state, PartsDataSet &parts, int drawingNumber, double s,
+void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing, double s,
                  DrawOrder order, const std::function<void(Canvas &)> &afterField)
 {
-    // A copy of the records: drawing the field may delete broken polygons.
-    const std::vector<PartRow> rows = elementsOf(parts, drawingNumber, order);
+    const std::vector<const PartRow *> rows = elementsOf(parts, drawing, order);
     const bool production = order == DrawOrder::Stored;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         canvas.setPenWidth(production ? ceilWidth(s) : 1);
-        const PartRow &e = rows[i];
+        const PartRow &e = *rows[i];
         if (e.Type.compare(QLatin1String("court"), Qt::CaseInsensitive) == 0) {
-            drawField(canvas, state, parts, e.Graphicnr, drawingNumber, s);
+            drawField(canvas, state, parts, e.Graphicnr, drawing, s);
             if (afterField)
                 afterField(canvas);
             continue;
@@ -131,13 +131,13 @@ void drawDrawing(Canvas &canvas, RenderState &state, PartsDataSet &parts, int dr
                 e.Type.startsWith('p') && e.Type != QLatin1String("pass") ? e.Type : QLatin1String("p") + e.Type;
             SegmentList segments{{e.x1, e.y1, e.x2, e.y2}};
             std::size_t j = i;
-            while (rows[j].Type != endType && j + 1 < rows.size()) {
+            while (rows[j]->Type != endType && j + 1 < rows.size()) {
                 ++j;
-                segments.push_back({rows[j].x1, rows[j].y1, rows[j].x2, rows[j].y2});
+                segments.push_back({rows[j]->x1, rows[j]->y1, rows[j]->x2, rows[j]->y2});
             }
             // A chain cut short ends in its last record's type; a plain type
             // there draws nothing.
-            drawChain(canvas, state, rows[j].Type, buildControlList(segments), false, s, e.color, e.Graphicnr,
+            drawChain(canvas, state, rows[j]->Type, buildControlList(segments), false, s, e.color, e.Graphicnr,
                       e.arrow, e.rotation, e.thickness);
             i = j;
             continue;
@@ -146,7 +146,7 @@ void drawDrawing(Canvas &canvas, RenderState &state, PartsDataSet &parts, int dr
     }
 }
 
-void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, PartsDataSet &parts, double s,
+void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, const PartsDataSet &parts, double s,
               int sequenceNumber)
 {
     const int drawing = DrawingOfSequence(sequences, sequenceNumber);
@@ -187,7 +187,7 @@ QImage halveInto(const QImage &source, QSize size)
 }
 
 bool getSmoothImage(QImage &image, const RenderState &appearance, const SequenceDataSet &sequences,
-                    PartsDataSet &parts, double s, int factor, int sequenceNumber)
+                    const PartsDataSet &parts, double s, int factor, int sequenceNumber)
 {
     if (factor != 1 && factor != 2 && factor != 4 && factor != 8)
         return false;
@@ -218,7 +218,7 @@ bool getSmoothImage(QImage &image, const RenderState &appearance, const Sequence
 }
 
 bool getSmoothImageWithFallback(QImage &image, const RenderState &state, const SequenceDataSet &sequences,
-                                PartsDataSet &parts, double s, int &factor, int sequenceNumber)
+                                const PartsDataSet &parts, double s, int &factor, int sequenceNumber)
 {
     for (int f = factor; f >= 1; f /= 2) {
         if (getSmoothImage(image, state, sequences, parts, s, f, sequenceNumber)) {
@@ -229,11 +229,11 @@ bool getSmoothImageWithFallback(QImage &image, const RenderState &state, const S
     return false;
 }
 
-QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawingNumber)
+QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawing)
 {
     QList<Colour> list;
-    if (drawingNumber != AllDrawings) {
-        addColoursOf(list, state, parts, drawingNumber);
+    if (drawing != AllDrawings) {
+        addColoursOf(list, state, parts, drawing);
         return list;
     }
     const int highest = parts.isEmpty() ? 0 : parts.rows().back().Drawingnr;
@@ -242,9 +242,9 @@ QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, in
     return list;
 }
 
-int colourCount(const RenderState &state, const PartsDataSet &parts, int drawingNumber)
+int colourCount(const RenderState &state, const PartsDataSet &parts, int drawing)
 {
-    return int(colourList(state, parts, drawingNumber).size());
+    return int(colourList(state, parts, drawing).size());
 }
 
 int appendLineChain(PartsDataSet &parts, const PartRow &style, const QString &baseType, const QList<QPoint> &points)

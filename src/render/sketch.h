@@ -28,29 +28,28 @@ QImage newSketchImage(double s);
 // Renders one drawing: the field (which sets the monochrome mode of `state`),
 // chains of line records as curves or shots, everything else through
 // drawElement. `afterField` runs right after the field is drawn (the editor
-// draws the previous positions there). Polygons with fewer than three
-// vertices are removed from `parts` by the field renderer.
-void drawDrawing(Canvas &canvas, RenderState &state, PartsDataSet &parts, int drawingNumber, double s,
+// draws the previous positions there).
+void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing, double s,
                  DrawOrder order, const std::function<void(Canvas &)> &afterField = {});
 
 // The drawing of a sequence of the current play, in stored order, into
 // `image` (which keeps its content where the drawing paints nothing). A
 // sequence that does not exist renders nothing.
-void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, PartsDataSet &parts, double s,
+void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, const PartsDataSet &parts, double s,
               int sequenceNumber);
 
 // The same drawing supersampled by `factor` (1, 2, 4 or 8): rendered at twice
 // the factor and halved step by step to Round(369 s) x Round(465 s), with a
 // black frame. Symbol smoothing is off meanwhile. Returns false, leaving
 // `image` alone, when the work images cannot be had (memory).
-bool getSmoothImage(QImage &image, const RenderState &state, const SequenceDataSet &sequences, PartsDataSet &parts,
-                    double s, int factor, int sequenceNumber);
+bool getSmoothImage(QImage &image, const RenderState &state, const SequenceDataSet &sequences,
+                    const PartsDataSet &parts, double s, int factor, int sequenceNumber);
 
 // getSmoothImage that retries with the factor halved (8, 4, 2, 1) while the
 // memory runs short; `factor` is left at the one that worked. False when
 // even factor 1 failed.
 bool getSmoothImageWithFallback(QImage &image, const RenderState &state, const SequenceDataSet &sequences,
-                                PartsDataSet &parts, double s, int &factor, int sequenceNumber);
+                                const PartsDataSet &parts, double s, int &factor, int sequenceNumber);
 
 // Averages 2 x 2 blocks of `source` into an image of the given size (blocks
 // that reach past the source reuse its last row or column).
@@ -60,8 +59,8 @@ QImage halveInto(const QImage &source, QSize size);
 // for AllDrawings), in the order the palette takes them; the monochrome mode
 // of `state` (the last field drawn) turns them gray.
 constexpr int AllDrawings = -999;
-QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
-int colourCount(const RenderState &state, const PartsDataSet &parts, int drawingNumber);
+QList<Colour> colourList(const RenderState &state, const PartsDataSet &parts, int drawing);
+int colourCount(const RenderState &state, const PartsDataSet &parts, int drawing);
 
 // Stores a line through `points` as a chain of segment records in the parts
 // table: the plain type for every segment but the last, which bears "p" +

@@ -603,9 +603,7 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
 {
     PlayBlock block;
     block.key = head.key;
-    block.info.Playtype = head.key.Playtype;
-    block.info.Category = head.key.Category;
-    block.info.Drillname = head.key.Drillname;
+    head.key.writeTo(block.info);
     block.info.Intro = head.intro;
     const auto fail = [&](BlockStatus status, const QString &what) {
         block.status = status;

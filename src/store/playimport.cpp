@@ -60,9 +60,7 @@ Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, Co
 StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
 {
     PlayRow info = block.info;
-    info.Playtype = block.key.Playtype;
-    info.Category = block.key.Category;
-    info.Drillname = block.key.Drillname;
+    block.key.writeTo(info);
     const qsizetype i = t.PlayDataSet.find(block.key);
     if (i >= 0) {
         t.PlayDataSet.modify(i, [&](PlayRow &row) {

@@ -22,8 +22,7 @@ CopyCheck checkCopyTarget(const PlayDataSet &catalogue, const PlayKey &source, c
         return check;
     }
     check.key = names.key;
-    if (check.key.Playtype == source.Playtype.trimmed() && check.key.Category == source.Category.trimmed()
-        && check.key.Drillname == source.Drillname.trimmed()) {
+    if (check.key == PlayKey{source.Playtype.trimmed(), source.Category.trimmed(), source.Drillname.trimmed()}) {
         check.unchanged = true;
         check.message = QStringLiteral("The Category and Play name have not changed no modifications will be made");
         return check;
@@ -64,9 +63,7 @@ void copyPlayInformation(PlayDataSet &catalogue, const PlayKey &source, const Pl
 {
     const qsizetype from = catalogue.find(source);
     PlayRow info = from >= 0 ? catalogue.at(from) : PlayRow();
-    info.Playtype = target.Playtype;
-    info.Category = target.Category;
-    info.Drillname = target.Drillname;
+    target.writeTo(info);
     const qsizetype to = catalogue.find(target);
     if (to >= 0 && to != from)
         catalogue.modify(to, [&](PlayRow &row) { row = info; });
@@ -141,11 +138,7 @@ void writePlayInformation(PlayDataSet &catalogue, const PlayKey &key, const Play
 {
     qsizetype i = catalogue.find(key);
     if (i < 0) {
-        PlayRow row;
-        row.Playtype = key.Playtype;
-        row.Category = key.Category;
-        row.Drillname = key.Drillname;
-        i = catalogue.insert(row);
+        i = catalogue.insert(PlayRow::withKey(key));
         if (i < 0)
             return;
     }

@@ -83,8 +83,7 @@ qsizetype PlayDataSet::insert(PlayRow row)
 qsizetype PlayDataSet::find(const PlayKey &key) const
 {
     return indexOf([&](const PlayRow &r) {
-        return sameText(r.Drillname, key.Drillname) && sameText(r.Category, key.Category)
-               && sameText(r.Playtype, key.Playtype);
+        return key.matches(r);
     });
 }
 
@@ -162,29 +161,29 @@ qsizetype PartsDataSet::insert(PartRow row)
     return insertSorted(std::move(row), storageLess);
 }
 
-qsizetype PartsDataSet::find(int drawingnr, int partnr) const
+qsizetype PartsDataSet::find(int drawing, int partnr) const
 {
     PartRow probe;
-    probe.Drawingnr = drawingnr;
+    probe.Drawingnr = drawing;
     probe.Partnr = partnr;
     const auto it = std::lower_bound(mRows.begin(), mRows.end(), probe, storageLess);
-    if (it != mRows.end() && it->Drawingnr == drawingnr && it->Partnr == partnr)
+    if (it != mRows.end() && it->Drawingnr == drawing && it->Partnr == partnr)
         return qsizetype(it - mRows.begin());
     return -1;
 }
 
-std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawingnr) const
+std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing) const
 {
-    const auto lo = std::lower_bound(mRows.begin(), mRows.end(), drawingnr,
+    const auto lo = std::lower_bound(mRows.begin(), mRows.end(), drawing,
                                      [](const PartRow &r, int d) { return r.Drawingnr < d; });
-    const auto hi = std::upper_bound(lo, mRows.end(), drawingnr,
+    const auto hi = std::upper_bound(lo, mRows.end(), drawing,
                                      [](int d, const PartRow &r) { return d < r.Drawingnr; });
     return {qsizetype(lo - mRows.begin()), qsizetype(hi - mRows.begin())};
 }
 
-QList<qsizetype> PartsDataSet::levelOrder(int drawingnr) const
+QList<qsizetype> PartsDataSet::levelOrder(int drawing) const
 {
-    const auto [first, last] = drawingRange(drawingnr);
+    const auto [first, last] = drawingRange(drawing);
     QList<qsizetype> out;
     out.reserve(last - first);
     for (qsizetype i = first; i < last; ++i)
@@ -216,9 +215,9 @@ void PartsDataSet::setPartnr(qsizetype i, int partnr)
     insert(std::move(row));
 }
 
-qsizetype PartsDataSet::removeDrawing(int drawingnr)
+qsizetype PartsDataSet::removeDrawing(int drawing)
 {
-    const auto [first, last] = drawingRange(drawingnr);
+    const auto [first, last] = drawingRange(drawing);
     mRows.erase(mRows.begin() + first, mRows.begin() + last);
     return last - first;
 }

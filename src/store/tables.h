@@ -11,17 +11,33 @@
 namespace pitchlore {
 
 // ---------------------------------------------------------------------------
-// The play key: (type, category, name), compared without regard to case.
+// The play key: (type, category, name). Rows that name a play (the catalogue,
+// the journal) carry the same three fields, so the key compares with and
+// writes into any of them.
 struct PlayKey
 {
     QString Playtype;
     QString Category;
     QString Drillname;
 
-    bool matches(const PlayKey &other) const
+    // The rule of every play lookup: the three fields without regard to case.
+    // `row` is another key or any row with the three key fields.
+    template <typename Row = PlayKey>
+    bool matches(const Row &row) const
     {
-        return sameText(Playtype, other.Playtype) && sameText(Category, other.Category)
-               && sameText(Drillname, other.Drillname);
+        return sameText(Drillname, row.Drillname) && sameText(Category, row.Category)
+               && sameText(Playtype, row.Playtype);
+    }
+    // Exact equality, case included (a rename that only changes the case is a change).
+    bool operator==(const PlayKey &) const = default;
+
+    // Writes the key into the three key fields of a row.
+    template <typename Row>
+    void writeTo(Row &row) const
+    {
+        row.Playtype = Playtype;
+        row.Category = Category;
+        row.Drillname = Drillname;
     }
 };
 
@@ -47,6 +63,13 @@ struct PlayRow
     QString Extra1;                    // 50
 
     PlayKey key() const { return {Playtype, Category, Drillname}; }
+    // A catalogue row for a play known only by its key.
+    static PlayRow withKey(const PlayKey &key)
+    {
+        PlayRow row;
+        key.writeTo(row);
+        return row;
+    }
 };
 void cutToWidths(PlayRow &row);
 
@@ -122,16 +145,16 @@ class PartsDataSet : public Table<PartRow>
 public:
     // Inserts in storage order (after any row with the same key).
     qsizetype insert(PartRow row);
-    qsizetype find(int drawingnr, int partnr) const;
+    qsizetype find(int drawing, int partnr) const;
     // Index range [first, last) of one drawing's records in storage order.
-    std::pair<qsizetype, qsizetype> drawingRange(int drawingnr) const;
+    std::pair<qsizetype, qsizetype> drawingRange(int drawing) const;
     // Indexes of one drawing in drawing order "Drawingnr;Level;Partnr".
-    QList<qsizetype> levelOrder(int drawingnr) const;
+    QList<qsizetype> levelOrder(int drawing) const;
     // Moves every record of one drawing to another drawing number.
     void renumberDrawing(int from, int to);
     // Changes the Partnr of row i and keeps the storage order.
     void setPartnr(qsizetype i, int partnr);
-    qsizetype removeDrawing(int drawingnr);
+    qsizetype removeDrawing(int drawing);
 };
 
 // ---------------------------------------------------------------------------

@@ -246,6 +246,37 @@ TEST(MainWindow, PlayFolderFromTheCommandLineServesThisRunOnly)
     EXPECT_TRUE(again.currentPlay().matches(kRondo));
 }
 
+TEST(MainWindow, ShowingAPlayDropsItsBrokenPolygonsInEverySequence)
+{
+    ProgramRun run;
+    {
+        Tables t;
+        PlayDatabase db(t, run.playFolder());
+        for (int n : {1, 2}) {
+            AddSequence(t.SequenceDataSet, n, n, false);
+            int partnr = 0;
+            const QStringList types = n == 1 ? QStringList{"Court", "poly", "poly", "ppoly"}
+                                             : QStringList{"Court", "poly", "ppoly", "Circle"};
+            for (const QString &type : types) {
+                PartRow r;
+                r.Drawingnr = n;
+                r.Partnr = ++partnr;
+                r.Type = type;
+                r.x1 = std::int16_t(40 * partnr);
+                r.y1 = std::int16_t(30 * partnr);
+                t.PartsDataSet.insert(r);
+            }
+        }
+        db.DBUpdate(kRondo);
+    }
+    MainWindow &w = run.start();
+    ASSERT_TRUE(w.currentPlay().matches(kRondo));
+    QStringList left;
+    for (const PartRow &r : w.tables().PartsDataSet)
+        left << QStringLiteral("%1:%2").arg(r.Drawingnr).arg(r.Type);
+    EXPECT_EQ(left, (QStringList{"1:Court", "1:poly", "1:poly", "1:ppoly", "2:Court", "2:Circle"}));
+}
+
 TEST(MainWindow, APlayWhoseFileIsCorruptIsRetiredAndTheNextOneShown)
 {
     ProgramRun run;

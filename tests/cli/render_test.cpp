@@ -38,11 +38,7 @@ Tables samplePlay(PlayKey &key)
 {
     Tables t;
     key = {"Drill", "Passing", "Two balls"};
-    PlayRow info;
-    info.Playtype = key.Playtype;
-    info.Category = key.Category;
-    info.Drillname = key.Drillname;
-    t.PlayDataSet.insert(info);
+    t.PlayDataSet.insert(PlayRow::withKey(key));
     t.SequenceDataSet.insert({1, false, 1, {}, {}, {}});
     t.SequenceDataSet.insert({2, false, 2, {}, {}, {}});
     PartRow court = part(1, 1, "Court", 0, 0);
@@ -124,7 +120,7 @@ TEST(CliRender, FormatsByExtension)
     ASSERT_GE(bmp.size(), 54);
     EXPECT_EQ(bmp.left(2), "BM");
     EXPECT_EQ(int(uchar(bmp[28])), 24);
-    EXPECT_EQ(decodeBmp(bmp), QImage(f.out("a.png")).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(decodeBmp(bmp).valueOr(QImage()), QImage(f.out("a.png")).convertToFormat(QImage::Format_RGB32));
 
     const QByteArray jpg = test::readAll(f.out("a.jpeg"));
     EXPECT_TRUE(jpg.startsWith("\xFF\xD8"));

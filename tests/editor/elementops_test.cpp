@@ -45,23 +45,6 @@ TEST_F(ElementOps, UpdateKeepsNumberAndSelection)
     EXPECT_EQ(t.PartsDataSet.size(), 3);
 }
 
-TEST_F(ElementOps, DeletingAnEndRecordRemovesExactlyItsChain)
-{
-    add(QStringLiteral("circle"), 0, 0);                                               // 2
-    add(QStringLiteral("circle"), 30, 0);                                              // 3
-    chain(QStringLiteral("pass"), {{0, 0}, {5, 5}});                                   // 4: ppass
-    const int end = chain(QStringLiteral("pass"), {{10, 10}, {20, 20}, {30, 30}, {40, 40}}); // 5, 6, 7
-    ASSERT_EQ(end, 7);
-    DeleteElement(t.PartsDataSet, drawing, 7, QStringLiteral("ppass"));
-    EXPECT_EQ(records().mid(1), (QStringList{"2:circle 0,0-0,0", "3:circle 30,0-0,0", "4:ppass 0,0-5,5"}));
-
-    const int poly = chain(QStringLiteral("poly"), {{1, 1}, {50, 1}, {50, 50}, {1, 1}});
-    DeleteElement(t.PartsDataSet, drawing, poly, QStringLiteral("ppoly"));
-    // A symbol is deleted alone, even with a chain right before it.
-    DeleteElement(t.PartsDataSet, drawing, 3, QStringLiteral("circle"));
-    EXPECT_EQ(records().mid(1), (QStringList{"2:circle 0,0-0,0", "4:ppass 0,0-5,5"}));
-}
-
 TEST_F(ElementOps, CountingAndTheSingleSelectedElement)
 {
     const int poly = chain(QStringLiteral("poly"), {{1, 1}, {50, 1}, {50, 50}, {10, 60}, {0, 40}, {1, 1}});

@@ -16,7 +16,7 @@ protected:
     // Moves one element by journaling it first, as the editor does.
     void movePlayer(int partnr, int dx)
     {
-        JournalChange(t, play, 0, {}, QStringLiteral("Move"), part(partnr).Type, partnr, drawing, sequence);
+        JournalChange(t, play, 0, {}, QStringLiteral("Move"), drawing, partnr, part(partnr).Type, sequence);
         PartRow r = part(partnr);
         r.x1 = std::int16_t(r.x1 + dx);
         UpdatePart(t.PartsDataSet, drawing, partnr, r);
@@ -61,7 +61,7 @@ TEST_F(Journal, ReAddedElementTakesOlderRowsAlong)
     for (int i = 2; i <= 9; ++i)
         add(QStringLiteral("circle"), 10 * i, 10);
     movePlayer(5, 7); // group 1: "Move player" of part 5, from x 50
-    JournalDelete(t, play, QStringLiteral("circle"), 5, drawing, sequence);
+    JournalDelete(t, play, drawing, 5, QStringLiteral("circle"), sequence);
     DeleteElement(t.PartsDataSet, drawing, 5, QStringLiteral("circle"));
 
     undoLast(); // the delete: the player is back as part 10
@@ -80,7 +80,7 @@ TEST_F(Journal, ReusedNumbersDoNotMergeTwoElements)
         JournalAdd(t, play, drawing, sequence);
     };
     auto remove = [&](int partnr) {
-        JournalDelete(t, play, QStringLiteral("ballf"), partnr, drawing, sequence);
+        JournalDelete(t, play, drawing, partnr, QStringLiteral("ballf"), sequence);
         DeleteElement(t.PartsDataSet, drawing, partnr, QStringLiteral("ballf"));
     };
     addBall(10);  // A: 2
@@ -96,11 +96,11 @@ TEST_F(Journal, ReusedNumbersDoNotMergeTwoElements)
     EXPECT_EQ(records().mid(1), (QStringList{"2:ballf 30,10-0,100", "3:ballf 20,10-0,100"}));
     undoLast(); // the adding of C is undone: C goes, B stays
     EXPECT_EQ(records().mid(1), QStringList{"3:ballf 20,10-0,100"});
-    UndoGroups(t, play, LastUndoGroup(t, play, sequence), 1, sequence);
+    UndoGroups(t, play, 1, LastUndoGroup(t, play, sequence), sequence);
     EXPECT_EQ(records().size(), 1);
     RedoGroups(t, play, 1, 6, sequence);
     EXPECT_EQ(records().size(), 1);
-    UndoGroups(t, play, 6, 5, sequence);
+    UndoGroups(t, play, 6, 5, sequence); // either order
     EXPECT_EQ(records().mid(1), (QStringList{"2:ballf 30,10-0,100", "3:ballf 20,10-0,100"}));
     undoLast();
     EXPECT_EQ(records().mid(1), QStringList{"3:ballf 20,10-0,100"});
@@ -164,14 +164,14 @@ TEST_F(Journal, ChangeWithRenumberingNamesTheNumbersToCome)
     add(QStringLiteral("circle"), 0, 0);                                            // 4
     add(QStringLiteral("circle"), 5, 5);                                            // 5
     // An older move of the same line names parts 3 and 2.
-    JournalChange(t, play, 0, {}, QStringLiteral("Move"), QStringLiteral("ppass"), end, drawing, sequence);
-    JournalChange(t, play, 2, QStringLiteral("point"), QStringLiteral("Move"), QStringLiteral("ppass"), end, drawing,
+    JournalChange(t, play, 0, {}, QStringLiteral("Move"), drawing, end, QStringLiteral("ppass"), sequence);
+    JournalChange(t, play, 2, QStringLiteral("point"), QStringLiteral("Move"), drawing, end, QStringLiteral("ppass"),
                   sequence);
     EXPECT_EQ(journal(), (QStringList{"1/1 Undo Move line 7", "1/2 Undo Move line 6", "2/1 Undo Move line point 7",
                                       "2/2 Undo Move line point 6"}));
 
     // No renumbering for the drawing's last element.
-    JournalChange(t, play, 1, QStringLiteral("point"), QStringLiteral("Move"), QStringLiteral("circle"), 5, drawing,
+    JournalChange(t, play, 1, QStringLiteral("point"), QStringLiteral("Move"), drawing, 5, QStringLiteral("circle"),
                   sequence);
     EXPECT_EQ(journal().last(), QStringLiteral("3/1 Undo Move player point 5"));
 }
@@ -262,7 +262,7 @@ TEST_F(Journal, HistoryLinesSelectionAndRange)
     EXPECT_FALSE(HasRedo(t, play, sequence));
 
     // Only redo lines: the last line is selected and the button redoes.
-    UndoGroups(t, play, 12, 1, sequence);
+    UndoGroups(t, play, 1, 12, sequence);
     UndoHistory allUndone(t, play, sequence, now);
     EXPECT_EQ(allUndone.selected().last(), true);
     EXPECT_EQ(allUndone.buttonCaption(), QStringLiteral("Redo"));

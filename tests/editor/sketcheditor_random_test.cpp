@@ -153,7 +153,7 @@ TEST_P(RandomSession, StaysWellFormedAndUndoesBackToTheStart)
     expectWellFormed(QStringLiteral("end"));
     if (!qEnvironmentVariableIsSet("RS_STEPS"))
         ASSERT_GT(LastUndoGroup(t, play, sequence), 20);
-    UndoGroups(t, play, LastUndoGroup(t, play, sequence), 1, sequence);
+    UndoGroups(t, play, 1, LastUndoGroup(t, play, sequence), sequence);
     EXPECT_EQ(content(), start);
 }
 

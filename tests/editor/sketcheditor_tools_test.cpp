@@ -82,6 +82,19 @@ TEST_F(Tools, PolygonClosesBackToItsFirstPoint)
     EXPECT_EQ(closing.extra3, QStringLiteral("1"));
 }
 
+TEST_F(Tools, TwoPointPolygonIsDroppedWithoutAnUndoStep)
+{
+    draw(QStringLiteral("poly"), {{10, 10}, {100, 10}, {100, 100}});
+    const QStringList triangle = records();
+    ASSERT_EQ(triangle.size(), 4);
+    draw(QStringLiteral("poly"), {{200, 200}, {250, 250}});
+    EXPECT_EQ(records(), triangle);
+    const QStringList steps = journal();
+    EXPECT_EQ(steps.size(), 3) << "only the triangle's group";
+    EXPECT_TRUE(steps.last().startsWith(QStringLiteral("1/3 Undo Add polygoon"))) << steps.last().toStdString();
+    EXPECT_FALSE(editor.isDrawing());
+}
+
 TEST_F(Tools, CancellingHalfWayRemovesTheSegmentsAndJournalsNothing)
 {
     const int other = chain(QStringLiteral("pass"), {{0, 0}, {5, 5}, {9, 9}});

@@ -75,7 +75,7 @@ TEST(Bitmaps, TwentyFourBitHeaderRowsAndPadding)
     EXPECT_EQ(byteAt(b, 54 + 6), 50);
     EXPECT_EQ(byteAt(b, 54 + 8), 200);
 
-    const QImage back = decodeBmp(b);
+    const QImage back = decodeBmp(b).valueOr(QImage());
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
     EXPECT_EQ(back.pixel(2, 1) & 0xFFFFFF, qRgb(200, 100, 50) & 0xFFFFFF);
@@ -147,7 +147,7 @@ TEST(Bitmaps, EightBitRoundTrip)
     EXPECT_EQ(u32(b, 10), 1078u);
     EXPECT_EQ(u16(b, 28), 8);
     EXPECT_EQ(u32(b, 34), 8u * 3);
-    const QImage back = decodeBmp(b);
+    const QImage back = decodeBmp(b).valueOr(QImage());
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(fromQRgb(back.pixel(0, 0)), 0xD0FFF8);
     EXPECT_EQ(fromQRgb(back.pixel(4, 2)), 0x007FFF);
@@ -156,8 +156,8 @@ TEST(Bitmaps, EightBitRoundTrip)
 
     // Reducing the bytes again gives the same file; the 4-bit one has the
     // same colours (all within the first 16 entries).
-    EXPECT_EQ(reduceBmp(b, list, 8), b);
-    const QImage four = decodeBmp(reduceBmp(b, list, 4));
+    EXPECT_EQ(reduceBmp(b, list, 8).valueOr({}), b);
+    const QImage four = decodeBmp(reduceBmp(b, list, 4).valueOr({})).valueOr(QImage());
     EXPECT_EQ(fromQRgb(four.pixel(4, 2)), 0x007FFF);
 }
 
@@ -170,12 +170,12 @@ TEST(Bitmaps, ReadsSixteenBitSourcesWithAndWithoutMasks)
     for (int compression : {0, 3}) {
         const QByteArray masks = compression == 3 ? QByteArray("\x00\x7C\x00\x00\xE0\x03\x00\x00\x1F\x00\x00\x00", 12)
                                                   : QByteArray();
-        const QImage img = decodeBmp(handMade(2, 16, px, compression, masks));
+        const QImage img = decodeBmp(handMade(2, 16, px, compression, masks)).valueOr(QImage());
         ASSERT_FALSE(img.isNull()) << compression;
         // Round(v 255 / 31): 31 -> 255, 16 -> 132 (131.6), 1 -> 8 (8.2).
         EXPECT_EQ(fromQRgb(img.pixel(0, 0)), makeColour(255, 132, 8)) << compression;
         EXPECT_EQ(fromQRgb(img.pixel(1, 0)), 0) << compression;
-        const QByteArray b24 = convertBmpTo24(handMade(2, 16, px, compression, masks));
+        const QByteArray b24 = convertBmpTo24(handMade(2, 16, px, compression, masks)).valueOr({});
         EXPECT_EQ(u16(b24, 28), 24);
         EXPECT_EQ(byteAt(b24, 54), 8);
         EXPECT_EQ(byteAt(b24, 55), 132);
@@ -186,7 +186,7 @@ TEST(Bitmaps, ReadsSixteenBitSourcesWithAndWithoutMasks)
 TEST(Bitmaps, ReadsThirtyTwoAndEightBitSources)
 {
     const QByteArray px32("\x01\x02\x03\x7F\x0A\x0B\x0C\xFF", 8);
-    const QImage img32 = decodeBmp(handMade(2, 32, px32));
+    const QImage img32 = decodeBmp(handMade(2, 32, px32)).valueOr(QImage());
     ASSERT_FALSE(img32.isNull());
     EXPECT_EQ(fromQRgb(img32.pixel(0, 0)), makeColour(3, 2, 1));
     EXPECT_EQ(fromQRgb(img32.pixel(1, 0)), makeColour(12, 11, 10));
@@ -195,22 +195,38 @@ TEST(Bitmaps, ReadsThirtyTwoAndEightBitSources)
     palette[4 * 7] = 0x30;     // blue
     palette[4 * 7 + 1] = 0x20; // green
     palette[4 * 7 + 2] = 0x10; // red
-    const QImage img8 = decodeBmp(handMade(1, 8, QByteArray("\x07\x00\x00\x00", 4), 0, QByteArray(), palette));
+    const QImage img8 =
+        decodeBmp(handMade(1, 8, QByteArray("\x07\x00\x00\x00", 4), 0, QByteArray(), palette)).valueOr(QImage());
     ASSERT_FALSE(img8.isNull());
     EXPECT_EQ(fromQRgb(img8.pixel(0, 0)), makeColour(0x10, 0x20, 0x30));
 }
 
 TEST(Bitmaps, RejectsDataThatIsNoBitmap)
 {
-    QString error;
-    EXPECT_TRUE(decodeBmp(QByteArray("GIF89a"), &error).isNull());
-    EXPECT_FALSE(error.isEmpty());
     QByteArray cut = encodeBmp24(QImage(10, 10, QImage::Format_RGB32));
     cut.chop(20);
-    error.clear();
-    EXPECT_TRUE(decodeBmp(cut, &error).isNull());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(convertBmpTo24(cut).isEmpty());
-    EXPECT_TRUE(reduceBmp(cut, tenColours(), 8).isEmpty());
-    EXPECT_TRUE(decodeBmp(handMade(2, 1, QByteArray(4, '\0'))).isNull()) << "1-bit sources are not read";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Status::Code code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"another format", QByteArray("GIF89a"), Status::Code::Unsupported, "not a bitmap file"},
+        {"pixels cut short", cut, Status::Code::Corrupt, "bitmap pixel data is cut short"},
+        {"1-bit source", handMade(2, 1, QByteArray(4, '\0')), Status::Code::Unsupported, "unsupported bitmap depth 1"},
+    };
+    for (const Case &c : cases) {
+        const Result<QImage> image = decodeBmp(c.bytes);
+        ASSERT_FALSE(image.isOk()) << c.name;
+        EXPECT_TRUE(image.status().is(c.code)) << c.name;
+        EXPECT_EQ(image.status().message(), c.message) << c.name;
+        const Result<QByteArray> converted = convertBmpTo24(c.bytes);
+        const Result<QByteArray> reduced = reduceBmp(c.bytes, tenColours(), 8);
+        ASSERT_FALSE(converted.isOk()) << c.name;
+        ASSERT_FALSE(reduced.isOk()) << c.name;
+        EXPECT_EQ(converted.status().message(), c.message) << c.name;
+        EXPECT_EQ(reduced.status().message(), c.message) << c.name;
+    }
 }

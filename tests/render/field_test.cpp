@@ -283,7 +283,7 @@ TEST(FieldSets, PreviewSetComesFromThePluginSetting)
     EXPECT_EQ(previewFieldSetName(params), "Grass2");
 }
 
-TEST(FieldShapes, PolygonOfTwoVerticesIsDeletedAndNotDrawn)
+TEST(FieldShapes, PolygonOfTwoVerticesIsNotDrawn)
 {
     Field f;
     f.parts.insert(court(1, 12));
@@ -300,10 +300,6 @@ TEST(FieldShapes, PolygonOfTwoVerticesIsDeletedAndNotDrawn)
     f.parts.insert(p5);
 
     const QImage &img = f.draw(12, 1);
-    EXPECT_EQ(f.parts.find(1, 2), -1);
-    EXPECT_EQ(f.parts.find(1, 3), -1);
-    EXPECT_GE(f.parts.find(1, 4), 0);
-    EXPECT_EQ(f.parts.size(), 4);
     EXPECT_EQ(at(img, 100, 100), colours::White);
     EXPECT_EQ(at(img, 250, 240), toGray(colours::Blue)) << "monochrome field: the fill turns gray";
 }

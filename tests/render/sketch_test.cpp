@@ -4,10 +4,13 @@
 #include "render/geometry.h"
 #include "render/lines.h"
 #include "render/symbols.h"
+#include "store/partchains.h"
 
 #include "partrow.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace pitchlore;
 
@@ -171,12 +174,31 @@ TEST(SketchComposition, FieldFirstSetsTheModeForWhatFollows)
     const QImage img = play.render();
     EXPECT_EQ(at(img, 100, 100), toGray(colours::Red));
     EXPECT_TRUE(play.state.monochrome);
+}
 
-    // A broken polygon is deleted while its drawing is drawn.
-    play.add("poly", 10, 10);
-    play.add("ppoly", 50, 50);
-    play.render();
-    EXPECT_EQ(play.parts.size(), 2);
+TEST(SketchComposition, DroppingBrokenPolygonsLeavesThePictureAsItWas)
+{
+    for (const int field : {2, 5}) {
+        Play play;
+        play.add("Court", 0, 0).Graphicnr = field;
+        for (auto [type, x, y] : {std::tuple{"poly", 40, 40}, {"ppoly", 200, 220}, // two vertices
+                                  {"poly", 60, 300}, {"poly", 160, 300}, {"ppoly", 110, 400}}) {
+            PartRow &r = play.add(type, x, y);
+            r.extra4 = QString::number(colours::Red);
+            r.color2 = colours::Blue;
+        }
+        play.add("ppoly", 300, 100).extra4 = QString::number(colours::Red); // one vertex
+        play.add("Circle", 250, 250).Graphicnr = 4;
+        for (const DrawOrder order : {DrawOrder::Stored, DrawOrder::Level}) {
+            const QImage before = play.render(1, order);
+            PartsDataSet cleaned = play.parts;
+            ASSERT_EQ(DeleteBrokenPolygons(cleaned, 1), 2);
+            std::swap(cleaned, play.parts);
+            EXPECT_EQ(play.render(1, order), before) << field;
+            std::swap(cleaned, play.parts);
+        }
+        EXPECT_NE(at(play.render(), 110, 350), at(play.render(), 30, 30)) << "the good polygon is drawn";
+    }
 }
 
 TEST(ImageServices, GetimageOfAMissingSequenceLeavesTheImage)

@@ -9,13 +9,8 @@ namespace {
 PlayDataSet catalogueWith(std::initializer_list<PlayKey> keys)
 {
     PlayDataSet plays;
-    for (const PlayKey &k : keys) {
-        PlayRow r;
-        r.Playtype = k.Playtype;
-        r.Category = k.Category;
-        r.Drillname = k.Drillname;
-        plays.insert(r);
-    }
+    for (const PlayKey &k : keys)
+        plays.insert(PlayRow::withKey(k));
     return plays;
 }
 

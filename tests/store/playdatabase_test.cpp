@@ -68,10 +68,7 @@ protected:
     // Puts a catalogue row for key with the given quality.
     void catalogueRow(const PlayKey &key, int quality)
     {
-        PlayRow row;
-        row.Playtype = key.Playtype;
-        row.Category = key.Category;
-        row.Drillname = key.Drillname;
+        PlayRow row = PlayRow::withKey(key);
         row.Quality = quality;
         tables.PlayDataSet.insert(row);
     }

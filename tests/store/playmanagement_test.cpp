@@ -14,13 +14,8 @@ const PlayKey kRondo{"Drill", "Passing", "Rondo"};
 PlayDataSet catalogueOf(std::initializer_list<PlayKey> keys)
 {
     PlayDataSet c;
-    for (const PlayKey &k : keys) {
-        PlayRow r;
-        r.Playtype = k.Playtype;
-        r.Category = k.Category;
-        r.Drillname = k.Drillname;
-        c.insert(r);
-    }
+    for (const PlayKey &k : keys)
+        c.insert(PlayRow::withKey(k));
     c.sortByKey();
     return c;
 }

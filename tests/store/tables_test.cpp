@@ -64,6 +64,36 @@ TEST(Tables, PlayKeysIgnoreCaseAndStayUnique)
     EXPECT_EQ(plays.insert(missing), -1) << "Drillname is required";
 }
 
+TEST(Tables, PlayKeyComparesAndWritesEveryKindOfRow)
+{
+    const PlayKey key{"Drill", "Passing", "Triangle"};
+    struct Case
+    {
+        PlayKey other;
+        bool matches;
+        bool equal;
+    };
+    const Case cases[] = {
+        {{"Drill", "Passing", "Triangle"}, true, true},
+        {{"DRILL", "passing", "triangle"}, true, false},
+        {{"Game", "Passing", "Triangle"}, false, false},
+        {{"Drill", "Shooting", "Triangle"}, false, false},
+        {{"Drill", "Passing", "Square"}, false, false},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.other.Playtype.toStdString() + "/" + c.other.Category.toStdString() + "/"
+                                 + c.other.Drillname.toStdString();
+        EXPECT_EQ(key.matches(c.other), c.matches) << name;
+        EXPECT_EQ(key == c.other, c.equal) << name;
+        const PlayRow row = PlayRow::withKey(c.other);
+        EXPECT_EQ(row.key(), c.other) << name;
+        EXPECT_EQ(key.matches(row), c.matches) << name;
+        UndoRow journalRow;
+        c.other.writeTo(journalRow);
+        EXPECT_EQ(key.matches(journalRow), c.matches) << name;
+    }
+}
+
 TEST(Tables, CatalogueSortsByTypeCategoryName)
 {
     PlayDataSet plays;

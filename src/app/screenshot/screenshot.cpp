@@ -66,10 +66,7 @@ void sequence(Tables &t, int n, bool animationOnly, const QString &text)
 
 void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key, const QString &intro)
 {
-    PlayRow info;
-    info.Playtype = key.Playtype;
-    info.Category = key.Category;
-    info.Drillname = key.Drillname;
+    PlayRow info = PlayRow::withKey(key);
     info.Intro = intro;
     t.PlayDataSet.insert(info);
     if (const StoreResult r = db.DBUpdate(key); !r.ok)
