@@ -776,7 +776,6 @@ EditorResponse SketchEditor::undo()
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = UndoCommand(mT, mPlay, mSequence, setting("Showhis"));
-    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }
@@ -786,7 +785,6 @@ EditorResponse SketchEditor::redo()
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = RedoCommand(mT, mPlay, mSequence);
-    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }
@@ -796,7 +794,6 @@ EditorResponse SketchEditor::applyHistory(const UndoHistory &history)
     EditorResponse r;
     cancelDrawingForCommand(r);
     r.playChanged = history.apply(mT);
-    DeleteBrokenPolygons(mT.PartsDataSet, drawing());
     r.merge(freeselected());
     return r;
 }
