@@ -1,7 +1,7 @@
 // pitchlore-cli samples SRC_DIR -o FILE.bak [--kvt DIR]: the sample plays
 // backup ("initsplays.bak") from its readable source.
 #include "cli/command.h"
-#include "cli/samplesource.h"
+#include "editor/samplesource.h"
 #include "store/names.h"
 #include "store/playfile.h"
 
