@@ -30,7 +30,7 @@ int runSamples(const QStringList &args)
 
     const SampleResult result = compileSampleFolder(source);
     if (!result.ok())
-        return fail(result.error);
+        return fail(result.status.message());
 
     if (const WriteResult w = writeFileSafely(output, sampleBackupBytes(result.plays)); !w.ok)
         return fail(w.message);

@@ -1012,7 +1012,7 @@ SampleResult compileSamplePlay(const QString &source, const QString &fileName)
     if (auto play = compiler.run(source))
         result.plays.append(*play);
     else
-        result.error = compiler.error();
+        result.status = Status::error(Status::Code::Invalid, compiler.error());
     return result;
 }
 
@@ -1021,30 +1021,33 @@ SampleResult compileSampleFolder(const QString &folder)
     SampleResult result;
     const QDir dir(folder);
     if (!dir.exists()) {
-        result.error = QStringLiteral("%1: no such folder").arg(folder);
+        result.status = Status::error(Status::Code::NotFound, QStringLiteral("%1: no such folder").arg(folder));
         return result;
     }
     const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
-        result.error = QStringLiteral("%1: no sample play sources (*.txt)").arg(folder);
+        result.status =
+            Status::error(Status::Code::NotFound, QStringLiteral("%1: no sample play sources (*.txt)").arg(folder));
         return result;
     }
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+            result.status = Status::error(Status::Code::ReadFailed,
+                                          QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
             return result;
         }
         SampleResult one = compileSamplePlay(QString::fromUtf8(file.readAll()), name);
         if (!one.ok()) {
-            result.error = one.error;
+            result.status = one.status;
             return result;
         }
         for (const SamplePlay &other : result.plays) {
             if (other.info.key().matches(one.plays[0].info.key())) {
-                result.error = QStringLiteral("%1: the play %2 / %3 / %4 is also in %5")
-                                   .arg(name, other.info.Playtype, other.info.Category, other.info.Drillname,
-                                        other.sourceFile);
+                result.status = Status::error(Status::Code::Conflict,
+                                              QStringLiteral("%1: the play %2 / %3 / %4 is also in %5")
+                                                  .arg(name, other.info.Playtype, other.info.Category,
+                                                       other.info.Drillname, other.sourceFile));
                 return result;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QByteArray>
@@ -27,8 +28,8 @@ struct SamplePlay
 struct SampleResult
 {
     QList<SamplePlay> plays; // in catalogue order (type, category, name)
-    QString error;           // "file:line: what is wrong" (empty when ok)
-    bool ok() const { return error.isEmpty(); }
+    Status status;           // the message says "file:line: what is wrong"
+    bool ok() const { return status.isOk(); }
 };
 
 // One source text; fileName is used in the messages.

@@ -1,9 +1,12 @@
 #include "editor/samplesource.h"
 
+#include "common/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineF>
 #include <QPoint>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -36,7 +39,7 @@ TEST(SampleSource, LinesEndWhereTheNextSequenceStands)
                                              "pass o1 o2\nrun o1 180,200\nrun o2 250,250\n"
                                              "sequence\ntext\nTwo\nend\n",
                                              "a.txt");
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     ASSERT_EQ(r.plays.size(), 1);
     const SamplePlay &play = r.plays[0];
     ASSERT_EQ(play.sequences.size(), 2);
@@ -81,7 +84,7 @@ TEST(SampleSource, DribbleCarriesTheBallAndABendAddsAMiddlePoint)
                                              "d.txt");
     // A dribbled ball cannot also be passed in the same sequence.
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error.startsWith("d.txt:12:") && r.error.contains("b1 moves twice")) << r.error.toStdString();
+    EXPECT_TRUE(r.status.message().startsWith("d.txt:12:") && r.status.message().contains("b1 moves twice")) << r.status.message().toStdString();
 
     const SampleResult ok = compileSamplePlay("type Drill\ncategory Test\nname Dribble\nfield 13\n"
                                               "sequence\ntext\nOne\nend\n"
@@ -89,7 +92,7 @@ TEST(SampleSource, DribbleCarriesTheBallAndABendAddsAMiddlePoint)
                                               "dribble o1 200,300 bend 30\n"
                                               "sequence\ntext\nTwo\nend\n",
                                               "d.txt");
-    ASSERT_TRUE(ok.ok()) << ok.error.toStdString();
+    ASSERT_TRUE(ok.ok()) << ok.status.message().toStdString();
     const SamplePlay &play = ok.plays[0];
     // Two records: start to middle point, middle point to the end.
     const PartRow *first = findPart(play, 1, "dribbel");
@@ -129,7 +132,7 @@ TEST(SampleSource, MistakesNameFileAndLine)
         const SampleResult r = compileSamplePlay(head + c.body, "a.txt");
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.plays.isEmpty());
-        EXPECT_TRUE(r.error.startsWith(c.where) && r.error.contains(c.what)) << r.error.toStdString();
+        EXPECT_TRUE(r.status.message().startsWith(c.where) && r.status.message().contains(c.what)) << r.status.message().toStdString();
     }
 }
 
@@ -151,6 +154,26 @@ TEST(SampleSource, PlaysFollowTheRulesOfTheirType)
         SCOPED_TRACE(p.text);
         const SampleResult r = compileSamplePlay(p.text, "a.txt");
         EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.error.contains(p.what)) << r.error.toStdString();
+        EXPECT_TRUE(r.status.message().contains(p.what)) << r.status.message().toStdString();
     }
+}
+
+TEST(SampleSource, AFolderCompilesInCatalogueOrderWithUniqueKeys)
+{
+    QTemporaryDir dir;
+    const QByteArray body = "field 13\nsequence\ntext\nT\nend\n";
+    pitchlore::test::writeAll(dir.filePath("a.txt"), "type Play\ncategory Attack\nname Overlap\n" + body);
+    pitchlore::test::writeAll(dir.filePath("b.txt"), "type Drill\ncategory Passing\nname Rondo\n" + body);
+    const SampleResult r = compileSampleFolder(dir.path());
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
+    ASSERT_EQ(r.plays.size(), 2);
+    EXPECT_EQ(r.plays[0].info.Drillname, "Rondo");
+    EXPECT_EQ(r.plays[1].info.Drillname, "Overlap");
+
+    pitchlore::test::writeAll(dir.filePath("c.txt"), "type Drill\ncategory Passing\nname Rondo\n" + body);
+    const SampleResult twice = compileSampleFolder(dir.path());
+    EXPECT_TRUE(twice.status.is(Status::Code::Conflict));
+    EXPECT_EQ(twice.status.message(), "c.txt: the play Drill / Passing / Rondo is also in b.txt");
+
+    EXPECT_TRUE(compileSampleFolder(dir.filePath("none")).status.is(Status::Code::NotFound));
 }
