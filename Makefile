@@ -9,6 +9,8 @@ ifneq ($(LAUNCHER),)
 CMAKE_FLAGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER)
 # Paths relative to the checkout, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
+# Lets ccache serve files compiled with a precompiled header.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 endif
 
 .PHONY: all deps configure build run test bench clean

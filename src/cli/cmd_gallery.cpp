@@ -1,11 +1,12 @@
 // pitchlore-cli gallery -o DIR: contact sheets of every field, symbol and line
 // for looking over the renderer.
 #include "cli/command.h"
-#include "cli/renderappearance.h"
+#include "render/appearance.h"
 #include "render/field.h"
 #include "render/rounding.h"
 #include "render/sketch.h"
 #include "render/symbols.h"
+#include "store/startup.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -278,10 +279,11 @@ int runGallery(const QStringList &args)
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create the folder %1").arg(dir));
 
-    QString warning;
-    const RenderState appearance = renderAppearance(&warning);
-    if (!warning.isEmpty())
-        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n", warning.toUtf8().constData());
+    const StoredParams stored = readStoredParams();
+    if (!stored.warning)
+        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n",
+                     stored.warning.message().toUtf8().constData());
+    const RenderState appearance = renderStateFromSettings(stored.params, stored.programFolder);
 
     struct Output
     {

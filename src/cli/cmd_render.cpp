@@ -1,10 +1,11 @@
 // pitchlore-cli render FILE --seq N [--scale S] [--smooth F] -o OUT: the
 // picture of one sequence of a play file.
 #include "cli/command.h"
-#include "cli/renderappearance.h"
+#include "render/appearance.h"
 #include "render/bitmaps.h"
 #include "render/sketch.h"
 #include "store/playfile.h"
+#include "store/startup.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -112,10 +113,11 @@ int runRender(const QStringList &args)
     if (tables.SequenceDataSet.find(o.sequence) < 0)
         return fail(QStringLiteral("%1 has no sequence %2").arg(o.file).arg(o.sequence));
 
-    QString warning;
-    RenderState state = renderAppearance(&warning);
-    if (!warning.isEmpty())
-        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n", warning.toUtf8().constData());
+    const StoredParams stored = readStoredParams();
+    if (!stored.warning)
+        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n",
+                     stored.warning.message().toUtf8().constData());
+    RenderState state = renderStateFromSettings(stored.params, stored.programFolder);
 
     QImage image;
     if (o.smooth == 0) {

@@ -1,7 +1,7 @@
 // pitchlore-cli samples SRC_DIR -o FILE.bak [--kvt DIR]: the sample plays
 // backup ("initsplays.bak") from its readable source.
 #include "cli/command.h"
-#include "cli/samplesource.h"
+#include "editor/samplesource.h"
 #include "store/names.h"
 #include "store/playfile.h"
 
@@ -30,7 +30,7 @@ int runSamples(const QStringList &args)
 
     const SampleResult result = compileSampleFolder(source);
     if (!result.ok())
-        return fail(result.error);
+        return fail(result.status.message());
 
     if (const WriteResult w = writeFileSafely(output, sampleBackupBytes(result.plays)); !w.ok)
         return fail(w.message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/sketchsize.h"
 #include "store/partchains.h"
 #include "store/tables.h"
 
@@ -9,10 +10,6 @@
 #include <optional>
 
 namespace pitchlore {
-
-// Sketch coordinates: the area every element position must stay in.
-inline constexpr int kSketchWidth = 369;
-inline constexpr int kSketchHeight = 465;
 
 // A message for the user (an information box with an OK button), carried as a
 // value so the editor stays free of dialogs.

@@ -11,26 +11,9 @@ namespace pitchlore {
 
 namespace {
 
-bool isLineTool(const QString &tool)
+bool isLineTool(std::optional<Tool> tool)
 {
-    return tool == QLatin1String("loop") || tool == QLatin1String("pass") || tool == QLatin1String("dribbel")
-           || tool == QLatin1String("screen") || tool == QLatin1String("shot") || tool == QLatin1String("fast")
-           || tool == QLatin1String("back");
-}
-
-bool isPolyTool(const QString &tool)
-{
-    return tool == QLatin1String("poly");
-}
-
-bool isEllipseTool(const QString &tool)
-{
-    return tool == QLatin1String("ellipse");
-}
-
-bool isTextTool(const QString &tool)
-{
-    return tool == QLatin1String("text");
+    return tool && isLineTool(*tool);
 }
 
 QRect markAt(int x, int y)
@@ -82,15 +65,6 @@ void EditorResponse::merge(const EditorResponse &o)
         propertyRequest = o.propertyRequest;
     if (o.paletteAdvance != PaletteAdvance::None)
         paletteAdvance = o.paletteAdvance;
-}
-
-const QStringList &SketchEditor::toolCodes()
-{
-    static const QStringList codes = {QStringLiteral("loop"),  QStringLiteral("pass"),    QStringLiteral("dribbel"),
-                                      QStringLiteral("screen"), QStringLiteral("shot"),   QStringLiteral("text"),
-                                      QStringLiteral("ellipse"), QStringLiteral("poly"),  QStringLiteral("fast"),
-                                      QStringLiteral("back")};
-    return codes;
 }
 
 SketchEditor::SketchEditor(Tables &tables) : mT(tables)
@@ -170,22 +144,20 @@ EditorResponse SketchEditor::freeselected()
 
 // --- tool buttons ----------------------------------------------------------------
 
-EditorResponse SketchEditor::clickToolButton(const QString &code)
+EditorResponse SketchEditor::clickToolButton(Tool tool)
 {
-    if (!toolCodes().contains(code))
-        return {};
-    mDownButton = mDownButton == code ? QString() : code;
+    mDownButton = mDownButton == tool ? std::nullopt : std::optional<Tool>(tool);
     return speedButtonDrawClick();
 }
 
 EditorResponse SketchEditor::speedButtonDrawClick()
 {
     EditorResponse r;
-    const QString tool = mArmed;
-    mArmed.clear();
+    const std::optional<Tool> tool = mArmed;
+    mArmed.reset();
     if (mDrawing)
         cancelDrawing(tool, r);
-    if (!mDownButton.isEmpty()) {
+    if (mDownButton) {
         mDrawing = false;
         mStrokes.clear();
         r.merge(freeselected());
@@ -200,16 +172,16 @@ EditorResponse SketchEditor::releaseTool()
     return speedButtonDrawClick();
 }
 
-void SketchEditor::cancelDrawing(const QString &tool, EditorResponse &r)
+void SketchEditor::cancelDrawing(std::optional<Tool> tool, EditorResponse &r)
 {
     mDrawing = false;
     // Only the segments this drawing stored are taken away: they end in the
     // last added record, from P0 to P1.
-    if (!mStrokes.isEmpty() && (isLineTool(tool) || isPolyTool(tool))) {
+    if (!mStrokes.isEmpty() && (isLineTool(tool) || tool == Tool::Polygon)) {
         const auto last = ReadPart(mT.PartsDataSet, drawing(), mLastAdded);
-        if (last && last->Type == tool && last->x1 == mP0.x() && last->y1 == mP0.y() && last->x2 == mP1.x()
+        if (last && last->Type == toolCode(*tool) && last->x1 == mP0.x() && last->y1 == mP0.y() && last->x2 == mP1.x()
             && last->y2 == mP1.y()) {
-            DeleteElement(mT.PartsDataSet, drawing(), mLastAdded, tool);
+            DeleteElement(mT.PartsDataSet, drawing(), mLastAdded, toolCode(*tool));
             redraw(r);
         }
     }
@@ -275,9 +247,9 @@ EditorResponse SketchEditor::mousePress(QPoint p, MouseButton button, KeyModifie
             r.propertyRequest = NearestElement(mT.PartsDataSet, drawing(), p.x(), p.y());
         return r;
     }
-    if (mDownButton.isEmpty())
+    if (!mDownButton)
         findclosest(p, mods, r);
-    else if (button == MouseButton::Left && !mArmed.isEmpty())
+    else if (button == MouseButton::Left && mArmed)
         toolPress(p, r);
     return r;
 }
@@ -288,7 +260,7 @@ EditorResponse SketchEditor::mouseMove(QPoint p, KeyModifiers mods)
     EditorResponse r;
     if (mDrawing) {
         mP2 = snapped(p);
-    } else if (mDownButton.isEmpty()) {
+    } else if (!mDownButton) {
         if (mBand)
             mBandCurrent = snapped(p);
         else if (mPointDrag)
@@ -305,8 +277,8 @@ EditorResponse SketchEditor::mouseRelease(QPoint p, MouseButton button, KeyModif
 {
     EditorResponse r;
     r.playChanged = true;
-    if (!mDownButton.isEmpty()) {
-        if (button == MouseButton::Left && isTextTool(mArmed) && !mDrawing)
+    if (mDownButton) {
+        if (button == MouseButton::Left && mArmed == Tool::Text && !mDrawing)
             r.textRequest = snapped(p);
         return r;
     }
@@ -347,7 +319,7 @@ PartRow SketchEditor::segmentValues(const QString &type, QPoint from, QPoint to)
 void SketchEditor::toolPress(QPoint p, EditorResponse &r)
 {
     Q_UNUSED(r);
-    if (isTextTool(mArmed))
+    if (!mArmed || mArmed == Tool::Text)
         return;
     const QPoint at = snapped(p);
     if (!mDrawing) {
@@ -361,14 +333,15 @@ void SketchEditor::toolPress(QPoint p, EditorResponse &r)
     mP2 = at;
     if (mP2 == mP1)
         return;
-    if (isEllipseTool(mArmed)) {
+    if (mArmed == Tool::Ellipse) {
         mP0 = mP1;
         mP1 = mP2;
         return;
     }
-    mLastAdded = AddPart(mT.PartsDataSet, drawing(), segmentValues(mArmed, mP1, mP2));
-    const bool plain = mArmed == QLatin1String("loop") || mArmed == QLatin1String("shot") || isPolyTool(mArmed);
-    mStrokes.append({mArmed, QLine(mP1, mP2), !plain});
+    const QString code = toolCode(*mArmed);
+    mLastAdded = AddPart(mT.PartsDataSet, drawing(), segmentValues(code, mP1, mP2));
+    const bool plain = mArmed == Tool::Run || mArmed == Tool::Shot || mArmed == Tool::Polygon;
+    mStrokes.append({code, QLine(mP1, mP2), !plain});
     mP0 = mP1;
     mP1 = mP2;
 }
@@ -385,13 +358,13 @@ void SketchEditor::finishDrawing(EditorResponse &r)
 {
     mDrawing = false;
     mStrokes.clear();
-    const QString tool = mArmed;
+    const std::optional<Tool> tool = mArmed;
     const int d = drawing();
-    if (isEllipseTool(tool)) {
+    if (tool == Tool::Ellipse) {
         if (mP1 == mP2)
             return;
         if (std::abs(mP1.x() - mP2.x()) > 2 && std::abs(mP1.y() - mP2.y()) > 2) {
-            mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QStringLiteral("ellipse"), mP1, mP2));
+            mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(toolCode(Tool::Ellipse), mP1, mP2));
             JournalAdd(mT, mPlay, d, mSequence);
         }
         finishElement(r, setting("Keepdown"));
@@ -399,8 +372,10 @@ void SketchEditor::finishDrawing(EditorResponse &r)
     }
     if (mP0 == mP1)
         return; // nothing stored yet: the tool stays armed
-    if (isPolyTool(tool)) {
-        mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QStringLiteral("ppoly"), mP1, mP3));
+    if (!tool)
+        return;
+    if (tool == Tool::Polygon) {
+        mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(QLatin1Char('p') + toolCode(*tool), mP1, mP3));
         // Two points make no polygon: it is dropped at once and never
         // journaled, so no undo step stands for nothing.
         if (DeleteBrokenPolygons(mT.PartsDataSet, d) > 0) {
@@ -408,7 +383,7 @@ void SketchEditor::finishDrawing(EditorResponse &r)
             return;
         }
     } else {
-        UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + tool, mP0, mP1));
+        UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + toolCode(*tool), mP0, mP1));
     }
     JournalAdd(mT, mPlay, d, mSequence);
     finishElement(r, setting("Keepdown"));
@@ -846,7 +821,7 @@ EditorFeedback SketchEditor::feedback() const
 {
     EditorFeedback f;
     if (mDrawing) {
-        if (isEllipseTool(mArmed))
+        if (mArmed == Tool::Ellipse)
             f.rubberEllipse = BoxCorners{mP1, mP2};
         else
             f.rubberLine = QLine(mP1, mP2);

@@ -3,6 +3,7 @@
 #include "editor/elementops.h"
 #include "editor/journal.h"
 #include "editor/symbolpalette.h"
+#include "editor/tool.h"
 #include "store/tables.h"
 
 #include <QLine>
@@ -87,10 +88,6 @@ class SketchEditor
 public:
     enum class MouseState { Idle, Band, PointDrag, ElementDrag };
 
-    // Tool codes in the order of the tool buttons; "fast" and "back" have
-    // hidden buttons.
-    static const QStringList &toolCodes();
-
     explicit SketchEditor(Tables &tables);
 
     // The play and sequence being edited. Changing them releases the tool
@@ -103,14 +100,14 @@ public:
     // --- the tool buttons --------------------------------------------------
     // A click on a tool button: it goes down (any other goes up), or up when
     // it was down; then the tools are re-armed.
-    EditorResponse clickToolButton(const QString &code);
+    EditorResponse clickToolButton(Tool tool);
     // Cancels a drawing in progress; arms the tool whose button is down.
     EditorResponse speedButtonDrawClick();
-    void buttonsUp() { mDownButton.clear(); }
+    void buttonsUp() { mDownButton.reset(); }
     // Puts every button up and disarms (tab, play or sequence changes).
     EditorResponse releaseTool();
-    QString downButton() const { return mDownButton; }
-    QString armedTool() const { return mArmed; }
+    std::optional<Tool> downButton() const { return mDownButton; }
+    std::optional<Tool> armedTool() const { return mArmed; }
     bool isDrawing() const { return mDrawing; }
 
     bool curvedLines() const { return mCurved; }
@@ -177,7 +174,7 @@ private:
     void redraw(EditorResponse &r);
     void resolvePendingSelection();
     void setChainSelected(qsizetype index, int value);
-    void cancelDrawing(const QString &tool, EditorResponse &r);
+    void cancelDrawing(std::optional<Tool> tool, EditorResponse &r);
     void cancelDrawingForCommand(EditorResponse &r);
     void finishElement(EditorResponse &r, bool keepButton);
 
@@ -196,8 +193,8 @@ private:
     PlayKey mPlay;
     int mSequence = 0;
 
-    QString mDownButton;
-    QString mArmed;
+    std::optional<Tool> mDownButton;
+    std::optional<Tool> mArmed;
     bool mDrawing = false;
     QPoint mP0, mP1, mP2, mP3;
     int mLastAdded = 0;

@@ -1,5 +1,8 @@
 #include "render/appearance.h"
 
+#include "render/field.h"
+#include "store/settings.h"
+
 namespace pitchlore {
 
 namespace {
@@ -45,6 +48,16 @@ void LoadAppearance(RenderState &state, const ParamDataSet &params)
     state.offense = readFamily(params, QStringLiteral("Offense"));
     state.defense = readFamily(params, QStringLiteral("Defense"));
     state.monochrome = false;
+}
+
+RenderState renderStateFromSettings(const ParamDataSet &params, const QString &programFolder)
+{
+    RenderState state;
+    LoadAppearance(state, params);
+    state.smoothing = ReadParam(params, QStringLiteral("Antiexp")).flag;
+    state.programFolder = programFolder;
+    state.previewFieldSet = previewFieldSetName(params);
+    return state;
 }
 
 QString playerSymbolType(bool offense, int code)

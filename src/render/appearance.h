@@ -13,6 +13,12 @@ namespace pitchlore {
 // setting.
 void LoadAppearance(RenderState &state, const ParamDataSet &params);
 
+// The render state the settings ask for, the one the program and the
+// command-line tool both draw with: the appearance (LoadAppearance), the
+// smoothing of rotated symbols ("Antiexp") and the field set of previews
+// ("Plugin"), with bitmap field sets looked up in `programFolder`.
+RenderState renderStateFromSettings(const ParamDataSet &params, const QString &programFolder);
+
 // Number of a family's symbol code ("0" ... "8"); -1 when the text is not a
 // plain decimal number, which selects the family's fallback symbol.
 int symbolCodeOf(const QString &text);

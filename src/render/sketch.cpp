@@ -102,7 +102,7 @@ void addColoursOf(QList<Colour> &list, const RenderState &state, const PartsData
 
 QSize sketchImageSize(double s)
 {
-    return QSize(roundHalfEven(369 * s), roundHalfEven(465 * s));
+    return QSize(roundHalfEven(kSketchWidth * s), roundHalfEven(kSketchHeight * s));
 }
 
 QImage newSketchImage(double s)
@@ -270,7 +270,7 @@ void drawCaption(Canvas &canvas, const QString &text, double s)
     canvas.setFontStyle(Canvas::Bold);
     canvas.setFontSize(roundHalfEven(18 * s));
     canvas.setBrushStyle(Canvas::BrushStyle::Clear);
-    const int x = roundHalfEven(369 * s / 2) - roundHalfEven(canvas.textWidth(text) / 2.0);
+    const int x = roundHalfEven(kSketchWidth * s / 2) - roundHalfEven(canvas.textWidth(text) / 2.0);
     canvas.setFontColour(colours::Silver);
     canvas.textOut(x + 1, roundHalfEven(171 * s), text);
     canvas.setFontColour(colours::Black);

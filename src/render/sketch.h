@@ -3,6 +3,7 @@
 #include "render/canvas.h"
 #include "render/colour.h"
 #include "render/renderstate.h"
+#include "render/sketchsize.h"
 #include "store/tables.h"
 
 #include <QImage>

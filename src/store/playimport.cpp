@@ -141,6 +141,8 @@ ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, Conf
     if (version < 0)
         return failed(ImportResult::NotPlayFile,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
+    if (options.opening)
+        options.opening(backup);
     return backup ? restoreBackup(db, t, path, resolver, options)
                   : importExchangeFile(db, t, path, resolver, options);
 }

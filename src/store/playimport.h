@@ -23,6 +23,9 @@ struct ImportOptions
 {
     RichTextDefaults fonts;   // for the plain texts of 0.2 files
     bool allowNewName = true; // the conflict dialog offers a new name
+    // openPlayFile knows the kind of the file (true: a backup) and is about
+    // to read it.
+    std::function<void(bool backup)> opening;
     // A play is about to be read (its name, for the progress lines).
     std::function<void(const QString &name, int index, int count)> reading;
     // A play was stored or skipped.

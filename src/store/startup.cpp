@@ -199,4 +199,23 @@ QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
     return errors.join('\n');
 }
 
+StoredParams readStoredParams()
+{
+    StoredParams stored;
+    const FolderSetup setup = resolveFolders(DiskAccess::ReadOnly);
+    stored.programFolder = setup.folders.program;
+    if (setup.ok() && !setup.folders.data.isEmpty()) {
+        const SettingsFiles files(setup.folders.data, setup.folders.control);
+        if (QFileInfo::exists(files.path(SettingsKind::Param))) {
+            if (const LoadResult r = files.FillParamDataset(stored.params); !r.ok()) {
+                stored.params.clear();
+                stored.warning = Status::error(Status::Code::ReadFailed, r.error);
+            }
+        }
+    }
+    for (const DefaultSetting &d : defaultSettings())
+        DefaultParam(stored.params, QString::fromLatin1(d.key), QString::fromLatin1(d.text), d.flag, d.number);
+    return stored;
+}
+
 } // namespace pitchlore

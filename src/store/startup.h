@@ -3,6 +3,7 @@
 #include "store/folders.h"
 #include "store/settings.h"
 #include "store/settingsfiles.h"
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QString>
@@ -113,5 +114,17 @@ StartedSettings startSettings(Tables &tables, const QStringList &arguments, cons
 // The shutdown writer: the parameter and control tables back to their files
 // (the symbol file is not written here). Empty on success, else the errors.
 QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files);
+
+// The parameter settings as a tool that only reads sees them: those stored in
+// the default data folder when there are any, each missing one from the
+// default table. Never writes. A stored file that cannot be read is passed
+// over for the defaults, and `warning` says why.
+struct StoredParams
+{
+    ParamDataSet params;
+    QString programFolder;
+    Status warning;
+};
+StoredParams readStoredParams();
 
 } // namespace pitchlore

@@ -1,7 +1,7 @@
 #include "apptestsupport.h"
 
-#include "app/addplaydialog.h"
-#include "app/mainwindow.h"
+#include "app/browser/addplaydialog.h"
+#include "app/window/mainwindow.h"
 #include "store/playfile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainwindow.h"
-#include "app/messenger.h"
+#include "app/window/mainwindow.h"
+#include "app/common/messenger.h"
 #include "common/scopedenv.h"
 #include "common/testsupport.h"
 #include "store/tables.h"

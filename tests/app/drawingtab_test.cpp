@@ -1,11 +1,11 @@
 #include "apptestsupport.h"
 
-#include "app/drawingtab.h"
-#include "app/editsurface.h"
-#include "app/mainwindow.h"
-#include "app/paletteview.h"
-#include "app/textpartdialog.h"
-#include "app/undohistorydialog.h"
+#include "app/drawing/drawingtab.h"
+#include "app/drawing/editsurface.h"
+#include "app/window/mainwindow.h"
+#include "app/drawing/paletteview.h"
+#include "app/text/textpartdialog.h"
+#include "app/drawing/undohistorydialog.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,10 @@ TEST(DrawingTab, PassDrawnWithClicksAppearsAndCtrlZTakesItAway)
 {
     DrawingRun d;
     const QImage before = d.screen();
-    QToolButton *pass = d.tab->toolButton(QStringLiteral("pass"));
+    QToolButton *pass = d.tab->toolButton(Tool::Pass);
     ASSERT_TRUE(pass && pass->isVisible());
-    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("fast"))->isVisible());
-    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("back"))->isVisible());
+    EXPECT_FALSE(d.tab->toolButton(Tool::FastRun)->isVisible());
+    EXPECT_FALSE(d.tab->toolButton(Tool::BackRun)->isVisible());
     QTest::mouseClick(pass, Qt::LeftButton);
     EXPECT_TRUE(pass->isChecked());
 
@@ -216,13 +216,13 @@ TEST(DrawingTab, TextToolAsksForTheTextAndPlacesItAtTheClick)
         return true;
     });
     // An empty text stores nothing.
-    QTest::mouseClick(d.tab->toolButton(QStringLiteral("text")), Qt::LeftButton);
+    QTest::mouseClick(d.tab->toolButton(Tool::Text), Qt::LeftButton);
     QTest::mouseClick(d.surface, Qt::LeftButton, {}, QPoint(80, 90));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(d.parts().isEmpty());
 
     answer = QStringLiteral("Keep the ball\nmoving");
-    QTest::mouseClick(d.tab->toolButton(QStringLiteral("text")), Qt::LeftButton);
+    QTest::mouseClick(d.tab->toolButton(Tool::Text), Qt::LeftButton);
     QTest::mouseClick(d.surface, Qt::LeftButton, {}, QPoint(80, 90));
     ASSERT_EQ(asked, 2);
     const QList<PartRow> parts = d.parts();
@@ -231,7 +231,7 @@ TEST(DrawingTab, TextToolAsksForTheTextAndPlacesItAtTheClick)
     EXPECT_EQ(parts[0].tekst, QStringLiteral("Keep the ball\r\nmoving"));
     EXPECT_EQ(parts[0].thickness, 14);
     EXPECT_EQ(QPoint(parts[0].x1, parts[0].y1), QPoint(80, 90));
-    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("text"))->isChecked());
+    EXPECT_FALSE(d.tab->toolButton(Tool::Text)->isChecked());
     EXPECT_TRUE(d.w->isModified());
 }
 
@@ -239,7 +239,7 @@ TEST(DrawingTab, LeavingTheTabHalfWayThroughALineLeavesNothingBehind)
 {
     DrawingRun d;
     const QImage before = d.screen();
-    QTest::mouseClick(d.tab->toolButton(QStringLiteral("dribbel")), Qt::LeftButton);
+    QTest::mouseClick(d.tab->toolButton(Tool::Dribble), Qt::LeftButton);
     QTest::mouseMove(d.surface, {100, 100});
     QTest::mouseClick(d.surface, Qt::LeftButton, {}, {100, 100});
     QTest::mouseClick(d.surface, Qt::LeftButton, {}, {200, 150});
@@ -252,7 +252,7 @@ TEST(DrawingTab, LeavingTheTabHalfWayThroughALineLeavesNothingBehind)
     d.w->tabs()->setCurrentIndex(MainWindow::OverviewTab);
     d.w->tabs()->setCurrentIndex(MainWindow::DrawingTab);
     EXPECT_TRUE(d.parts().isEmpty());
-    EXPECT_FALSE(d.tab->toolButton(QStringLiteral("dribbel"))->isChecked());
+    EXPECT_FALSE(d.tab->toolButton(Tool::Dribble)->isChecked());
     EXPECT_TRUE(d.tab->curvedLinesBox()->isEnabled());
     EXPECT_EQ(d.screen(), before);
 }

@@ -1,5 +1,5 @@
-#include "app/instanceguard.h"
-#include "app/noticewindows.h"
+#include "app/window/instanceguard.h"
+#include "app/window/noticewindows.h"
 
 #include <gtest/gtest.h>
 

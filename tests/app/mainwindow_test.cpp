@@ -1,8 +1,9 @@
 #include "apptestsupport.h"
 
-#include "app/addplaydialog.h"
-#include "app/mainwindow.h"
-#include "app/sketchview.h"
+#include "app/browser/addplaydialog.h"
+#include "app/window/mainwindow.h"
+#include "app/common/sketchview.h"
+#include "app/text/sequencetexteditor.h"
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 #include "store/settingsfiles.h"
@@ -327,4 +328,37 @@ TEST(MainWindow, APlayWhoseFileVanishedIsDroppedFromTheSelectors)
     EXPECT_EQ(items(w.nameSelector()), QStringList{"Rondo"});
     EXPECT_TRUE(w.currentPlay().matches(kRondo));
     EXPECT_EQ(w.tables().SequenceDataSet.size(), 1);
+}
+
+// The window draws and writes with what the settings say, read the same way
+// as everywhere else: "Anti-alias rotated player symbols" (Antiexp) reaches the
+// renderers, and the editor's font comes from the F* settings.
+TEST(MainWindow, DrawingAndTextSettingsReachTheWindow)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    run.start().close(); // creates the settings files
+    const QString paramFile = run.playFolder() + QStringLiteral("sparam.xml");
+    for (const bool smoothing : {false, true}) {
+        SCOPED_TRACE(smoothing);
+        std::vector<ParamRow> rows;
+        ASSERT_TRUE(readParamFile(paramFile, rows));
+        ParamDataSet params;
+        for (const ParamRow &r : rows)
+            params.set(r);
+        WriteParam(params, "Antiexp", "", smoothing, 0);
+        WriteParam(params, "Plugin", "Grass", true, 2);
+        WriteParam(params, "Fname1", smoothing ? "Courier New" : "Times New Roman", false, 0);
+        WriteParam(params, "Fsize", "", false, smoothing ? 12 : 14);
+        ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
+
+        MainWindow &w = run.start();
+        EXPECT_EQ(w.renderState().smoothing, smoothing);
+        EXPECT_EQ(w.renderState().previewFieldSet, "Grass2");
+        EXPECT_EQ(w.renderState().programFolder, run.programFolder());
+        const EditorFont font = w.sequenceTextEditor()->defaultFont();
+        EXPECT_EQ(font.name, smoothing ? "Courier New" : "Times New Roman");
+        EXPECT_EQ(font.size, smoothing ? 12 : 14);
+        w.close();
+    }
 }

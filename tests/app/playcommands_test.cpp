@@ -1,13 +1,14 @@
 #include "apptestsupport.h"
 
-#include "app/addplaydialog.h"
-#include "app/backupdialog.h"
-#include "app/conflictdialog.h"
-#include "app/copyplaydialog.h"
-#include "app/filechooser.h"
-#include "app/helpdialog.h"
-#include "app/playinfodialog.h"
+#include "app/browser/addplaydialog.h"
+#include "app/browser/backupdialog.h"
+#include "app/browser/conflictdialog.h"
+#include "app/browser/copyplaydialog.h"
+#include "app/common/filechooser.h"
+#include "app/window/helpdialog.h"
+#include "app/browser/playinfodialog.h"
 #include "store/backupfile.h"
+#include "store/playimport.h"
 #include "store/settings.h"
 #include "store/settingsfiles.h"
 
@@ -356,6 +357,50 @@ TEST(PlayCommands, OpenImportsWithTheConflictDialogAndRefusesTextOutsideTheTextT
     w.openFile();
     EXPECT_TRUE(w.textEditor()->toPlainText().contains(QStringLiteral("Second line")));
     EXPECT_TRUE(w.isModified());
+}
+
+// "&Open..." and the command-line import read files through the same store
+// function, so the user reads the same words for a file that is not a play.
+TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    Scripted s;
+    MainWindow &w = run.start();
+    const QString text = run.programFolder() + QStringLiteral("notes.txt");
+    writeAll(text, "Just words\r\n");
+    // A version line, then no play: broken before any question of names.
+    const QString cut = run.programFolder() + QStringLiteral("cut.kvt");
+    writeAll(cut, "Version  = Soccer Pitchlore 0.7\r\nnot a play\r\n");
+    const QString missing = run.programFolder() + QStringLiteral("gone.kvt");
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        ImportResult::Status status;
+    };
+    const Case cases[] = {
+        {"text file", text, ImportResult::NotPlayFile},
+        {"exchange file without a play", cut, ImportResult::Corrupt},
+        {"file that is not there", missing, ImportResult::Failed},
+    };
+    for (const Case &c : cases) {
+        Tables t;
+        PlayDatabase db(t, run.playFolder());
+        db.FillPlayDataset();
+        FixedConflictResolver resolver(ConflictAnswer{ConflictAnswer::Cancel, {}});
+        const ImportResult expected = openPlayFile(db, t, c.path, resolver);
+        ASSERT_EQ(expected.status, c.status) << c.name;
+        ASSERT_FALSE(expected.message.isEmpty()) << c.name;
+
+        const qsizetype before = run.messages.size();
+        s.files = {c.path};
+        w.openFile();
+        ASSERT_EQ(run.messages.size(), before + 1) << c.name;
+        EXPECT_EQ(run.messages.last(), expected.message) << c.name;
+        EXPECT_TRUE(w.currentPlay().matches(kRondo)) << c.name;
+    }
 }
 
 TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)

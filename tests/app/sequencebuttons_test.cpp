@@ -1,6 +1,6 @@
 #include "apptestsupport.h"
 
-#include "app/mainwindow.h"
+#include "app/window/mainwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/sequencetexteditor.h"
+#include "app/text/sequencetexteditor.h"
 
 #include "common/testsupport.h"
 #include "richtext/cp1252.h"

@@ -134,7 +134,9 @@ TEST(CliSamples, EveryShippedPlayReadsBackWhole)
     EXPECT_GT(animationSteps, 0);
 }
 
-TEST(CliSamples, LinesEndWhereTheNextSequenceStands)
+// What the compiler does with a source is tested in the editor's tests; here
+// only what the command makes of it: the files, the listing, the exit codes.
+TEST(CliSamples, WritesTheBackupAndOneExchangeFilePerPlay)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("src"));
@@ -149,72 +151,22 @@ TEST(CliSamples, LinesEndWhereTheNextSequenceStands)
 
     Tables t;
     ASSERT_TRUE(readPlayFile(dir.filePath("kvt/Drill_Test_Give and go.kvt"), t).ok);
-    const PartsDataSet &parts = t.PartsDataSet;
-    const auto find = [&](int drawing, const QString &type, int graphicnr = -1) -> const PartRow * {
-        const auto [first, last] = parts.drawingRange(drawing);
-        for (qsizetype i = first; i < last; ++i) {
-            if (parts.at(i).Type == type && (graphicnr < 0 || parts.at(i).Graphicnr == graphicnr))
-                return &parts.at(i);
-        }
-        return nullptr;
-    };
-    const PartRow *pass = find(1, "ppass");
-    const PartRow *ball2 = find(2, "Ball");
-    const PartRow *o1next = find(2, "Circle", 1);
-    const PartRow *o2next = find(2, "Circle", 2);
-    ASSERT_TRUE(pass && ball2 && o1next && o2next);
-    // The pass goes to where the receiver will be and ends at the ball's next
-    // centre, which lies on the side it came from, just off the receiver.
-    EXPECT_EQ(QPoint(pass->x2, pass->y2), QPoint(ball2->x1 + 11, ball2->y1 + 11));
-    EXPECT_EQ(QPoint(o2next->x1 + 11, o2next->y1 + 11), QPoint(250, 250));
-    const double gap = std::hypot(pass->x2 - 250, pass->y2 - 250);
-    EXPECT_NEAR(gap, 13, 1);
-    EXPECT_LT(pass->x2, 250); // the ball came from the left
-    // The run ends at the runner's next centre and starts at his edge.
-    const PartRow *run = find(1, "ploop");
-    ASSERT_TRUE(run);
-    EXPECT_EQ(QPoint(run->x2, run->y2), QPoint(o1next->x1 + 11, o1next->y1 + 11));
-    EXPECT_NEAR(std::hypot(run->x1 - 100, run->y1 - 300), 11, 1);
-    // Identity across the sequences, for the animation and the editor.
-    EXPECT_EQ(find(1, "Circle", 2)->tagnr, o2next->tagnr);
-    EXPECT_EQ(find(1, "Ball")->tagnr, ball2->tagnr);
+    EXPECT_EQ(t.SequenceDataSet.size(), 2);
+    QString error;
+    const QList<ReadPlay> plays = readBackup(readAll(dir.filePath("x.bak")), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(plays.size(), 1);
+    EXPECT_EQ(plays[0].info.Drillname, "Give and go");
 }
 
-TEST(CliSamples, SourceMistakesNameFileAndLine)
+TEST(CliSamples, ASourceMistakeFailsWithFileAndLineAndWritesNothing)
 {
-    const char *head = "type Drill\ncategory Test\nname Case\nfield 13\nsequence\ntext\nT\nend\n";
-    struct Case { const char *body; const char *where; const char *what; };
-    const Case cases[] = {
-        {"o1 100 100\nballoon 3 4\n", "a.txt:10:", "unknown statement"},
-        {"o1 100 100\npass o1 200,200\n", "a.txt:10:", "needs a ball"},
-        {"o1 100 100\nb1 o1\nrun o1 200,200\nsequence\ntext\nU\nend\n", "a.txt:5:", "moves away from ball"},
-        {"o1 5 100\n", "a.txt:9:", "outside the sketch"},
-        {"o1 100 100\nrun o1 150,150\nrun o1 200,100\n", "a.txt:11:", "moves twice"},
-        {"sequence\n", "a.txt:9:", "needs a text"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.body);
-        QTemporaryDir dir;
-        writeAll(dir.filePath("a.txt"), QByteArray(head) + c.body);
-        const auto r = runCli({"samples", dir.path(), "-o", dir.filePath("x.bak")});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(c.where) && r.err.contains(c.what)) << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath("x.bak")));
-    }
-
-    // Names as the add-play dialog stores them, formations as "Add formation" needs them.
-    const struct { const char *text; const char *what; } plays[] = {
-        {"type Drill\ncategory test\nname Case\nfield 13\nsequence\ntext\nT\nend\n", "'Test'"},
-        {"type Formation\ncategory Test\nname 4-4-2\nfield 5\nsequence\ntext\nT\nend\nsequence\ntext\nU\nend\n",
-         "exactly one sequence"},
-        {"type Drills\ncategory Test\nname Case\nfield 13\nsequence\ntext\nT\nend\n", "is not one of"},
-    };
-    for (const auto &p : plays) {
-        QTemporaryDir dir;
-        writeAll(dir.filePath("a.txt"), p.text);
-        const auto r = runCli({"samples", dir.path(), "-o", dir.filePath("x.bak")});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(p.what)) << r.err.toStdString();
-    }
+    QTemporaryDir dir;
+    writeAll(dir.filePath("a.txt"), "type Drill\ncategory Test\nname Case\nfield 13\nsequence\ntext\nT\nend\n"
+                                    "o1 100 100\nballoon 3 4\n");
+    const auto r = runCli({"samples", dir.path(), "-o", dir.filePath("x.bak")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("a.txt:10:") && r.err.contains("unknown statement")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.bak")));
     EXPECT_EQ(runCli({"samples", kSource}).exitCode, 2);
 }

@@ -81,7 +81,7 @@ TEST_P(RandomSession, StaysWellFormedAndUndoesBackToTheStart)
     SketchEditor editor(t);
     editor.setPlay(play, sequence);
     QRandomGenerator rng(GetParam());
-    const QStringList tools = SketchEditor::toolCodes();
+    const std::span<const Tool> tools = allTools();
 
     const int steps = qEnvironmentVariableIsSet("RS_STEPS") ? qEnvironmentVariableIntValue("RS_STEPS") : 3000;
     for (int step = 0; step < steps; ++step) {

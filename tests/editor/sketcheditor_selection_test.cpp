@@ -419,7 +419,7 @@ TEST_F(Selection, ShowhisOffUndoTogglesTheLastAction)
 
 TEST_F(Selection, UndoOfADrawnPass)
 {
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     for (QPoint p : {QPoint(10, 10), QPoint(50, 50), QPoint(90, 10)}) {
         editor.mouseMove(p);
         editor.mousePress(p, MouseButton::Left);

@@ -31,7 +31,7 @@ protected:
         r.merge(editor.mouseRelease(p, MouseButton::Right));
         return r;
     }
-    void draw(const QString &tool, const std::vector<QPoint> &points, QPoint finish = {300, 300})
+    void draw(Tool tool, const std::vector<QPoint> &points, QPoint finish = {300, 300})
     {
         editor.clickToolButton(tool);
         for (QPoint p : points)
@@ -43,7 +43,7 @@ protected:
 TEST_F(Tools, ThreeClickPassIsOneChainAndOneAddGroup)
 {
     const QPoint a(20, 30), b(120, 60), c(200, 200);
-    draw(QStringLiteral("pass"), {a, b, c});
+    draw(Tool::Pass, {a, b, c});
     EXPECT_EQ(records().mid(1), (QStringList{"2:pass 20,30-120,60", "3:ppass 120,60-200,200"}));
     EXPECT_EQ(journal(), (QStringList{"1/1 Undo Add line 3", "1/2 Undo Add line 2"}));
     const PartRow end = part(3);
@@ -54,22 +54,22 @@ TEST_F(Tools, ThreeClickPassIsOneChainAndOneAddGroup)
     EXPECT_EQ(end.Graphicnr, 0);
     EXPECT_EQ(end.tagnr, 0);
     // Without "Keepdown" the tools are put away.
-    EXPECT_TRUE(editor.downButton().isEmpty());
-    EXPECT_TRUE(editor.armedTool().isEmpty());
+    EXPECT_FALSE(editor.downButton().has_value());
+    EXPECT_FALSE(editor.armedTool().has_value());
     EXPECT_FALSE(editor.isDrawing());
 }
 
 TEST_F(Tools, TwoClicksMakeASingleEndSegmentAndCurvesAreRemembered)
 {
     editor.setCurvedLines(true);
-    draw(QStringLiteral("dribbel"), {{10, 10}, {50, 50}});
+    draw(Tool::Dribble, {{10, 10}, {50, 50}});
     EXPECT_EQ(records().mid(1), QStringList{"2:pdribbel 10,10-50,50"});
     EXPECT_EQ(part(2).rotation, 1);
 }
 
 TEST_F(Tools, PolygonClosesBackToItsFirstPoint)
 {
-    draw(QStringLiteral("poly"), {{10, 10}, {100, 10}, {100, 100}, {10, 100}});
+    draw(Tool::Polygon, {{10, 10}, {100, 10}, {100, 100}, {10, 100}});
     EXPECT_EQ(records().mid(1), (QStringList{"2:poly 10,10-100,10", "3:poly 100,10-100,100", "4:poly 100,100-10,100",
                                              "5:ppoly 10,100-10,10"}));
     EXPECT_EQ(journal().first(), QStringLiteral("1/1 Undo Add polygoon 5"));
@@ -98,7 +98,7 @@ TEST_F(Tools, TwoPointPolygonIsDroppedWithoutAnUndoStep)
 TEST_F(Tools, CancellingHalfWayRemovesTheSegmentsAndJournalsNothing)
 {
     const int other = chain(QStringLiteral("pass"), {{0, 0}, {5, 5}, {9, 9}});
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     leftClick({20, 20});
     leftClick({60, 20});
     leftClick({60, 90});
@@ -107,14 +107,14 @@ TEST_F(Tools, CancellingHalfWayRemovesTheSegmentsAndJournalsNothing)
     ASSERT_TRUE(editor.feedback().rubberLine.has_value());
     EXPECT_EQ(editor.feedback().pendingSegments.size(), 2);
 
-    const EditorResponse r = editor.clickToolButton(QStringLiteral("shot"));
+    const EditorResponse r = editor.clickToolButton(Tool::Shot);
     EXPECT_TRUE(r.sketchChanged);
     EXPECT_EQ(records().size(), 3);
     EXPECT_TRUE(exists(other));
     EXPECT_TRUE(t.UndoDataSet.isEmpty());
     EXPECT_FALSE(editor.isDrawing());
     EXPECT_TRUE(editor.curvedLinesEnabled());
-    EXPECT_EQ(editor.armedTool(), QStringLiteral("shot"));
+    EXPECT_EQ(editor.armedTool(), Tool::Shot);
     EXPECT_FALSE(editor.feedback().rubberLine.has_value());
     EXPECT_TRUE(editor.feedback().pendingSegments.isEmpty());
 }
@@ -131,13 +131,13 @@ TEST_F(Tools, CommandsOnTheDrawingGiveUpALineInProgress)
     };
     for (const auto &command : commands) {
         const qsizetype before = records().size();
-        editor.clickToolButton(QStringLiteral("pass"));
+        editor.clickToolButton(Tool::Pass);
         leftClick({20, 20});
         leftClick({60, 20});
         leftClick({60, 90});
         command();
         EXPECT_FALSE(editor.isDrawing());
-        EXPECT_EQ(editor.armedTool(), QStringLiteral("pass"));
+        EXPECT_EQ(editor.armedTool(), Tool::Pass);
         for (const QString &r : records())
             EXPECT_FALSE(r.contains(QLatin1String(":pass "))) << r.toStdString();
         editor.releaseTool();
@@ -147,7 +147,7 @@ TEST_F(Tools, CommandsOnTheDrawingGiveUpALineInProgress)
 
 TEST_F(Tools, DrawingStatePointsAndCurvedLinesLock)
 {
-    editor.clickToolButton(QStringLiteral("loop"));
+    editor.clickToolButton(Tool::Run);
     editor.mousePress({10, 20}, MouseButton::Left);
     EXPECT_TRUE(editor.isDrawing());
     EXPECT_FALSE(editor.curvedLinesEnabled());
@@ -173,28 +173,28 @@ TEST_F(Tools, DrawingStatePointsAndCurvedLinesLock)
 
 TEST_F(Tools, RightClickBeforeTheSecondPointKeepsTheToolArmed)
 {
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     leftClick({20, 20});
     rightClick({80, 80});
     EXPECT_EQ(records().size(), 1);
     EXPECT_TRUE(t.UndoDataSet.isEmpty());
-    EXPECT_EQ(editor.armedTool(), QStringLiteral("pass"));
+    EXPECT_EQ(editor.armedTool(), Tool::Pass);
     EXPECT_FALSE(editor.isDrawing());
 }
 
 TEST_F(Tools, KeepdownLeavesTheToolArmed)
 {
     WriteParam(t.ParamDataSet, QStringLiteral("Keepdown"), {}, true, 0);
-    draw(QStringLiteral("pass"), {{20, 20}, {80, 80}});
-    EXPECT_EQ(editor.downButton(), QStringLiteral("pass"));
-    EXPECT_EQ(editor.armedTool(), QStringLiteral("pass"));
-    draw(QStringLiteral("pass"), {}); // clicking the down button puts it up
-    EXPECT_TRUE(editor.armedTool().isEmpty());
+    draw(Tool::Pass, {{20, 20}, {80, 80}});
+    EXPECT_EQ(editor.downButton(), Tool::Pass);
+    EXPECT_EQ(editor.armedTool(), Tool::Pass);
+    draw(Tool::Pass, {}); // clicking the down button puts it up
+    EXPECT_FALSE(editor.armedTool().has_value());
 }
 
 TEST_F(Tools, EllipseCornersAndTheSmallestBox)
 {
-    editor.clickToolButton(QStringLiteral("ellipse"));
+    editor.clickToolButton(Tool::Ellipse);
     editor.mousePress({50, 60}, MouseButton::Left);
     editor.mouseMove({150, 120});
     ASSERT_TRUE(editor.feedback().rubberEllipse.has_value());
@@ -204,18 +204,18 @@ TEST_F(Tools, EllipseCornersAndTheSmallestBox)
     EXPECT_EQ(journal(), QStringList{"1/1 Undo Add ellipse 2"});
     EXPECT_EQ(part(2).level, 1000);
 
-    editor.clickToolButton(QStringLiteral("ellipse"));
+    editor.clickToolButton(Tool::Ellipse);
     editor.mousePress({50, 60}, MouseButton::Left);
     editor.mouseMove({52, 160});
     editor.mousePress({52, 160}, MouseButton::Right);
     EXPECT_EQ(records().size(), 2); // two pixels wide: not stored
-    EXPECT_TRUE(editor.armedTool().isEmpty());
+    EXPECT_FALSE(editor.armedTool().has_value());
 }
 
 TEST_F(Tools, TextToolAsksForTheTextOnRelease)
 {
     WriteParam(t.ParamDataSet, QStringLiteral("Keepdown"), {}, true, 0);
-    editor.clickToolButton(QStringLiteral("text"));
+    editor.clickToolButton(Tool::Text);
     EXPECT_FALSE(editor.mousePress({33, 44}, MouseButton::Left).textRequest.has_value());
     const EditorResponse r = editor.mouseRelease({33, 44}, MouseButton::Left);
     ASSERT_TRUE(r.textRequest.has_value());
@@ -232,13 +232,13 @@ TEST_F(Tools, TextToolAsksForTheTextOnRelease)
     EXPECT_EQ(records().mid(1), QStringList{"2:Text 33,44-0,0"});
     EXPECT_EQ(part(2).level, 2000);
     EXPECT_EQ(journal(), QStringList{"1/1 Undo Add text 2"});
-    EXPECT_TRUE(editor.downButton().isEmpty()); // whatever "Keepdown" says
+    EXPECT_FALSE(editor.downButton().has_value()); // whatever "Keepdown" says
 
-    editor.clickToolButton(QStringLiteral("text"));
+    editor.clickToolButton(Tool::Text);
     editor.mouseRelease({10, 10}, MouseButton::Left);
     text.tekst.clear();
     editor.finishText({10, 10}, text);
-    editor.clickToolButton(QStringLiteral("text"));
+    editor.clickToolButton(Tool::Text);
     editor.finishText({10, 10}, std::nullopt);
     EXPECT_EQ(records().size(), 2);
 }
@@ -247,7 +247,7 @@ TEST_F(Tools, SnapAppliesToDrawingPoints)
 {
     editor.setSnap(true, 20);
     EXPECT_EQ(ReadParam(t.ParamDataSet, QStringLiteral("Snap")), (ParamValue{{}, true, 20}));
-    draw(QStringLiteral("shot"), {{12, 29}, {55, 51}});
+    draw(Tool::Shot, {{12, 29}, {55, 51}});
     EXPECT_EQ(records().mid(1), QStringList{"2:pshot 20,20-60,60"});
 }
 
@@ -258,20 +258,20 @@ TEST_F(Tools, RightClickOutsideADrawingAsksToEditTheNearestElement)
     ASSERT_TRUE(r.propertyRequest.has_value());
     EXPECT_EQ(r.propertyRequest->Partnr, p);
     EXPECT_TRUE(r.playChanged);
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     EXPECT_TRUE(rightClick({105, 105}).propertyRequest.has_value());
 }
 
 TEST_F(Tools, ChangingSequenceCancelsTheDrawingOnTheOldDrawing)
 {
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     leftClick({20, 20});
     leftClick({60, 20});
     leftClick({60, 90});
     editor.setPlay(play, 2);
     EXPECT_EQ(records(1).size(), 1);
     EXPECT_EQ(editor.drawing(), 2);
-    EXPECT_TRUE(editor.armedTool().isEmpty());
+    EXPECT_FALSE(editor.armedTool().has_value());
 }
 
 TEST_F(Tools, StateTableCellsThatDoNothing)
@@ -279,19 +279,19 @@ TEST_F(Tools, StateTableCellsThatDoNothing)
     add(QStringLiteral("circle"), 100, 100);
     // Armed, not drawing: a move shows nothing, a left up of a line tool
     // places nothing, a text tool ignores the left down.
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     EditorResponse r = editor.mouseMove({50, 50});
     EXPECT_FALSE(r.sketchChanged);
     EXPECT_FALSE(editor.feedback().rubberLine.has_value());
     r = editor.mouseRelease({50, 50}, MouseButton::Left);
     EXPECT_FALSE(r.textRequest.has_value());
     EXPECT_FALSE(editor.isDrawing());
-    editor.clickToolButton(QStringLiteral("text"));
+    editor.clickToolButton(Tool::Text);
     editor.mousePress({50, 50}, MouseButton::Left);
     EXPECT_FALSE(editor.isDrawing());
 
     // Drawing: a left up does nothing.
-    editor.clickToolButton(QStringLiteral("screen"));
+    editor.clickToolButton(Tool::Screen);
     editor.mousePress({50, 50}, MouseButton::Left);
     editor.mouseMove({90, 90});
     r = editor.mouseRelease({90, 90}, MouseButton::Left);
@@ -369,12 +369,12 @@ TEST_F(Tools, StartingAPaletteDragReleasesToolAndSelection)
     const int p = add(QStringLiteral("circle"), 100, 100);
     leftClick({105, 105});
     ASSERT_TRUE(editor.hasSelection());
-    editor.clickToolButton(QStringLiteral("pass"));
+    editor.clickToolButton(Tool::Pass);
     editor.mousePress({10, 10}, MouseButton::Left);
     ASSERT_TRUE(editor.isDrawing());
     editor.startPaletteDrag();
     EXPECT_FALSE(editor.isDrawing());
-    EXPECT_TRUE(editor.downButton().isEmpty());
+    EXPECT_FALSE(editor.downButton().has_value());
     EXPECT_EQ(part(p).Selected, 0);
 }
 

@@ -70,3 +70,36 @@ TEST(Appearance, SymbolCodesSelectThePaletteType)
     for (const auto &[offense, code, type] : cases)
         EXPECT_EQ(playerSymbolType(offense, symbolCodeOf(code)), type) << offense << " '" << code.toStdString() << "'";
 }
+
+// The program and the command-line tool both draw with this state, so every
+// drawing setting has to reach it, not only the appearance.
+TEST(Appearance, RenderStateFromSettingsCarriesSmoothingAndPreviewFieldSet)
+{
+    struct Case
+    {
+        const char *name;
+        bool antiexp;
+        bool pluginOn;
+        bool smoothing;
+        QString previewFieldSet;
+    };
+    const Case cases[] = {
+        {"smoothing on, no preview set", true, false, true, QString()},
+        {"smoothing off", false, false, false, QString()},
+        {"preview field set chosen", true, true, true, QStringLiteral("Fields3")},
+    };
+    for (const Case &c : cases) {
+        ParamDataSet params;
+        put(params, "Court", "", true, 222);
+        put(params, "Offense", "5", true, 0x123456);
+        put(params, "Antiexp", "", c.antiexp, 0);
+        put(params, "Plugin", "Fields", c.pluginOn, 3);
+        const RenderState st = renderStateFromSettings(params, "/opt/pitchlore/");
+        EXPECT_EQ(st.smoothing, c.smoothing) << c.name;
+        EXPECT_EQ(st.previewFieldSet, c.previewFieldSet) << c.name;
+        EXPECT_EQ(st.programFolder, "/opt/pitchlore/") << c.name;
+        EXPECT_EQ(st.court, 222) << c.name;
+        EXPECT_EQ(st.offense.symbol, 5) << c.name;
+        EXPECT_FALSE(st.monochrome) << c.name;
+    }
+}

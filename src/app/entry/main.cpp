@@ -1,7 +1,7 @@
 // Program entry: one running program per user, then the main window.
-#include "app/instanceguard.h"
-#include "app/mainwindow.h"
-#include "app/messenger.h"
+#include "app/window/instanceguard.h"
+#include "app/window/mainwindow.h"
+#include "app/common/messenger.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
 // does and each tab, the add-play dialog and the about box are saved as PNG.
-#include "app/addplaydialog.h"
-#include "app/mainwindow.h"
-#include "app/conflictdialog.h"
-#include "app/helpdialog.h"
-#include "app/messenger.h"
+#include "app/browser/addplaydialog.h"
+#include "app/window/mainwindow.h"
+#include "app/browser/conflictdialog.h"
+#include "app/window/helpdialog.h"
+#include "app/common/messenger.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
 #include "store/folders.h"

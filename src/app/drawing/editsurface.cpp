@@ -1,0 +1,109 @@
+#include "app/drawing/editsurface.h"
+
+#include "app/common/sketchimage.h"
+#include "editor/feedbackpainter.h"
+#include "render/sketch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace pitchlore {
+
+EditSurface::EditSurface(Tables &tables, RenderState &render, SketchEditor &editor, QWidget *parent)
+    : QWidget(parent), mTables(tables), mRender(render), mEditor(editor)
+{
+    setFixedSize(sketchImageSize(1.0));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // A click takes the focus from the selectors so the arrow keys reach the editor.
+    setFocusPolicy(Qt::ClickFocus);
+    mSketch = newSketchImage(1.0);
+}
+
+QSize EditSurface::sizeHint() const
+{
+    return sketchImageSize(1.0);
+}
+
+void EditSurface::renderSketch()
+{
+    const int drawing = mEditor.drawing();
+    mSketch = drawing > 0 ? sketchImage(mTables, mRender, drawing, 1.0) : newSketchImage(1.0);
+    update();
+}
+
+QImage EditSurface::composed() const
+{
+    // Feedback always goes over a fresh copy, so an old rubber line or mark
+    // cannot survive a change.
+    QImage surface = mSketch.copy();
+    paintFeedback(surface, mRender, mEditor.feedback());
+    return surface;
+}
+
+void EditSurface::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, composed());
+}
+
+MouseButton EditSurface::editorButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Left;
+    }
+}
+
+KeyModifiers EditSurface::editorModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)};
+}
+
+void EditSurface::mousePressEvent(QMouseEvent *event)
+{
+    respond(mEditor.mousePress(event->position().toPoint(), editorButton(event->button()),
+                               editorModifiers(event->modifiers())));
+}
+
+void EditSurface::mouseMoveEvent(QMouseEvent *event)
+{
+    respond(mEditor.mouseMove(event->position().toPoint(), editorModifiers(event->modifiers())));
+}
+
+void EditSurface::mouseReleaseEvent(QMouseEvent *event)
+{
+    respond(mEditor.mouseRelease(event->position().toPoint(), editorButton(event->button()),
+                                 editorModifiers(event->modifiers())));
+}
+
+void EditSurface::respond(const EditorResponse &r)
+{
+    if (r.sketchChanged)
+        renderSketch();
+    else
+        update(); // the feedback follows the pointer
+    updateCursor();
+    if (mHandler)
+        mHandler(r);
+}
+
+void EditSurface::updateCursor()
+{
+    switch (mEditor.cursor()) {
+    case EditorCursor::Move:
+        setCursor(Qt::SizeAllCursor); // over a point that can be dragged
+        break;
+    case EditorCursor::Drag:
+        setCursor(Qt::ClosedHandCursor);
+        break;
+    default:
+        unsetCursor();
+    }
+}
+
+} // namespace pitchlore

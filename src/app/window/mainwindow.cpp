@@ -1,0 +1,892 @@
+#include "app/window/mainwindow.h"
+
+#include "app/window/aboutbox.h"
+#include "app/browser/addplaydialog.h"
+#include "app/browser/backupdialog.h"
+#include "app/browser/conflictdialog.h"
+#include "app/browser/copyplaydialog.h"
+#include "app/browser/playinfodialog.h"
+#include "app/common/dialogfont.h"
+#include "app/drawing/drawingtab.h"
+#include "app/drawing/editsurface.h"
+#include "app/window/help.h"
+#include "app/common/messenger.h"
+#include "app/window/noticewindows.h"
+#include "app/text/sequencetexteditor.h"
+#include "app/common/sketchimage.h"
+#include "render/sketch.h"
+#include "app/common/sketchview.h"
+#include "render/appearance.h"
+#include "render/palettegraphics.h"
+#include "editor/sequences.h"
+#include "store/browse.h"
+#include "playlist/playlistmodel.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pitchlore {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 538;
+constexpr double kTextSketchScale = 0.75;
+
+void pause(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QWidget *page(QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    return w;
+}
+
+} // namespace
+
+MainWindow::MainWindow(StartOptions options, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+    , mOptions(std::move(options))
+    , mSession(mTables)
+{
+    mSession.setNotify([this](PlaySession::Notice notice, const QString &text) {
+        message(notice == PlaySession::Notice::Critical ? QMessageBox::Critical : QMessageBox::Information, text);
+    });
+    setWindowTitle(QStringLiteral("Soccer Pitchlore"));
+    buildTabs();
+    buildMenus();
+
+    // Dialogs and notices live for the whole run and keep their state.
+    mAddPlay = new AddPlayDialog(mTables, mRenderState, this);
+    mAddPlay->setFileExists([this](const PlayKey &key) {
+        return mSession.isOpen() && QFile::exists(mSession.database()->playFilePath(key));
+    });
+    mAbout = new AboutBox(this);
+    mCopyPlay = new CopyPlayDialog(mTables, this);
+    mConflict = new ConflictDialog(mTables, this);
+    mPlayInfo = new PlayInfoDialog(mTables, this);
+    mBackup = new BackupDialog(mTables, this);
+    mTimedNotice = new TimedNotice(this);
+    mLinesNotice = new LinesNotice(this);
+
+    adaptDialogFont(this);
+    applyTabRules();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize hint = sizeHint();
+        move(screen->availableGeometry().center() - QPoint(hint.width() / 2, hint.height() / 2));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void MainWindow::buildTabs()
+{
+    auto *central = new QWidget(this);
+    central->setFixedSize(kClientWidth, kClientHeight);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    mTabs = new QTabWidget(central);
+    mTabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
+    mTabs->setDocumentMode(false);
+
+    // Overview: the sketch and the text, read only.
+    QWidget *overview = page(mTabs);
+    auto *ol = new QHBoxLayout(overview);
+    ol->setContentsMargins(2, 2, 2, 2);
+    mOverviewSketch = new SketchView(sketchImageSize(1.0), overview);
+    // The text editor owns the overview's read-only twin of its text.
+    mTextEditor = new SequenceTextEditor;
+    mEditor = mTextEditor->editor();
+    mOverviewText = mTextEditor->overview();
+    mOverviewText->setParent(overview);
+    mOverviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ol->addWidget(mOverviewSketch, 0, Qt::AlignTop);
+    ol->addWidget(mOverviewText, 0, Qt::AlignTop);
+    ol->addStretch(1);
+    mOverviewText->show(); // reparenting hides a widget
+    mTabs->addTab(overview, QStringLiteral("Overview"));
+
+    // Edit Drawing: the sketch at full size.
+    QWidget *drawing = page(mTabs);
+    auto *dl = new QHBoxLayout(drawing);
+    dl->setContentsMargins(2, 2, 2, 2);
+    mDrawingTab = new DrawingTabPage(mTables, mRenderState, drawing);
+    dl->addWidget(mDrawingTab);
+    auto *sequenceBox = new QGroupBox(QStringLiteral("Sequence"), drawing);
+    auto *sl = new QVBoxLayout(sequenceBox);
+    mDrawingAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), sequenceBox);
+    sl->addWidget(mDrawingAnimationOnly);
+    mAddSequence[0] = new QPushButton(QStringLiteral("Add Sequence"), sequenceBox);
+    mDeleteSequence[0] = new QPushButton(QStringLiteral("Delete Sequence"), sequenceBox);
+    sl->addWidget(mAddSequence[0]);
+    sl->addWidget(mDeleteSequence[0]);
+    mDrawingTab->addSideWidget(sequenceBox);
+    mTabs->addTab(drawing, QStringLiteral("Edit Drawing"));
+
+    // Edit Text: the editor, with the sketch small beside it.
+    QWidget *text = page(mTabs);
+    auto *tl = new QHBoxLayout(text);
+    tl->setContentsMargins(2, 2, 2, 2);
+    mTextEditor->setParent(text);
+    mTextEditor->show();
+    // The tool bar is wider than the fixed text box: give the editor the room.
+    tl->addWidget(mTextEditor, 1);
+    auto *textSide = new QVBoxLayout;
+    mTextSketch = new SketchView(sketchImageSize(kTextSketchScale), text);
+    textSide->addWidget(mTextSketch);
+    mTextAnimationOnly = new QCheckBox(QStringLiteral("Animation only"), text);
+    textSide->addWidget(mTextAnimationOnly);
+    mAddSequence[1] = new QPushButton(QStringLiteral("Add Sequence"), text);
+    mDeleteSequence[1] = new QPushButton(QStringLiteral("Delete Sequence"), text);
+    textSide->addWidget(mAddSequence[1]);
+    textSide->addWidget(mDeleteSequence[1]);
+    textSide->addStretch(1);
+    tl->addLayout(textSide);
+    mTabs->addTab(text, QStringLiteral("Edit Text"));
+
+    // Play List: its title and the grid.
+    QWidget *list = page(mTabs);
+    auto *ll = new QVBoxLayout(list);
+    ll->setContentsMargins(6, 6, 6, 6);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(new QLabel(QStringLiteral("Title:"), list));
+    mPlayList = new PlayListModel(this);
+    mListTitle = new QLineEdit(mPlayList->title(), list);
+    mListTitle->setMaxLength(PlayListModel::kTitleLength);
+    connect(mListTitle, &QLineEdit::textEdited, mPlayList, &PlayListModel::setTitle);
+    titleRow->addWidget(mListTitle, 1);
+    ll->addLayout(titleRow);
+    mListGrid = new QTableView(list);
+    mListGrid->setModel(mPlayList);
+    mListGrid->verticalHeader()->setVisible(false);
+    mListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mListGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ll->addWidget(mListGrid, 1);
+    mTabs->addTab(list, QStringLiteral("Play List"));
+
+    layout->addWidget(mTabs, 1);
+    buildBrowser(central);
+    setCentralWidget(central);
+
+    connect(mTabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
+    connect(mDrawingAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
+    connect(mTextAnimationOnly, &QCheckBox::clicked, this, &MainWindow::animationOnlyClick);
+    for (int i = 0; i < 2; ++i) {
+        connect(mAddSequence[i], &QPushButton::clicked, this, &MainWindow::addSequenceClick);
+        connect(mDeleteSequence[i], &QPushButton::clicked, this, &MainWindow::deleteSequenceClick);
+    }
+    connect(mTextEditor, &SequenceTextEditor::modified, this, [this] { mSession.setModified(); });
+    connect(mDrawingTab, &DrawingTabPage::playModified, this, [this] { mSession.setModified(); });
+    connect(mDrawingTab, &DrawingTabPage::editStateChanged, this, &MainWindow::drawingEditRule);
+}
+
+void MainWindow::buildBrowser(QWidget *area)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto label = [area](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, area);
+        l->setBuddy(buddy);
+        return l;
+    };
+    mTypeBox = new QComboBox(area);
+    mCategoryBox = new QComboBox(area);
+    mNameBox = new QComboBox(area);
+    mTypeBox->setMinimumContentsLength(10);
+    mCategoryBox->setMinimumContentsLength(14);
+    mNameBox->setMinimumContentsLength(22);
+    for (QComboBox *box : {mTypeBox, mCategoryBox, mNameBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->installEventFilter(this);
+    }
+    mSequenceDisplay = new QLineEdit(area);
+    mSequenceDisplay->setReadOnly(true);
+    mSequenceDisplay->setAlignment(Qt::AlignCenter);
+    mSequenceDisplay->setFixedWidth(70);
+    mSequenceDisplay->setFocusPolicy(Qt::NoFocus);
+    mSequenceBack = new QToolButton(area);
+    mSequenceBack->setArrowType(Qt::LeftArrow);
+    mSequenceBack->setToolTip(QStringLiteral("Previous sequence"));
+    mSequenceForward = new QToolButton(area);
+    mSequenceForward->setArrowType(Qt::RightArrow);
+    mSequenceForward->setToolTip(QStringLiteral("Next sequence"));
+
+    row->addWidget(label(QStringLiteral("&Type:"), mTypeBox));
+    row->addWidget(mTypeBox);
+    row->addWidget(label(QStringLiteral("C&ategory:"), mCategoryBox));
+    row->addWidget(mCategoryBox);
+    row->addWidget(label(QStringLiteral("Pla&y:"), mNameBox));
+    row->addWidget(mNameBox, 1);
+    row->addSpacing(6);
+    row->addWidget(label(QStringLiteral("Sequence:"), mSequenceDisplay));
+    row->addWidget(mSequenceDisplay);
+    auto *updown = new QHBoxLayout;
+    updown->setSpacing(0);
+    updown->addWidget(mSequenceBack);
+    updown->addWidget(mSequenceForward);
+    row->addLayout(updown);
+    mNewPlayButton = new QPushButton(QStringLiteral("New Play"), area);
+    mNewPlayButton->setToolTip(QStringLiteral("Create a new play from this template"));
+    mNewPlayButton->setFocusPolicy(Qt::NoFocus);
+    mNewPlayButton->setVisible(false);
+    connect(mNewPlayButton, &QPushButton::clicked, this, &MainWindow::templatePlay);
+    row->addWidget(mNewPlayButton);
+    static_cast<QVBoxLayout *>(area->layout())->addLayout(row);
+
+    // The selectors are filled with their signals blocked, so these run for
+    // the user's changes only.
+    connect(mTypeBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        newPlayButtonRule();
+        categorybox();
+    });
+    connect(mCategoryBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        namebox();
+    });
+    connect(mNameBox, &QComboBox::currentIndexChanged, this, [this] {
+        mSomethingSelected = false;
+        ClearUndoJournal(mTables);
+        sequencebox(1);
+    });
+    connect(mSequenceBack, &QToolButton::clicked, this, [this] { stepSequence(false); });
+    connect(mSequenceForward, &QToolButton::clicked, this, [this] { stepSequence(true); });
+}
+
+void MainWindow::buildMenus()
+{
+    mFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    mNewPlayAction = mFileMenu->addAction(QStringLiteral("&New Play..."), this, &MainWindow::newPlay);
+    buildPlayCommands();
+    mExportHtmlAction = mFileMenu->addAction(QStringLiteral("E&xport html"), this, [this] {
+        Updatetext();
+        QDir::setCurrent(mFolders.program);
+    });
+    mExportHtmlAction->setVisible(false);
+    mFileMenu->addSeparator();
+    mExitAction = mFileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
+
+    mEditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mUndoAction = mEditMenu->addAction(QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] {
+        if (mTabs->currentIndex() == DrawingTab)
+            mDrawingTab->undo();
+        else
+            mTextEditor->undo();
+    });
+    mRedoAction = mEditMenu->addAction(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), mDrawingTab,
+                                       &DrawingTabPage::redo);
+    mHistoryAction = mEditMenu->addAction(QStringLiteral("Undo &History"),
+                                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), mDrawingTab,
+                                          &DrawingTabPage::showHistory);
+    mEditMenu->addSeparator();
+    mCutAction = mEditMenu->addAction(QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), mTextEditor,
+                                      &SequenceTextEditor::cut);
+    mCopyTextAction = mEditMenu->addAction(QStringLiteral("&Copy All Text"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                           this, [this] {
+                                               if (mTabs->currentIndex() == TextTab)
+                                                   mTextEditor->copy();
+                                               else
+                                                   mTextEditor->copyOverviewText();
+                                           });
+    mPasteAction = mEditMenu->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), mTextEditor,
+                                        &SequenceTextEditor::paste);
+    mSelectAllAction = mEditMenu->addAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                                            [this] {
+                                                if (mTabs->currentIndex() == DrawingTab)
+                                                    mDrawingTab->selectAll();
+                                                else
+                                                    mTextEditor->selectAll();
+                                            });
+    connect(mEditMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+
+    mOptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    mFontAction = mOptionsMenu->addAction(QStringLiteral("&Font..."), mTextEditor, &SequenceTextEditor::chooseFont);
+    mFlipAction = mOptionsMenu->addAction(QStringLiteral("F&lip"), this,
+                                          [this] { mDrawingTab->flip(QStringLiteral("Flip")); });
+    mMirrorAction = mOptionsMenu->addAction(QStringLiteral("&Mirror"), this,
+                                            [this] { mDrawingTab->flip(QStringLiteral("Mirror")); });
+
+    mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });
+    mTabHelpAction = mHelpMenu->addAction(QStringLiteral("Overview Help"), QKeySequence(Qt::Key_F1), this,
+                                          [this] { openHelpTopic(tabHelpTopic()); });
+    mHelpMenu->addSeparator();
+    mAboutAction = mHelpMenu->addAction(QStringLiteral("&About..."), this, [this] { mAbout->exec(); });
+
+    // Keys the window routes to the text editor.
+    mBoldShortcut = new QAction(this);
+    mBoldShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(mBoldShortcut, &QAction::triggered, this, [this] { toggleEditorFormat(true); });
+    mUnderlineShortcut = new QAction(this);
+    mUnderlineShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(mUnderlineShortcut, &QAction::triggered, this, [this] { toggleEditorFormat(false); });
+    addAction(mBoldShortcut);
+    addAction(mUnderlineShortcut);
+}
+
+void MainWindow::setUpGrid()
+{
+    // The three text columns share equally what the number column leaves.
+    QHeaderView *header = mListGrid->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    mListGrid->setColumnWidth(0, 70);
+    for (int c = 1; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!mStarted)
+        QTimer::singleShot(0, this, &MainWindow::startUp);
+}
+
+bool MainWindow::startUp()
+{
+    if (mStarted)
+        return !mStartFailed;
+    mStarted = true;
+
+    std::unique_ptr<SplashWindow> splash;
+    QElapsedTimer shown;
+    shown.start();
+    if (mOptions.showSplash) {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        QApplication::processEvents();
+    }
+
+    // Folders, the settings files, the play folder and the symbol bitmaps.
+    mSession.forget();
+    FirstStartHooks hooks;
+    hooks.checkplayers = [this](GraphDataSet &graphics) { checkplayers(graphics, mRenderState); };
+    hooks.defaultPrinter = []() -> std::optional<QString> {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull())
+            return std::nullopt;
+        return printer.printerName();
+    };
+    StartedSettings started = startSettings(mTables, mOptions.arguments, hooks);
+    if (!started.ok()) {
+        splash.reset();
+        message(QMessageBox::Critical, started.error);
+        mStartFailed = true;
+        close();
+        return false;
+    }
+    mFolders = started.folders;
+    mSettingsFiles = started.files;
+    mMirrored = started.mirrored;
+    mStartCounter = started.firstStart.counter;
+    mCreatedFiles = started.firstStart.createdFiles;
+    for (const QString &text : started.firstStart.messages)
+        message(QMessageBox::Information, text);
+    pause(mOptions.firstStartPause);
+
+    // The catalogue.
+    mSession.open(mFolders.play);
+    bool empty = mSession.database()->nodrill();
+
+    mOverviewText->setPlainText(QStringLiteral("Loading"));
+    mOverviewText->repaint();
+    loadEditorFont();
+
+    if (const std::optional<int> top = restoredWindowTop(mTables.ParamDataSet))
+        move(x(), *top);
+
+    mRenderState = renderStateFromSettings(mTables.ParamDataSet, mFolders.program);
+    mDrawingTab->loadSettings();
+    mExportHtmlAction->setVisible(QFile::exists(mFolders.program + QStringLiteral("playinfo.db")));
+
+    if (splash) {
+        pause(int(mOptions.splashMinimum - shown.elapsed()));
+        splash.reset();
+    }
+
+    backupReminder();
+    offerSamplePlays(empty);
+
+    if (empty) {
+        // Nothing to browse yet: the first play is made now, or the run ends.
+        if (!runAddPlay(true)) {
+            close();
+            return false;
+        }
+        // Stored, then read back like any play the browser lands on.
+        mSession.storeNewPlay(mSession.wanted());
+        mSession.forget();
+        typebox();
+    } else {
+        mFirstFill = true;
+        typebox();
+        mFirstFill = false;
+    }
+    mReady = true;
+    setUpGrid();
+    raiseWindow();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    storeAtClose();
+    event->accept();
+}
+
+void MainWindow::storeAtClose()
+{
+    if (!mSession.isOpen())
+        return; // the settings never loaded: nothing of this run to keep
+    storeWindowTop(mTables.ParamDataSet, frameGeometry().top());
+    Updatetext();
+    if (mReady)
+        storeCurrentPlay();
+    if (const QString error = saveSettingsAtShutdown(mTables, mSettingsFiles); !error.isEmpty())
+        message(QMessageBox::Critical, error);
+    // Closing twice (Exit, then the window's own close) must not store twice.
+    mSession.close();
+    mReady = false;
+}
+
+void MainWindow::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A dialog the user is answering stays in front of the window.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool MainWindow::runAddPlay(bool emptyCatalogue)
+{
+    mAddPlay->prepare(emptyCatalogue);
+    const bool accepted = mRunAddPlay ? mRunAddPlay(*mAddPlay) : mAddPlay->exec() == QDialog::Accepted;
+    if (!accepted || !mAddPlay->created())
+        return false;
+    mSession.want(mAddPlay->createdKey());
+    return true;
+}
+
+void MainWindow::message(int icon, const QString &text)
+{
+    showMessage(this, QMessageBox::Icon(icon), text);
+}
+
+// ---------------------------------------------------------------------------
+// The play browser
+
+PlayKey MainWindow::selectorKey() const
+{
+    return {mTypeBox->currentText(), mCategoryBox->currentText(), mNameBox->currentText()};
+}
+
+bool MainWindow::onOverviewOnly() const
+{
+    return mTabs->currentIndex() == OverviewTab && !mMirrored.Showall;
+}
+
+void MainWindow::selectWanted(const PlayKey &key)
+{
+    mSession.want(key);
+    typebox();
+}
+
+void MainWindow::setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(browserSelection(entries, wanted, mSession.selectsWanted()));
+}
+
+void MainWindow::typebox()
+{
+    if (!mSession.isOpen())
+        return;
+    mSession.database()->FillPlayDataset();
+    setSelectorEntries(mTypeBox, browserTypes(mTables.PlayDataSet), mSession.wanted().Playtype);
+    newPlayButtonRule();
+    categorybox();
+}
+
+void MainWindow::categorybox()
+{
+    if (!mSession.isOpen())
+        return;
+    if (!mFirstFill)
+        mSession.database()->FillPlayDataset();
+    setSelectorEntries(mCategoryBox, browserCategories(mTables.PlayDataSet, mTypeBox->currentText()),
+                       mSession.wanted().Category);
+    namebox();
+}
+
+void MainWindow::namebox()
+{
+    ClearUndoJournal(mTables);
+    setSelectorEntries(mNameBox,
+                       browserNames(mTables.PlayDataSet, mTypeBox->currentText(), mCategoryBox->currentText()),
+                       mSession.wanted().Drillname);
+    mSession.landed();
+    sequencebox(1);
+}
+
+void MainWindow::sequencebox(int n)
+{
+    if (!mSession.switchTo(selectorKey())) {
+        typebox(); // the play could not be read: the selectors are filled again
+        return;
+    }
+    const SequenceDataSet &seqs = mTables.SequenceDataSet;
+    if (seqs.isEmpty()) {
+        mSession.setSequence(0);
+        mShownSequence = 0;
+        mSequenceDisplay->clear();
+        mTextEditor->resetFont();
+        for (SketchView *view : {mOverviewSketch, mTextSketch})
+            view->setImage(QImage());
+        mDrawingTab->setPlay(mSession.current(), 0);
+        return;
+    }
+    mSession.setSequence(seqs.find(n) >= 0 ? n : seqs.at(0).Sequence);
+    seqtext();
+    showplay();
+}
+
+void MainWindow::storeCurrentPlay()
+{
+    mSession.storeCurrent();
+}
+
+void MainWindow::seqtext()
+{
+    if (mTables.SequenceDataSet.isEmpty()) {
+        mSequenceDisplay->clear();
+        return;
+    }
+    const SequenceCounter counter = sequenceCounter(mTables.SequenceDataSet, mSession.sequence(), onOverviewOnly());
+    mSession.setSequence(counter.sequence);
+    mSequenceDisplay->setText(counter.text());
+}
+
+void MainWindow::stepSequence(bool forward)
+{
+    Updatetext();
+    if (mTables.SequenceDataSet.isEmpty())
+        return;
+    const QString before = mSequenceDisplay->text();
+    mSession.setSequence(steppedSequence(mTables.SequenceDataSet, mSession.sequence(), forward, onOverviewOnly()));
+    seqtext();
+    if (mSequenceDisplay->text() != before) {
+        mSomethingSelected = false;
+        showplay();
+    }
+}
+
+void MainWindow::showplay()
+{
+    const SequenceDataSet &seqs = mTables.SequenceDataSet;
+    if (seqs.find(mSession.sequence()) < 0)
+        return;
+    if (onOverviewOnly() && mShownSequence != 1)
+        mSession.setSequence(shownSequence(seqs, mSession.sequence(), true));
+    mShownSequence = mSession.sequence();
+    const bool later = mShownSequence != 1;
+    mDrawingAnimationOnly->setEnabled(later);
+    mTextAnimationOnly->setEnabled(later);
+
+    mTextEditor->showText(SequenceText(seqs, mShownSequence));
+
+    const bool animationOnly = IsAnimationOnly(seqs, mShownSequence);
+    for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
+        const QSignalBlocker block(box);
+        box->setChecked(animationOnly);
+    }
+    showDrawing();
+    if (mTabs->currentIndex() == TextTab) {
+        mEditor->setFocus();
+        mTextEditor->setStyleButtons();
+    }
+}
+
+void MainWindow::showDrawing()
+{
+    const int drawing = DrawingOfSequence(mTables.SequenceDataSet, mShownSequence);
+    const QImage full = sketchImage(mTables, mRenderState, drawing, 1.0);
+    mDrawingTab->setPlay(mSession.current(), mShownSequence);
+    mTextSketch->setImage(sketchImage(mTables, mRenderState, drawing, kTextSketchScale));
+    mOverviewSketch->setImage(full);
+}
+
+void MainWindow::Updatetext()
+{
+    if (!mReady)
+        return;
+    const qsizetype i = mTables.SequenceDataSet.find(mSession.sequence());
+    if (i < 0)
+        return;
+    const QString text = mTextEditor->commitText();
+    const SequenceRow old = mTables.SequenceDataSet.at(i);
+    SequenceRow row;
+    row.Sequence = old.Sequence;
+    row.Animationonly = old.Animationonly;
+    row.Drawingnr = old.Drawingnr;
+    row.Text = text;
+    mTables.SequenceDataSet.removeAt(i);
+    mTables.SequenceDataSet.insert(std::move(row));
+}
+
+void MainWindow::animationOnlyClick(bool checked)
+{
+    if (sender() == mDrawingAnimationOnly && mSomethingSelected)
+        mSomethingSelected = false;
+    mSession.setModified();
+    SetAnimationOnly(mTables.SequenceDataSet, mSession.sequence(), checked);
+    for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked);
+    }
+}
+
+void MainWindow::addSequenceClick()
+{
+    if (mTables.SequenceDataSet.find(mSession.sequence()) < 0)
+        return;
+    mSession.setModified();
+    Updatetext(); // the text belongs to the sequence before the renumbering
+    mDrawingTab->releaseTool();
+    mSomethingSelected = false;
+    const int added = addSequence(mTables, mSession.current(), mSession.sequence());
+    mDrawingTab->firstPalettes();
+    mTextEditor->resetFont();
+    sequencebox(added);
+}
+
+void MainWindow::deleteSequenceClick()
+{
+    if (mTables.SequenceDataSet.find(mSession.sequence()) < 0)
+        return;
+    mSession.setModified();
+    mSomethingSelected = false;
+    const DeleteSequencePlan plan = planDeleteSequence(mTables);
+    if (plan.deleteWholePlay) {
+        deletePlay();
+        return;
+    }
+    if (showMessage(this, QMessageBox::Warning, plan.question, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok) {
+        mSomethingSelected = false;
+        mDrawingTab->renderSketch();
+        return;
+    }
+    const int shown = deleteSequence(mTables, mSession.current(), mSession.sequence());
+    mDrawingTab->firstPalettes();
+    sequencebox(shown);
+}
+
+void MainWindow::newPlay()
+{
+    if (mTabs->currentIndex() == ListTab) {
+        // "New List": start with an empty play list.
+        mPlayList->clear();
+        return;
+    }
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    if (mReady)
+        storeCurrentPlay();
+    if (!runAddPlay(mTables.PlayDataSet.isEmpty()))
+        return;
+    mSession.storeNewPlay(mSession.wanted());
+    typebox();
+    mTabs->setCurrentIndex(DrawingTab);
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and menus
+
+QString MainWindow::tabHelpTopic() const
+{
+    switch (mTabs->currentIndex()) {
+    case DrawingTab:
+        return QStringLiteral("edit");
+    case TextTab:
+        return QStringLiteral("text");
+    case ListTab:
+        return QStringLiteral("playlist");
+    default:
+        return QStringLiteral("overview");
+    }
+}
+
+void MainWindow::tabChanged(int index)
+{
+    // Entering or leaving the drawing tab puts the tools away.
+    if (index == DrawingTab || mPreviousTab == DrawingTab)
+        mDrawingTab->releaseTool();
+    if (mPreviousTab == DrawingTab) {
+        mSomethingSelected = false;
+        if (!(mMirrored.Prevpos && mMirrored.Prevline))
+            mOverviewSketch->setImage(mDrawingTab->surface()->sketch());
+    } else if (mPreviousTab == TextTab) {
+        Updatetext();
+    }
+    mPreviousTab = index;
+    mListTabActive = index == ListTab;
+    applyTabRules();
+    if (index == OverviewTab || index == DrawingTab)
+        showplay();
+    seqtext();
+}
+
+void MainWindow::applyTabRules()
+{
+    const int tab = mTabs->currentIndex();
+    const bool text = tab == TextTab;
+    mNewPlayAction->setText(tab == ListTab ? QStringLiteral("&New List...") : QStringLiteral("&New Play..."));
+
+    mCutAction->setVisible(text);
+    mCutAction->setEnabled(text);
+    mPasteAction->setVisible(text);
+    mPasteAction->setEnabled(text);
+    const bool drawing = tab == DrawingTab;
+    mUndoAction->setVisible(text || drawing);
+    mUndoAction->setEnabled(text);
+    mRedoAction->setVisible(drawing);
+    mRedoAction->setEnabled(false);
+    mHistoryAction->setVisible(drawing);
+    mHistoryAction->setEnabled(false);
+    mSelectAllAction->setVisible(text || drawing);
+    mSelectAllAction->setEnabled(text || drawing);
+    mCopyTextAction->setVisible(tab == OverviewTab || text);
+    mCopyTextAction->setEnabled(tab == OverviewTab || text);
+    mCopyTextAction->setText(text ? QStringLiteral("&Copy Selected Text") : QStringLiteral("&Copy All Text"));
+    mEditMenu->menuAction()->setVisible(tab != ListTab);
+    mFontAction->setVisible(text);
+    mFontAction->setEnabled(text);
+    mFlipAction->setVisible(drawing);
+    mFlipAction->setEnabled(drawing);
+    mMirrorAction->setVisible(drawing);
+    mMirrorAction->setEnabled(drawing);
+    // The options menu holds nothing else yet for the other tabs.
+    mOptionsMenu->menuAction()->setVisible(text || drawing);
+    if (drawing)
+        drawingEditRule();
+
+    static const char *const helpCaptions[] = {"Overview Help", "Edit Drawing Help", "Edit Text Help",
+                                               "Play List Help"};
+    mTabHelpAction->setText(QString::fromLatin1(helpCaptions[std::clamp(tab, 0, 3)]));
+
+    mBoldShortcut->setEnabled(text);
+    mUnderlineShortcut->setEnabled(text);
+    newPlayButtonRule();
+}
+
+void MainWindow::newPlayButtonRule()
+{
+    const bool shown = mTypeBox->currentText() == u"Template" && mTabs->currentIndex() != ListTab;
+    mNewPlayButton->setVisible(shown);
+    mTemplateAction->setVisible(shown);
+    mTemplateAction->setEnabled(shown);
+}
+
+void MainWindow::fileMenuAboutToShow()
+{
+    const bool list = mTabs->currentIndex() == ListTab;
+    if (list) {
+        mNewPlayAction->setEnabled(mPlayList->hasPlays());
+    } else {
+        mNewPlayAction->setEnabled(true);
+    }
+    for (QAction *action : mPlayCommands) {
+        action->setVisible(!list);
+        action->setEnabled(!list);
+    }
+}
+
+void MainWindow::editMenuAboutToShow()
+{
+    if (mTabs->currentIndex() == TextTab)
+        mUndoAction->setEnabled(true);
+    else if (mTabs->currentIndex() == DrawingTab)
+        drawingEditRule();
+}
+
+void MainWindow::drawingEditRule()
+{
+    // Kept current after every edit, not only when the menu opens, so the
+    // shortcuts work from the first change on.
+    if (mTabs->currentIndex() != DrawingTab)
+        return;
+    const UndoMenuState state = mDrawingTab->menuState();
+    mUndoAction->setEnabled(state.undoEnabled);
+    mRedoAction->setVisible(state.redoVisible);
+    mRedoAction->setEnabled(state.redoEnabled);
+    mHistoryAction->setVisible(state.historyVisible);
+    mHistoryAction->setEnabled(state.historyEnabled);
+}
+
+void MainWindow::toggleEditorFormat(bool bold)
+{
+    if (mTabs->currentIndex() != TextTab)
+        return;
+    mTextEditor->action(bold ? SequenceTextEditor::Bold : SequenceTextEditor::Underline)->trigger();
+}
+
+void MainWindow::loadEditorFont()
+{
+    mTextEditor->setDefaultFont(EditorFont::fromSettings(mTables.ParamDataSet));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && mSession.isModified()
+        && (watched == mTypeBox || watched == mCategoryBox || watched == mNameBox))
+        Updatetext();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace pitchlore

@@ -1,0 +1,285 @@
+#pragma once
+
+#include "editor/playsession.h"
+#include "render/renderstate.h"
+#include "store/playdatabase.h"
+#include "store/startup.h"
+#include "store/tables.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QToolButton;
+
+namespace pitchlore {
+
+class AboutBox;
+class AddPlayDialog;
+class BackupDialog;
+class ConflictDialog;
+class CopyPlayDialog;
+class DrawingTabPage;
+class PlayInfoDialog;
+class PlayListModel;
+class LinesNotice;
+class SequenceTextEditor;
+class SketchView;
+class SplashWindow;
+class TimedNotice;
+
+// How a run starts. The program uses the defaults; tests shorten the pauses.
+struct StartOptions
+{
+    QStringList arguments;     // the command line without the program name
+    int firstStartPause = 3000; // the first-start window closes this long after its work
+    int splashMinimum = 2000;   // the splash stays at least this long
+    bool showSplash = true;
+};
+
+// The main window: four tabs, the play browser below them, the menus, and
+// the start-up and shutdown of a run.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Tab { OverviewTab, DrawingTab, TextTab, ListTab };
+
+    explicit MainWindow(StartOptions options = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The one-time activation sequence; runs on the first activation of the
+    // window (tests may call it directly). False when the run ends during it.
+    bool startUp();
+
+    // The play browser.
+    void typebox();
+    void categorybox();
+    void namebox();
+    void sequencebox(int n);
+    void showplay();
+    void seqtext();
+    void Updatetext();
+    void stepSequence(bool forward);
+    void animationOnlyClick(bool checked);
+    void addSequenceClick();    // both "Add Sequence" buttons
+    void deleteSequenceClick(); // both "Delete Sequence" buttons
+    void newPlay();
+
+    // Play commands of the "&File" menu.
+    void copyPlay();      // "&Copy Play..."
+    void renamePlay();    // "&Rename Play..."
+    void templatePlay();  // "New Play From &Template..." and the "New Play" button
+    void deletePlay();    // "&Delete Play"
+    void playInfo();      // "Play &Info..."
+    void savePlay();      // "&Save...": the exchange file of the current play
+    void openFile();      // "&Open...": exchange, backup, text or RTF file
+    void backupDatabase(); // "&Backup" -> "&Pitchlore..."
+    void backupCategory(); // "&Backup" -> "&Category..."
+    // Restores a backup file (recover2), showing its progress in the
+    // overview text box. Returns the number of plays stored.
+    int restoreFile(const QString &path);
+    // Writes the exchange file of the current play.
+    bool SaveKvtFile(const QString &path);
+
+    // How the add-play dialog is run (tests answer it without a modal loop).
+    void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
+
+    // Requests a switch to a play (other commands use this after they
+    // create or import one).
+    void selectWanted(const PlayKey &key);
+
+    // State, for commands and tests. The session holds the play.
+    PlaySession &session() { return mSession; }
+    Tables &tables() { return mTables; }
+    const Folders &folders() const { return mFolders; }
+    PlayDatabase *database() const { return mSession.database(); }
+    const RenderState &renderState() const { return mRenderState; }
+    const PlayKey &currentPlay() const { return mSession.current(); }
+    int currentSequence() const { return mSession.sequence(); }
+    bool isReady() const { return mReady; }
+    bool isModified() const { return mSession.isModified(); }
+    void setModified() { mSession.setModified(); }
+    int startCounter() const { return mStartCounter; }
+
+    // Controls, for tests.
+    QTabWidget *tabs() const { return mTabs; }
+    QComboBox *typeSelector() const { return mTypeBox; }
+    QComboBox *categorySelector() const { return mCategoryBox; }
+    QComboBox *nameSelector() const { return mNameBox; }
+    QLineEdit *sequenceDisplay() const { return mSequenceDisplay; }
+    QToolButton *sequenceBack() const { return mSequenceBack; }
+    QToolButton *sequenceForward() const { return mSequenceForward; }
+    QTextEdit *overviewText() const { return mOverviewText; }
+    QTextEdit *textEditor() const { return mEditor; }
+    SequenceTextEditor *sequenceTextEditor() const { return mTextEditor; }
+    QCheckBox *drawingAnimationOnly() const { return mDrawingAnimationOnly; }
+    QCheckBox *textAnimationOnly() const { return mTextAnimationOnly; }
+    // "Add Sequence" and "Delete Sequence" of the drawing tab (0) and the text tab (1).
+    QPushButton *addSequenceButton(int tab) const { return mAddSequence[tab]; }
+    QPushButton *deleteSequenceButton(int tab) const { return mDeleteSequence[tab]; }
+    SketchView *overviewSketch() const { return mOverviewSketch; }
+    DrawingTabPage *drawingTab() const { return mDrawingTab; }
+    SketchView *textSketch() const { return mTextSketch; }
+    QTableView *listGrid() const { return mListGrid; }
+    PlayListModel *playList() const { return mPlayList; }
+    AddPlayDialog *addPlayDialog() const { return mAddPlay; }
+    QMenu *fileMenu() const { return mFileMenu; }
+    QMenu *editMenu() const { return mEditMenu; }
+    QAction *newPlayAction() const { return mNewPlayAction; }
+    QMenu *optionsMenu() const { return mOptionsMenu; }
+    QAction *undoAction() const { return mUndoAction; }
+    QAction *redoAction() const { return mRedoAction; }
+    QAction *historyAction() const { return mHistoryAction; }
+    QAction *selectAllAction() const { return mSelectAllAction; }
+    QAction *flipAction() const { return mFlipAction; }
+    QAction *mirrorAction() const { return mMirrorAction; }
+    QAction *tabHelpAction() const { return mTabHelpAction; }
+    QAction *templateAction() const { return mTemplateAction; }
+    QList<QAction *> playCommandActions() const { return mPlayCommands; }
+    QPushButton *newPlayButton() const { return mNewPlayButton; }
+    CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
+    ConflictDialog *conflictDialog() const { return mConflict; }
+    PlayInfoDialog *playInfoDialog() const { return mPlayInfo; }
+    BackupDialog *backupDialog() const { return mBackup; }
+
+    // The help topic of the active tab.
+    QString tabHelpTopic() const;
+
+public slots:
+    void raiseWindow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTabs();
+    void buildBrowser(QWidget *area);
+    void buildMenus();
+    void setUpGrid();
+
+    // FormCloseQuery: the shutdown writer.
+    void storeAtClose();
+
+    bool runAddPlay(bool emptyCatalogue);
+    void storeCurrentPlay();
+    void showDrawing();
+    void applyTabRules();
+    void tabChanged(int index);
+    void fileMenuAboutToShow();
+    void editMenuAboutToShow();
+    void drawingEditRule();
+    void newPlayButtonRule();
+    void setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted);
+    bool onOverviewOnly() const;
+    PlayKey selectorKey() const;
+    void message(int icon, const QString &text);
+    void toggleEditorFormat(bool bold);
+    void buildPlayCommands();
+    void runCopyDialog(int mode);
+    void backupReminder();
+    void offerSamplePlays(bool &empty);
+    void runBackupDialog(int mode);
+    // What "&Open..." accepts: a play or backup file, also a text or RTF
+    // file for the text tab; or only a backup (restore).
+    enum class ImportKind { Any, AnyOrText, Backup };
+    int importFile(const QString &path, ImportKind kind);
+    void loadTextFile(const QString &path);
+    void renameQuickList(const PlayKey &from, const PlayKey &to);
+    void removeFromQuickList(const PlayKey &key);
+    void landOn(const PlayKey &key);
+    void loadEditorFont();
+
+    StartOptions mOptions;
+    Tables mTables;
+    Folders mFolders;
+    SettingsFiles mSettingsFiles;
+    MainWindowSettings mMirrored;
+    PlaySession mSession;
+    RenderState mRenderState;
+
+    // Application state.
+    bool mReady = false;
+    bool mStarted = false;
+    bool mStartFailed = false;
+    bool mFirstFill = false;
+    bool mSomethingSelected = false;
+    bool mListTabActive = false;
+    int mShownSequence = 0;
+    int mStartCounter = 0;
+    int mCreatedFiles = 0;
+    int mPreviousTab = OverviewTab;
+    std::function<bool(AddPlayDialog &)> mRunAddPlay;
+
+    // Windows created once for the run.
+    AddPlayDialog *mAddPlay = nullptr;
+    AboutBox *mAbout = nullptr;
+    CopyPlayDialog *mCopyPlay = nullptr;
+    ConflictDialog *mConflict = nullptr;
+    PlayInfoDialog *mPlayInfo = nullptr;
+    BackupDialog *mBackup = nullptr;
+    TimedNotice *mTimedNotice = nullptr;
+    LinesNotice *mLinesNotice = nullptr;
+
+    QTabWidget *mTabs = nullptr;
+    SketchView *mOverviewSketch = nullptr;
+    QTextEdit *mOverviewText = nullptr;
+    DrawingTabPage *mDrawingTab = nullptr;
+    QCheckBox *mDrawingAnimationOnly = nullptr;
+    SequenceTextEditor *mTextEditor = nullptr;
+    QTextEdit *mEditor = nullptr;
+    SketchView *mTextSketch = nullptr;
+    QCheckBox *mTextAnimationOnly = nullptr;
+    QPushButton *mAddSequence[2] = {};
+    QPushButton *mDeleteSequence[2] = {};
+    QLineEdit *mListTitle = nullptr;
+    QTableView *mListGrid = nullptr;
+    PlayListModel *mPlayList = nullptr;
+    QComboBox *mTypeBox = nullptr;
+    QComboBox *mCategoryBox = nullptr;
+    QComboBox *mNameBox = nullptr;
+    QLineEdit *mSequenceDisplay = nullptr;
+    QToolButton *mSequenceBack = nullptr;
+    QToolButton *mSequenceForward = nullptr;
+
+    QMenu *mFileMenu = nullptr;
+    QMenu *mEditMenu = nullptr;
+    QMenu *mOptionsMenu = nullptr;
+    QAction *mFontAction = nullptr;
+    QMenu *mHelpMenu = nullptr;
+    QAction *mNewPlayAction = nullptr;
+    QAction *mTemplateAction = nullptr;
+    QList<QAction *> mPlayCommands; // hidden on the "Play List" tab
+    QPushButton *mNewPlayButton = nullptr;
+    QAction *mExportHtmlAction = nullptr;
+    QAction *mExitAction = nullptr;
+    QAction *mUndoAction = nullptr;
+    QAction *mRedoAction = nullptr;
+    QAction *mHistoryAction = nullptr;
+    QAction *mFlipAction = nullptr;
+    QAction *mMirrorAction = nullptr;
+    QAction *mCutAction = nullptr;
+    QAction *mCopyTextAction = nullptr;
+    QAction *mPasteAction = nullptr;
+    QAction *mSelectAllAction = nullptr;
+    QAction *mHelpTopicsAction = nullptr;
+    QAction *mTabHelpAction = nullptr;
+    QAction *mAboutAction = nullptr;
+    QAction *mBoldShortcut = nullptr;
+    QAction *mUnderlineShortcut = nullptr;
+};
+
+} // namespace pitchlore
