@@ -2,16 +2,6 @@
 
 namespace pitchlore {
 
-namespace {
-
-bool sameKey(const PlayKey &a, const PlayKey &b)
-{
-    // Rows hold the key as shown: exact texts, unlike the catalogue's matching.
-    return a.Playtype == b.Playtype && a.Category == b.Category && a.Drillname == b.Drillname;
-}
-
-} // namespace
-
 PlayListModel::PlayListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void PlayListModel::setTitle(const QString &title)
@@ -43,7 +33,7 @@ void PlayListModel::append(const PlayKey &key)
 void PlayListModel::renamePlay(const PlayKey &from, const PlayKey &to)
 {
     for (int row = 0; row < mPlays.size(); ++row) {
-        if (!sameKey(mPlays[row], from))
+        if (mPlays[row] != from) // rows hold the key as shown: exact texts
             continue;
         mPlays[row] = to;
         emit dataChanged(index(row, TypeColumn), index(row, NameColumn));
@@ -55,7 +45,7 @@ void PlayListModel::removePlay(const PlayKey &key)
 {
     bool removed = false;
     for (int row = int(mPlays.size()) - 1; row >= 0; --row) {
-        if (!sameKey(mPlays[row], key))
+        if (mPlays[row] != key)
             continue;
         beginRemoveRows({}, row, row);
         mPlays.removeAt(row);

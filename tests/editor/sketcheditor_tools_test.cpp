@@ -84,10 +84,10 @@ TEST_F(Tools, PolygonClosesBackToItsFirstPoint)
 
 TEST_F(Tools, TwoPointPolygonIsDroppedWithoutAnUndoStep)
 {
-    draw(QStringLiteral("poly"), {{10, 10}, {100, 10}, {100, 100}});
+    draw(Tool::Polygon, {{10, 10}, {100, 10}, {100, 100}});
     const QStringList triangle = records();
     ASSERT_EQ(triangle.size(), 4);
-    draw(QStringLiteral("poly"), {{200, 200}, {250, 250}});
+    draw(Tool::Polygon, {{200, 200}, {250, 250}});
     EXPECT_EQ(records(), triangle);
     const QStringList steps = journal();
     EXPECT_EQ(steps.size(), 3) << "only the triangle's group";
