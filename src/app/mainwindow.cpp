@@ -629,10 +629,14 @@ void MainWindow::refreshAfterUnreadablePlay(PlayReadStatus status)
 
 void MainWindow::storeCurrentPlay()
 {
-    if (!mDatabase || mCurrent.Category.isEmpty() || mCurrent.Drillname.isEmpty())
+    // A play that was only looked at is never written (its dates and bytes
+    // stay as they are).
+    if (!mDatabase || !mModified || mCurrent.Category.isEmpty() || mCurrent.Drillname.isEmpty())
         return;
     if (const StoreResult stored = mDatabase->DBUpdate(mCurrent); !stored.ok)
         message(QMessageBox::Critical, stored.message);
+    else
+        mModified = false;
 }
 
 void MainWindow::seqtext()
@@ -700,7 +704,7 @@ void MainWindow::Updatetext()
     if (!mReady)
         return;
     const qsizetype i = mTables.SequenceDataSet.find(mCurrentSequence);
-    if (i < 0)
+    if (i < 0 || !mTextEditor->hasEdits())
         return;
     const QString text = mTextEditor->commitText();
     const SequenceRow old = mTables.SequenceDataSet.at(i);

@@ -291,6 +291,8 @@ void MainWindow::loadTextFile(const QString &path)
     }
     if (!collected.isEmpty())
         mTextEditor->showText(collected.join(QStringLiteral("\r\n")));
+    // Loaded from a file: an edit of the text like any other.
+    mTextEditor->markEdited();
     mModified = true;
 }
 

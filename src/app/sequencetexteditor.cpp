@@ -294,6 +294,7 @@ void SequenceTextEditor::showText(const QString &sequenceText)
 {
     const QString text = remove_enter(stripBulletMarkers(sequenceText));
     resetFont();
+    mEdit->document()->setModified(false);
     if (text.isEmpty())
         return;
     RunFormat base = runFormatOf(defaultCharFormat(), mEdit->document()->defaultFont());
@@ -304,8 +305,19 @@ void SequenceTextEditor::showText(const QString &sequenceText)
         readRtfIntoDocument(doc, text, base);
         doc->setUndoRedoEnabled(true);
         box->moveCursor(QTextCursor::Start);
+        doc->setModified(false);
     }
     setStyleButtons();
+}
+
+bool SequenceTextEditor::hasEdits() const
+{
+    return mEdit->document()->isModified();
+}
+
+void SequenceTextEditor::markEdited()
+{
+    mEdit->document()->setModified(true);
 }
 
 QString SequenceTextEditor::commitText()
@@ -324,6 +336,7 @@ QString SequenceTextEditor::commitText()
     } while (text != before);
     text.chop(1);
     text += QLatin1String("\\par\\pard }");
+    mEdit->document()->setModified(false);
     return text;
 }
 
