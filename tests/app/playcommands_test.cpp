@@ -346,15 +346,18 @@ TEST(PlayCommands, APlayThatIsOnlyLookedAtIsNeverWritten)
     ProgramRun run;
     run.seedPlay(kRondo, {false, false});
     const QByteArray before = readAll(run.playFile(kRondo));
-    Scripted s;
-    s.dialogs = [](QDialog &) { return int(QDialog::Rejected); };
-    MainWindow &w = run.start();
+    bool addPlayShown = false;
+    MainWindow &w = run.start([&](AddPlayDialog &) {
+        addPlayShown = true;
+        return false; // cancelled
+    });
     ASSERT_TRUE(w.currentPlay().matches(kRondo));
     // Its text shown on the text tab and left again, "New Play..." opened and
     // cancelled, then Exit: nothing of it was changed, so nothing is written.
     w.tabs()->setCurrentIndex(MainWindow::TextTab);
     w.tabs()->setCurrentIndex(MainWindow::OverviewTab);
     w.newPlay();
+    EXPECT_TRUE(addPlayShown);
     w.close();
     EXPECT_EQ(readAll(run.playFile(kRondo)), before);
     EXPECT_FALSE(QFile::exists(run.backupFile(kRondo)));

@@ -326,3 +326,31 @@ TEST(CliHostile, CategoryBackupAndScaleLimits)
     EXPECT_TRUE(big.err.contains("smoothing by 2 instead of 8")) << big.err.toStdString();
     EXPECT_EQ(QImage(out.filePath("b.png")).size(), QSize(1476, 1860));
 }
+
+TEST(CliHostile, ImportAndDumpWordACorruptFileAlike)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = readAll(dataPath("playfiles/v07.kvt"));
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+    } cases[] = {
+        {"cut in the middle", bytes.left(bytes.size() / 2)},
+        {"cut in the information lines", bytes.left(bytes.indexOf("Subcat2"))},
+        {"no Playname line", QByteArray(bytes).replace("Playname =", "Playnome =")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("broken.kvt");
+        writeAll(path, c.content);
+        const auto dumped = runCli({"dump", path});
+        QTemporaryDir folder;
+        const auto imported = runCli({"import", path, "--into", folder.path()});
+        EXPECT_EQ(dumped.exitCode, 1);
+        EXPECT_EQ(imported.exitCode, 1);
+        const QString line = dumped.err.section('\n', -2, -2);
+        EXPECT_TRUE(line.startsWith("pitchlore-cli: " + path + " is corrupt")) << line.toStdString();
+        EXPECT_TRUE(imported.err.contains(line)) << imported.err.toStdString() << " vs " << line.toStdString();
+    }
+}
