@@ -1,4 +1,5 @@
-# The two everyday commands: `make run` and `make test`. `make bench` runs the benchmarks.
+# The two everyday commands: `make run` and `make test`. `make bench` runs the benchmarks,
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS (default 180) each.
 BUILD ?= build
 GENERATOR ?= Ninja
 CXX_COMPILER ?= $(shell command -v clang++ 2>/dev/null || echo c++)
@@ -13,7 +14,9 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 endif
 
-.PHONY: all deps configure build run test bench clean
+FUZZ_SECONDS ?= 180
+
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -41,6 +44,17 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each libFuzzer target over its seed corpus for FUZZ_SECONDS; new inputs are
+# kept in the build tree (tests/fuzz/<name>_corpus), crashes in the current folder.
+fuzz: build
+	@found=0; for f in $(BUILD)/tests/fuzz/fuzz_*; do \
+	  [ -f "$$f" ] && [ -x "$$f" ] || continue; found=1; n=$$(basename "$$f"); \
+	  echo "== $$n for $(FUZZ_SECONDS) s"; mkdir -p "$(BUILD)/tests/fuzz/$${n}_corpus"; \
+	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$$f" -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=65536 -timeout=10 -print_final_stats=1 \
+	    "$(BUILD)/tests/fuzz/$${n}_corpus" "tests/fuzz/corpus/$$n" || exit 1; \
+	done; [ $$found = 1 ] || { echo "no fuzz targets built (libFuzzer needs clang)"; exit 1; }
 
 clean:
 	rm -rf $(BUILD)

@@ -96,6 +96,10 @@ QString playJson(const Tables &t, PlayRow info)
     o.text("Subcat2", info.Subcat2);
     o.text("Subcat3", info.Subcat3);
     o.text("Createdby", info.Createdby);
+    o.text("Credate", info.Credate);
+    o.text("Moddate", info.Moddate);
+    o.text("Drilltime", info.Drilltime);
+    o.text("Extra1", info.Extra1);
     QString seqs = QStringLiteral("[");
     for (const SequenceRow &seq : t.SequenceDataSet) {
         if (seqs.size() > 1)

@@ -6,11 +6,12 @@
 #include "render/rounding.h"
 #include "render/sketch.h"
 #include "render/symbols.h"
+#include "store/safefile.h"
 #include "store/startup.h"
 
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <functional>
 
@@ -252,14 +253,16 @@ QImage lineSheet(const RenderState &appearance, double s)
 
 bool writePng(const QString &path, const QImage &image, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        *error = QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit()) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+    if (const Status s = saveFileSafely(path, bytes); !s) {
+        *error = s.message();
         return false;
     }
     return true;

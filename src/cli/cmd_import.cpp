@@ -1,4 +1,4 @@
-// pitchlore-cli import FILE --into FOLDER [--on-conflict skip|replace]: an
+// pitchlore-cli import FILE --into FOLDER [--on-conflict skip|replace] [--wait S]: an
 // exchange file or a backup file into a play folder, as "Open..." does.
 #include "cli/command.h"
 
@@ -23,10 +23,17 @@ int runImport(const QStringList &args)
 {
     QString file, folder;
     ConflictAnswer::Kind onConflict = ConflictAnswer::SkipAll;
+    int waitMs = PlayDatabase::kLockWaitMs;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == u"--into" && i + 1 < args.size()) {
             folder = args.at(++i);
+        } else if (a == u"--wait" && i + 1 < args.size()) {
+            bool ok = false;
+            const int seconds = args.at(++i).toInt(&ok);
+            if (!ok || seconds < 0 || seconds > 3600)
+                return usageError(QStringLiteral("--wait takes a number of seconds from 0 to 3600"));
+            waitMs = seconds * 1000;
         } else if (a == u"--on-conflict" && i + 1 < args.size()) {
             const QString v = args.at(++i);
             if (v == u"skip")
@@ -50,6 +57,11 @@ int runImport(const QStringList &args)
 
     Tables tables;
     PlayDatabase db(tables, folder);
+    // Another writer (the program, a second import) finishes first; the
+    // catalogue is read once the folder is ours.
+    const PlayDatabase::WriteLock lock(db, waitMs);
+    if (!lock.status())
+        return fail(lock.status().message());
     db.FillPlayDataset();
     FixedConflictResolver resolver({onConflict, {}});
     ImportOptions options;
@@ -64,7 +76,9 @@ int runImport(const QStringList &args)
     case ImportResult::NotPlayFile:
         return fail(QStringLiteral("Importfile ") + file + QStringLiteral(" is not supported"));
     case ImportResult::Corrupt:
-        return fail(r.detail.isEmpty() ? r.message : r.message + QStringLiteral(" (") + r.detail + u')');
+        // Worded as every other command words a corrupt file.
+        return fail(r.detail.isEmpty() ? file + QStringLiteral(" is corrupt")
+                                       : file + QStringLiteral(" is corrupt: ") + r.detail);
     case ImportResult::Cancelled:
     case ImportResult::Failed:
         break;
@@ -74,9 +88,11 @@ int runImport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("import"),
-    QStringLiteral("import FILE --into FOLDER [--on-conflict skip|replace]"),
-    QStringLiteral("Import an exchange file (.kvt) or a backup file into a play folder; one line per play: "
-                   "imported|replaced|skipped<TAB>Playtype<TAB>Category<TAB>Drillname"),
+    QStringLiteral("import FILE --into FOLDER [--on-conflict skip|replace] [--wait SECONDS]"),
+    QStringLiteral("Import an exchange file (.kvt), a play's data file (.dat) or a backup file into a play "
+                   "folder; one line per play: "
+                   "imported|replaced|skipped<TAB>Playtype<TAB>Category<TAB>Drillname. While another program writes to "
+                   "the folder, waits up to SECONDS (default 30) for it"),
     runImport,
 });
 

@@ -5,20 +5,22 @@
 #include "render/bitmaps.h"
 #include "render/sketch.h"
 #include "store/playfile.h"
+#include "store/safefile.h"
 #include "store/startup.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cstdio>
 
 namespace pitchlore::cli {
 namespace {
 
-// Pictures beyond this scale run into gigabytes.
+// Pictures beyond this scale run into gigabytes; below the smallest one a
+// picture has hardly a pixel left (at 0.001 none at all).
+constexpr double MinScale = 0.01;
 constexpr double MaxScale = 20;
 
 struct RenderOptions
@@ -50,8 +52,9 @@ std::optional<QString> parse(const QStringList &args, RenderOptions &o)
                 haveSeq = true;
             } else if (a == QLatin1String("--scale")) {
                 o.scale = QLocale::c().toDouble(v, &ok);
-                if (!ok || !(o.scale > 0) || o.scale > MaxScale)
-                    return QStringLiteral("render: --scale takes a number above 0 and up to %1, not '%2'")
+                if (!ok || !(o.scale >= MinScale) || o.scale > MaxScale)
+                    return QStringLiteral("render: --scale takes a number from %1 up to %2, not '%3'")
+                        .arg(MinScale)
                         .arg(MaxScale)
                         .arg(v);
             } else if (a == QLatin1String("--smooth")) {
@@ -125,17 +128,21 @@ int runRender(const QStringList &args)
         if (image.isNull())
             return fail(QStringLiteral("not enough memory for a picture at scale %1").arg(o.scale));
         getimage(image, state, tables.SequenceDataSet, tables.PartsDataSet, o.scale, o.sequence);
-    } else if (!getSmoothImage(image, state, tables.SequenceDataSet, tables.PartsDataSet, o.scale, o.smooth,
-                               o.sequence)) {
-        return fail(QStringLiteral("not enough memory to smooth by %1 at scale %2").arg(o.smooth).arg(o.scale));
+    } else {
+        int factor = o.smooth;
+        if (!getSmoothImageWithFallback(image, state, tables.SequenceDataSet, tables.PartsDataSet, o.scale, factor,
+                                        o.sequence))
+            return fail(QStringLiteral("not enough memory to smooth by %1 at scale %2").arg(o.smooth).arg(o.scale));
+        if (factor != o.smooth)
+            std::fprintf(stderr, "pitchlore-cli: smoothing by %d instead of %d at scale %s\n", factor, o.smooth,
+                         QString::number(o.scale).toUtf8().constData());
     }
 
     const QByteArray bytes = encode(image, o.format);
     if (bytes.isEmpty())
         return fail(QStringLiteral("cannot encode the picture as %1").arg(o.format));
-    QSaveFile file(o.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(o.output, file.errorString()));
+    if (const Status s = saveFileSafely(o.output, bytes); !s)
+        return fail(s.message());
     return Ok;
 }
 

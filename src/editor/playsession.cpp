@@ -44,16 +44,20 @@ void PlaySession::wantNothing()
     mSelectWanted = false;
 }
 
-void PlaySession::storeAs(const PlayKey &key)
+bool PlaySession::storeAs(const PlayKey &key)
 {
-    if (const StoreResult stored = mDatabase->DBUpdate(key); !stored.ok)
+    const StoreResult stored = mDatabase->DBUpdate(key);
+    if (!stored.ok)
         notify(Notice::Critical, stored.message);
+    return stored.ok;
 }
 
 void PlaySession::storeCurrent()
 {
-    if (mDatabase && hasPlay())
-        storeAs(mCurrent);
+    // A play that was only looked at is never written: its dates and bytes
+    // stay as they are.
+    if (mDatabase && hasPlay() && mModified && storeAs(mCurrent))
+        mModified = false;
 }
 
 void PlaySession::adopt(const PlayKey &key)

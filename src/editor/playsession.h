@@ -55,7 +55,8 @@ public:
     void wantNothing();
     void landed() { mSelectWanted = false; }
 
-    // Writes the current play to its file; errors go to the user.
+    // Writes the current play to its file when it was changed; errors go to
+    // the user.
     void storeCurrent();
     // The tables hold `key` already (made, copied or imported into them):
     // it becomes the current play, unmodified, and is wanted.
@@ -89,7 +90,7 @@ public:
 
 private:
     void notify(Notice notice, const QString &text) const;
-    void storeAs(const PlayKey &key);
+    bool storeAs(const PlayKey &key);
 
     Tables &mTables;
     std::unique_ptr<PlayDatabase> mDatabase;

@@ -191,7 +191,8 @@ void Canvas::lineTo(int x, int y)
     mPos = QPoint(x, y);
     if (mPenStyle == PenStyle::Clear)
         return;
-    if (mPenWidth > 1 && mPenMode == PenMode::Copy && std::abs(mPos.x() - from.x()) <= kMaxStampLength
+    if (mPenWidth > 1 && mPenWidth <= kMaxStampWidth && mPenMode == PenMode::Copy
+        && std::abs(mPos.x() - from.x()) <= kMaxStampLength
         && std::abs(mPos.y() - from.y()) <= kMaxStampLength) {
         stampWideLine(from, mPos);
         return;

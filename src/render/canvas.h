@@ -131,6 +131,9 @@ private:
     // Wide copy-mode lines up to this length in x and y are stamped from a
     // record of the pixels QPainter draws for them.
     static constexpr int kMaxStampLength = 24;
+    // The stamp's scratch picture and its cached pixels grow with the square
+    // of the width, which comes from the file: wider pens go to QPainter.
+    static constexpr int kMaxStampWidth = 128;
     void stampWideLine(QPoint from, QPoint to);
     void rebuildFont();
 

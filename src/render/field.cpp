@@ -338,6 +338,8 @@ ShapeStyle styleOf(const PartRow &e, const RenderState &state, double s)
     double w = QLocale::c().toDouble(e.extra3.trimmed(), &ok);
     if (!ok || w < 1)
         w = 1;
+    // A width from the file beyond any picture would only cost time.
+    w = std::min(w, 1000.0);
     return {e.transparent == 1, fill, outline, std::max(1, roundHalfEven(s * w)),
             Tint(e.color, !mono && e.thickness != 0, !mono && e.rotation != 0, !mono && e.arrow != 0, mono)};
 }
@@ -376,17 +378,23 @@ void applyTint(QImage &image, const QImage &mask, QPoint maskOrigin, const QRect
 }
 
 // A white mask covering the pixel box of a shape (with a margin), on which
-// the shape is drawn in black at the same pixel positions.
+// the shape is drawn in black at the same pixel positions. Only the part
+// over `area` (the pixels that can be tinted) is allocated: a shape's box
+// comes from the file and may be far larger than the picture.
 struct Mask
 {
     QImage image;
     QPoint origin;
+    bool whole = true; // the mask covers the shape's whole box
 };
 
-Mask makeMask(const QRect &pixelBox)
+Mask makeMask(const QRect &pixelBox, const QRect &area)
 {
-    const QRect box = pixelBox.adjusted(-2, -2, 2, 2);
-    Mask m{QImage(box.size(), QImage::Format_RGB32), box.topLeft()};
+    const QRect full = pixelBox.adjusted(-2, -2, 2, 2);
+    const QRect box = full.intersected(area.adjusted(-2, -2, 2, 2));
+    if (box.isEmpty())
+        return {};
+    Mask m{QImage(box.size(), QImage::Format_RGB32), box.topLeft(), box == full};
     m.image.fill(Qt::white);
     return m;
 }
@@ -560,20 +568,31 @@ bool drawShapes(Canvas &canvas, const RenderState &state, const PartsDataSet &pa
         const ShapeStyle st = styleOf(e, state, s);
         const int x1 = scaled(s, e.x1), y1 = scaled(s, e.y1), x2 = scaled(s, e.x2), y2 = scaled(s, e.y2);
         if (st.tinted) {
-            Mask mask = makeMask(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
-            {
+            const QRect area = tintArea(e.x1, e.y1, e.x2, e.y2, s, imageRect);
+            Mask mask = makeMask(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                                 area);
+            if (!mask.image.isNull()) {
                 Canvas m(mask.image);
                 const int ox = mask.origin.x(), oy = mask.origin.y();
                 m.setPenColour(colours::Black);
-                m.setBrushStyle(Canvas::BrushStyle::Clear);
-                m.ellipse(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
-                m.setBrushStyle(Canvas::BrushStyle::Solid);
-                m.setBrushColour(colours::Black);
-                m.floodFill((x1 + x2) / 2 - ox, (y1 + y2) / 2 - oy, colours::Black);
-                m.setBrushStyle(Canvas::BrushStyle::Clear);
-                m.ellipse(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
+                if (mask.whole) {
+                    m.setBrushStyle(Canvas::BrushStyle::Clear);
+                    m.ellipse(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
+                    m.setBrushStyle(Canvas::BrushStyle::Solid);
+                    m.setBrushColour(colours::Black);
+                    m.floodFill((x1 + x2) / 2 - ox, (y1 + y2) / 2 - oy, colours::Black);
+                    m.setBrushStyle(Canvas::BrushStyle::Clear);
+                    m.ellipse(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
+                } else {
+                    // The centre may lie outside the cut mask, so no flood
+                    // fill: the ellipse is filled as it is drawn.
+                    m.setBrushStyle(Canvas::BrushStyle::Solid);
+                    m.setBrushColour(colours::Black);
+                    m.ellipse(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
+                }
             }
-            applyTint(canvas.image(), mask.image, mask.origin, tintArea(e.x1, e.y1, e.x2, e.y2, s, imageRect), st.tint);
+            if (!mask.image.isNull())
+                applyTint(canvas.image(), mask.image, mask.origin, area, st.tint);
             clipToField();
         } else {
             clipToField();
@@ -609,8 +628,9 @@ bool drawShapes(Canvas &canvas, const RenderState &state, const PartsDataSet &pa
         }
         const ShapeStyle st = styleOf(e, state, s);
         if (st.tinted) {
-            Mask mask = makeMask(QPolygon(vertices).boundingRect());
-            {
+            const QRect area = tintArea(minX, minY, maxX, maxY, s, imageRect);
+            Mask mask = makeMask(QPolygon(vertices).boundingRect(), area);
+            if (!mask.image.isNull()) {
                 Canvas m(mask.image);
                 QList<QPoint> local = vertices;
                 for (QPoint &p : local)
@@ -619,7 +639,8 @@ bool drawShapes(Canvas &canvas, const RenderState &state, const PartsDataSet &pa
                 m.setBrushColour(colours::Black);
                 m.polygon(local);
             }
-            applyTint(canvas.image(), mask.image, mask.origin, tintArea(minX, minY, maxX, maxY, s, imageRect), st.tint);
+            if (!mask.image.isNull())
+                applyTint(canvas.image(), mask.image, mask.origin, area, st.tint);
             clipToField();
         } else {
             clipToField();

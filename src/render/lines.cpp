@@ -61,7 +61,9 @@ QPointF unitStep(double theta, bool forward)
 
 void drawPassBody(Canvas &canvas, QPointF a, QPointF b, QPointF u, double length, double s)
 {
-    const int w = roundHalfEven(3 * s);
+    // Below scale 1/6 the dash would round to nothing and the walk along the
+    // line would never advance: a dash is at least one pixel.
+    const int w = std::max(1, roundHalfEven(3 * s));
     if (2 * w >= length) {
         stroke(canvas, a, b);
         return;
@@ -89,6 +91,8 @@ void drawDribbleBody(Canvas &canvas, QPointF a, QPointF b, QPointF u, double len
     double travelled = 0;
     double lastCentre = -1;
     bool firstHalf = true;
+    // At least a pixel per half wave, so tiny scales end in a few steps.
+    const double halfWave = std::max(1.0, 4 * s);
     // Each round draws a whole wave, its halves only while there is room for
     // them before the straight end piece.
     do {
@@ -100,7 +104,7 @@ void drawDribbleBody(Canvas &canvas, QPointF a, QPointF b, QPointF u, double len
             drawWaveArc(canvas, centre.x(), centre.y(), r, firstHalf ? k : k + 180, firstHalf ? k + 180 : k + 360);
             firstHalf = !firstHalf;
             lastCentre = along;
-            travelled += 4 * s;
+            travelled += halfWave;
         }
     } while (travelled < length - 16 * s);
     stroke(canvas, lastCentre < 0 ? a : a + (lastCentre + 2 * s) * u, b);

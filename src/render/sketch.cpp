@@ -194,6 +194,10 @@ bool getSmoothImage(QImage &image, const RenderState &appearance, const Sequence
     RenderState state = appearance;
     state.smoothing = false;
     const QSize big = sketchImageSize(s * factor);
+    // At large scales a high factor would need gigabytes for little gain;
+    // beyond the bound the caller lowers the factor.
+    if (factor > 1 && qint64(big.width()) * big.height() * 4 > kMaxSmoothWorkPixels)
+        return false;
     QImage work(big * 2, QImage::Format_RGB32);
     if (work.isNull())
         return false;

@@ -42,7 +42,9 @@ void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequence
 // The same drawing supersampled by `factor` (1, 2, 4 or 8): rendered at twice
 // the factor and halved step by step to Round(369 s) x Round(465 s), with a
 // black frame. Symbol smoothing is off meanwhile. Returns false, leaving
-// `image` alone, when the work images cannot be had (memory).
+// `image` alone, when the work images cannot be had (memory), or when a
+// factor above 1 would need a work image of more than kMaxSmoothWorkPixels.
+constexpr qint64 kMaxSmoothWorkPixels = 48LL * 1024 * 1024;
 bool getSmoothImage(QImage &image, const RenderState &state, const SequenceDataSet &sequences,
                     const PartsDataSet &parts, double s, int factor, int sequenceNumber);
 

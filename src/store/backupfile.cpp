@@ -2,10 +2,10 @@
 
 #include "store/linefile.h"
 #include "store/playfile.h"
+#include "store/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pitchlore {
 
@@ -31,23 +31,24 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     // disturb the walk).
     std::vector<PlayRow> rows;
     for (const PlayRow &row : t.PlayDataSet) {
-        if (!options.category || row.Category == *options.category)
+        if (!options.category || row.Category.compare(*options.category, Qt::CaseInsensitive) == 0)
             rows.push_back(row);
     }
+    // An empty category backup is almost always a mistyped category; the
+    // file it names is left alone.
+    if (options.category && rows.empty())
+        return failure(QStringLiteral("no plays in category ") + *options.category);
     const int total = int(rows.size());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    const auto write = [&](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
+    SafeFile file(path);
+    if (Status s = file.open(); !s)
+        return failure(s.message());
 
     LineWriter head;
     head.line(kVersionLine07);
     head.keyed(QLatin1StringView("Backup   = "), total);
-    if (!write(head.bytes())) {
-        file.cancelWriting();
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    }
+    if (Status s = file.write(head.bytes()); !s)
+        return failure(s.message());
 
     for (const PlayRow &row : rows) {
         const PlayKey key = row.key();
@@ -56,14 +57,12 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
             result.unreadable.append(row.Drillname);
         LineWriter out;
         writePlayBlock(out, t, key, row.Playtype, row.Category, row.Drillname);
-        if (!write(out.bytes())) {
-            file.cancelWriting();
-            return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-        }
+        if (Status s = file.write(out.bytes()); !s)
+            return failure(s.message());
         ++result.written;
         result.last = key;
         if (options.progress && options.progress(result.written, total)) {
-            file.cancelWriting();
+            file.cancel();
             result.ok = false;
             result.cancelled = true;
             return result;
@@ -73,21 +72,21 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     // The previous whole-database backup is kept one generation back.
     const QString older = olderBackupPath(path);
     bool kept = false;
-    if (!options.category && QFileInfo::exists(path) && older != path) {
-        if (QFileInfo::exists(older) && !QFile::remove(older)) {
-            file.cancelWriting();
-            return failure(QStringLiteral("Cannot remove ") + older);
-        }
-        if (!QFile::rename(path, older)) {
-            file.cancelWriting();
-            return failure(QStringLiteral("Cannot rename %1 to %2").arg(path, older));
-        }
+    const auto keepOlder = [&]() -> Status {
+        if (options.category || !QFileInfo::exists(path) || older == path)
+            return {};
+        if (QFileInfo::exists(older) && !QFile::remove(older))
+            return Status::error(Status::Code::WriteFailed, QStringLiteral("Cannot remove ") + older);
+        if (!QFile::rename(path, older))
+            return Status::error(Status::Code::WriteFailed,
+                                 QStringLiteral("Cannot rename %1 to %2").arg(path, older));
         kept = true;
-    }
-    if (!file.commit()) {
+        return {};
+    };
+    if (Status s = file.commit(keepOlder); !s) {
         if (kept)
             QFile::rename(older, path);
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return failure(s.message());
     }
     return result;
 }

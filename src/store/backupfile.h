@@ -15,7 +15,9 @@ namespace pitchlore {
 
 struct BackupOptions
 {
-    // Only the plays of this category, whatever their type (compared exactly).
+    // Only the plays of this category, whatever their type (compared without
+    // regard to case, as the catalogue compares keys). A category without
+    // plays is an error and writes nothing.
     std::optional<QString> category;
     // Called after each play with (written, total); returning true cancels
     // the backup (an existing file is then left as it was).

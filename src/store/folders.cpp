@@ -135,7 +135,12 @@ QString temporaryFolder()
 
 QString documentsFolder()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A documents folder that does not exist is no fallback: saving there can
+    // only fail, and a file dialog opened on it proposes a broken path.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return QString();
+    return withSlash(QFileInfo(path).absoluteFilePath());
 }
 
 QString localAppDataFolder()

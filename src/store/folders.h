@@ -27,7 +27,7 @@ bool isFolderWritable(const QString &folder, DiskAccess access = DiskAccess::Rea
 // The platform folders, each ending with "/" (empty when there is none).
 QString programFolder();       // shipped read-only data ($PITCHLORE_PROGRAM_FOLDER when set)
 QString temporaryFolder();     // system temporary folder, else the program folder
-QString documentsFolder();     // XDG documents folder
+QString documentsFolder();     // XDG documents folder, when it exists
 QString localAppDataFolder();  // $XDG_DATA_HOME (~/.local/share)
 QString commonAppDataFolder(); // first entry of $XDG_DATA_DIRS (/usr/local/share)
 QString commonDocumentsFolder(); // none on Linux: the candidate simply drops out

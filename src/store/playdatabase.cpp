@@ -1,12 +1,15 @@
 #include "store/playdatabase.h"
 
 #include "store/names.h"
+#include "store/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,19 +58,131 @@ PlayDatabase::PlayDatabase(Tables &tables, const QString &playFolder)
         mPlayFolder += u'/';
 }
 
+PlayDatabase::~PlayDatabase() = default;
+
 QString PlayDatabase::pairName(const PlayKey &key)
 {
     return pathPart(key.Playtype) + u'_' + pathPart(key.Category);
 }
 
+QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, bool folders) const
+{
+    if (existsOnDisk(folder + name))
+        return name;
+    if (folders) {
+        // Few entries (one per type and category): listed each time.
+        const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &d : dirs) {
+            if (d.compare(name, Qt::CaseInsensitive) == 0)
+                return d;
+        }
+        return name;
+    }
+    auto it = mFileNames.find(folder);
+    if (it == mFileNames.end()) {
+        QHash<QString, QString> names;
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        for (const QString &f : files)
+            names.insert(f.toLower(), f);
+        it = mFileNames.insert(folder, names);
+    }
+    const QString found = it->value(name.toLower());
+    // A file removed since the listing does not count.
+    return !found.isEmpty() && existsOnDisk(folder + found) ? found : name;
+}
+
+QString PlayDatabase::pairPath(const PlayKey &key) const
+{
+    return dataFolder() + nameOnDisk(dataFolder(), pairName(key), true) + u'/';
+}
+
 QString PlayDatabase::playFilePath(const PlayKey &key) const
 {
-    return dataFolder() + pairName(key) + u'/' + pathPart(key.Drillname) + QStringLiteral(".dat");
+    const QString folder = pairPath(key);
+    return folder + nameOnDisk(folder, pathPart(key.Drillname) + QStringLiteral(".dat"), false);
 }
 
 QString PlayDatabase::playBackupPath(const PlayKey &key) const
 {
-    return dataFolder() + pairName(key) + u'/' + pathPart(key.Drillname) + QStringLiteral(".~at");
+    QString path = playFilePath(key);
+    path.replace(path.size() - 4, 4, QStringLiteral(".~at"));
+    return path;
+}
+
+Status PlayDatabase::checkKey(const PlayKey &key)
+{
+    QString shown = key.Drillname;
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'?';
+    }
+    const auto refuse = [&](const QString &why) {
+        return Status::error(Status::Code::Invalid,
+                             QStringLiteral("The play \"%1\" cannot be stored: %2").arg(shown, why));
+    };
+    struct Part
+    {
+        const QString &text;
+        const char *what;
+        int width;
+    };
+    const Part parts[] = {{key.Playtype, "type", 25}, {key.Category, "category", 25}, {key.Drillname, "name", 50}};
+    for (const Part &p : parts) {
+        // A control character cuts or shifts the path (NUL ends it) and breaks
+        // the line structure of every file the play goes into.
+        if (std::any_of(p.text.begin(), p.text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+            return refuse(QStringLiteral("its %1 holds a control character").arg(QLatin1String(p.what)));
+        if (pathPart(p.text).trimmed().isEmpty())
+            return refuse(QStringLiteral("its %1 is empty").arg(QLatin1String(p.what)));
+        if (p.text.size() > p.width)
+            return refuse(QStringLiteral("its %1 is longer than %2 characters").arg(QLatin1String(p.what)).arg(p.width));
+    }
+    return {};
+}
+
+Status PlayDatabase::lock(int waitMs)
+{
+    if (mLockDepth > 0) {
+        ++mLockDepth;
+        return {};
+    }
+    auto lockFile = std::make_unique<QLockFile>(lockFilePath());
+    // A lock left by a process that died is taken over at once (QLockFile
+    // checks the process); one that lives is stolen only after a day.
+    lockFile->setStaleLockTime(24 * 60 * 60 * 1000);
+    errno = 0;
+    if (!lockFile->tryLock(waitMs)) {
+        const int err = errno;
+        if (lockFile->error() == QLockFile::LockFailedError)
+            return Status::error(Status::Code::Busy,
+                                 QStringLiteral("The play folder %1 is busy: another program is writing to it")
+                                     .arg(mPlayFolder));
+        return Status::error(Status::Code::WriteFailed,
+                             QStringLiteral("Cannot write %1: %2").arg(lockFilePath(), systemReason({}, err)));
+    }
+    mLock = std::move(lockFile);
+    mLockDepth = 1;
+    // Another writer may have changed the folder before we got the lock.
+    mFileNames.clear();
+    return {};
+}
+
+void PlayDatabase::unlock()
+{
+    if (mLockDepth > 0 && --mLockDepth == 0)
+        mLock.reset();
+}
+
+PlayDatabase::WriteLock::WriteLock(PlayDatabase &db, int waitMs)
+    : mDb(db)
+    , mStatus(db.lock(waitMs))
+{
+}
+
+PlayDatabase::WriteLock::~WriteLock()
+{
+    if (mStatus)
+        mDb.unlock();
 }
 
 StoreResult PlayDatabase::checkdir(const QString &pair) const
@@ -104,19 +219,24 @@ PlayDatabase::Batch::~Batch()
 
 StoreResult PlayDatabase::storeUnsynced(const QString &path, const QByteArray &bytes)
 {
-    // Written beside its final name and renamed when complete, so a crash
-    // never leaves a half-written ".dat" (the scan ignores the temporary name).
-    const QString temp = path + QStringLiteral(".new~");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    const bool written = file.write(bytes) == bytes.size();
-    const QString why = file.errorString();
+    // Written beside its final name under a name of its own and renamed when
+    // complete, so a crash never leaves a half-written ".dat" (the scan
+    // ignores the temporary name) and no other writer can share it.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(true);
+    errno = 0;
+    if (!file.open())
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, systemReason(file.errorString(), errno)));
+    errno = 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QString why = systemReason(file.errorString(), errno);
     file.close();
-    if (!written || !QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, written ? QStringLiteral("cannot rename") : why));
-    }
+    if (!written)
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, why));
+    errno = 0;
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    file.setAutoRemove(false);
     mBatchWrote = true;
     return {};
 }
@@ -126,56 +246,59 @@ StoreResult PlayDatabase::storeSafely(const QString &path, const QByteArray &byt
 {
     if (mBatchDepth > 0 && std::none_of(retire.begin(), retire.end(), [](const auto &r) { return existsOnDisk(r.first); }))
         return storeUnsynced(path, bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, why));
-    }
-    // Make sure the bytes are on the disk before the current file is retired:
-    // some file systems report a full disk only here.
-    if (::fdatasync(file.handle()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, why));
-    }
+    SafeFile file(path);
+    if (Status s = file.open(); !s)
+        return failure(s.message());
+    if (Status s = file.write(bytes); !s)
+        return failure(s.message());
 
     QList<std::pair<QString, QString>> retired;
     const auto undo = [&]() {
         for (auto it = retired.crbegin(); it != retired.crend(); ++it)
             QFile::rename(it->second, it->first);
     };
-    for (const auto &[dat, backup] : retire) {
-        if (!existsOnDisk(dat))
-            continue;
-        if (existsOnDisk(backup) && !QFile::remove(backup)) {
-            undo();
-            file.cancelWriting();
-            return failure(QStringLiteral("Cannot write %1: cannot remove %2").arg(path, backup));
+    // Runs once the new bytes are on the disk, just before they take the
+    // file's place.
+    const auto retireOld = [&]() -> Status {
+        for (const auto &[dat, backup] : retire) {
+            if (!existsOnDisk(dat))
+                continue;
+            if (existsOnDisk(backup) && !QFile::remove(backup)) {
+                undo();
+                return Status::error(Status::Code::WriteFailed,
+                                     QStringLiteral("Cannot write %1: cannot remove %2").arg(path, backup));
+            }
+            if (!QFile::rename(dat, backup)) {
+                undo();
+                return Status::error(Status::Code::WriteFailed,
+                                     QStringLiteral("Cannot write %1: cannot rename %2 to %3").arg(path, dat, backup));
+            }
+            retired.append({dat, backup});
         }
-        if (!QFile::rename(dat, backup)) {
-            undo();
-            file.cancelWriting();
-            return failure(QStringLiteral("Cannot write %1: cannot rename %2 to %3").arg(path, dat, backup));
-        }
-        retired.append({dat, backup});
-    }
-    if (!file.commit()) {
+        return {};
+    };
+    if (Status s = file.commit(retireOld); !s) {
         undo();
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return failure(s.message());
     }
     return {};
 }
 
-StoreResult PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey)
+StoreResult PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates)
 {
-    StoreResult dir = checkdir(pairName(key));
+    if (Status s = checkKey(key); !s)
+        return failure(s.message());
+    const WriteLock lock(*this, kStoreLockWaitMs);
+    if (!lock.status())
+        return failure(lock.status().message());
+    // The pair folder as it exists on disk, in whatever case.
+    QString pair = pairPath(key);
+    pair.chop(1);
+    StoreResult dir = checkdir(pair.mid(dataFolder().size()));
     if (!dir.ok)
         return dir;
     bool lossless = true;
-    const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &lossless);
+    const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &lossless, dates);
     const QString path = playFilePath(key);
     QList<std::pair<QString, QString>> retire;
     // The old file first: on a file system that ignores case the old and the
@@ -185,21 +308,30 @@ StoreResult PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey)
     retire.append({path, playBackupPath(key)});
     StoreResult r = storeSafely(path, bytes, retire);
     r.lossless = lossless;
+    if (r.ok) {
+        const QFileInfo info(path);
+        const auto names = mFileNames.find(info.path() + u'/');
+        if (names != mFileNames.end())
+            names->insert(info.fileName().toLower(), info.fileName());
+    }
     return r;
 }
 
-StoreResult PlayDatabase::DBUpdate(const PlayKey &key)
+StoreResult PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
 {
-    return store(key, nullptr);
+    return store(key, nullptr, dates);
 }
 
 StoreResult PlayDatabase::updateName(const PlayKey &oldKey, const PlayKey &newKey)
 {
-    return store(newKey, &oldKey);
+    return store(newKey, &oldKey, PlayDates::Changed);
 }
 
 StoreResult PlayDatabase::DeletePlay(const PlayKey &key)
 {
+    const WriteLock lock(*this, kStoreLockWaitMs);
+    if (!lock.status())
+        return failure(lock.status().message());
     const QString path = playFilePath(key);
     const QString backup = playBackupPath(key);
     if (!existsOnDisk(path))
@@ -232,6 +364,7 @@ void PlayDatabase::FillPlayDataset()
             rows.push_back(std::move(*row));
         }
     }
+    mFileNames.clear();
     // assign keeps the first row of each key: the one of the folder listed last.
     mTables.PlayDataSet.assign(std::move(rows));
     mTables.PlayDataSet.sortByKey();

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "store/playfile.h"
+#include "store/status.h"
 #include "store/tables.h"
 
+#include <QHash>
 #include <QString>
+
+#include <memory>
+
+class QLockFile;
 
 namespace pitchlore {
 
@@ -34,12 +40,23 @@ class PlayDatabase
 public:
     // playFolder: the play folder (with or without a trailing '/').
     PlayDatabase(Tables &tables, const QString &playFolder);
+    ~PlayDatabase();
 
     QString playFolder() const { return mPlayFolder; }
     QString dataFolder() const { return mPlayFolder + QStringLiteral("data/"); }
 
+    // The one place a key becomes a file path. Each part as it reads back
+    // from the file, without the characters a file name cannot hold; a folder
+    // or file that already exists under the same name in another case is
+    // that play's file (keys compare without regard to case), so a replace
+    // replaces it instead of writing a second file beside it.
     QString playFilePath(const PlayKey &key) const;
     QString playBackupPath(const PlayKey &key) const;
+    // Why a key cannot be stored, naming the play: a control character
+    // (NUL, tab, line end ...), a part that is empty or blank once it is a
+    // file name, or a part longer than the catalogue holds (type and
+    // category 25 characters, name 50). Ok when it can. Every store checks it.
+    static Status checkKey(const PlayKey &key);
     // The folder name of a (type, category) pair, "T_C".
     static QString pairName(const PlayKey &key);
 
@@ -48,8 +65,10 @@ public:
     StoreResult checkdir(const QString &pair) const;
 
     // Stores the current play as the file of key; the previous file becomes
-    // its ".~at". The catalogue is not changed.
-    StoreResult DBUpdate(const PlayKey &key);
+    // its ".~at". The catalogue is not changed. The creation date in the
+    // catalogue row is kept; Moddate becomes now unless dates is Kept (an
+    // import stores a play nobody changed).
+    StoreResult DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
     // Stores the current play under newKey (information from newKey's
     // catalogue row) and turns the file of oldKey into its ".~at".
     StoreResult updateName(const PlayKey &oldKey, const PlayKey &newKey);
@@ -81,6 +100,28 @@ public:
     // whole batch is flushed once when it closes. A restore of a thousand
     // plays then costs one flush instead of a thousand, while a play that
     // replaces an existing file is still written with the full safe path.
+    // The folder lock. Writers that change the play folder (the program,
+    // the command-line tool) hold it while they write, so two of them never
+    // interleave: a second writer waits up to waitMs, then gets a Busy
+    // status. Holds nest within one database; every store takes it for its
+    // own duration when nobody holds it yet.
+    class WriteLock
+    {
+    public:
+        explicit WriteLock(PlayDatabase &db, int waitMs = kLockWaitMs);
+        ~WriteLock();
+        WriteLock(const WriteLock &) = delete;
+        WriteLock &operator=(const WriteLock &) = delete;
+        const Status &status() const { return mStatus; }
+
+    private:
+        PlayDatabase &mDb;
+        Status mStatus;
+    };
+    static constexpr int kLockWaitMs = 30000;
+    static constexpr int kStoreLockWaitMs = 10000;
+    QString lockFilePath() const { return mPlayFolder + QStringLiteral(".pitchlore-lock"); }
+
     class Batch
     {
     public:
@@ -101,10 +142,22 @@ private:
     // and puts the new file in place.
     StoreResult storeSafely(const QString &path, const QByteArray &bytes,
                             const QList<std::pair<QString, QString>> &retire);
-    StoreResult store(const PlayKey &key, const PlayKey *oldKey);
+    StoreResult store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates);
+
+    Status lock(int waitMs);
+    void unlock();
+    // The name an entry of folder has on disk when one matches name without
+    // regard to case; name itself otherwise.
+    QString nameOnDisk(const QString &folder, const QString &name, bool folders) const;
+    QString pairPath(const PlayKey &key) const;
 
     Tables &mTables;
     QString mPlayFolder;
+    std::unique_ptr<QLockFile> mLock;
+    int mLockDepth = 0;
+    // Lower-case file name -> name on disk, per pair folder; filled on demand,
+    // dropped at each scan and lock.
+    mutable QHash<QString, QHash<QString, QString>> mFileNames;
     int mBatchDepth = 0;
     bool mBatchWrote = false;
 };

@@ -5,6 +5,7 @@
 #include "richtext/textops.h"
 #include "store/elementtypes.h"
 #include "store/names.h"
+#include "store/safefile.h"
 #include "store/tagallocator.h"
 
 #include <QBuffer>
@@ -205,7 +206,7 @@ private:
 };
 
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
-                const QString &category, const QString &name, const QString &date)
+                const QString &category, const QString &name)
 {
     BlockWriter w(out, keyed);
     out.line(kIntro);
@@ -223,8 +224,8 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     w.text(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
     w.text(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
     w.text(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
-    w.text(QLatin1StringView("Credate  = "), date);
-    w.text(QLatin1StringView("Moddate  = "), date);
+    w.text(QLatin1StringView("Credate  = "), oneLine(info.Credate));
+    w.text(QLatin1StringView("Moddate  = "), oneLine(info.Moddate));
     w.text(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
     w.text(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
 
@@ -268,12 +269,21 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
 
 } // namespace
 
-QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless)
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
+                         PlayDates dates)
 {
     LineWriter out;
     out.reserve(64 * 1024);
     out.line(kVersionLine07);
-    writeBlock(out, false, t, infoRow(t, key), key.Playtype, key.Category, key.Drillname, dateText(now));
+    PlayRow info = infoRow(t, key);
+    // A play keeps the creation date it has; only a change moves Moddate.
+    if (dates != PlayDates::AsRead) {
+        if (info.Credate.trimmed().isEmpty())
+            info.Credate = dateText(now);
+        if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
+            info.Moddate = dateText(now);
+    }
+    writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     if (lossless)
         *lossless = out.lossless();
     return out.takeBytes();
@@ -282,8 +292,8 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
 void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
                     const QString &category, const QString &name)
 {
-    // The keyed dialect carries no dates.
-    writeBlock(out, true, t, infoRow(t, key), type, category, name, QString());
+    // The play's own dates travel with it (empty when it has none yet).
+    writeBlock(out, true, t, infoRow(t, key), type, category, name);
 }
 
 QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)
@@ -299,23 +309,15 @@ QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless
 
 WriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, why)};
-    }
-    if (!file.commit())
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    if (const Status s = saveFileSafely(path, bytes); !s)
+        return {false, s.message()};
     return {};
 }
 
 WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t)
 {
     bool lossless = true;
-    const QByteArray bytes = playDataBytes(t, key, QDateTime::currentDateTime(), &lossless);
+    const QByteArray bytes = playDataBytes(t, key, QDateTime::currentDateTime(), &lossless, PlayDates::AsRead);
     WriteResult r = writeFileSafely(path, bytes);
     r.lossless = lossless;
     return r;

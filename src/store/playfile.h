@@ -45,12 +45,18 @@ struct RichTextDefaults
 // ---------------------------------------------------------------------------
 // Writers
 
+// How a write dates the play. Changed (the user changed it): the creation
+// date stays, Moddate becomes now. Kept (an import): both stay, a missing one
+// becomes now, as for a new play. AsRead (a conversion): both exactly as the
+// play has them, empty ones included.
+enum class PlayDates { Changed, Kept, AsRead };
+
 // The current play in the data dialect, version 0.7. The information lines
 // come from the catalogue row of key (zeros and empty texts without one);
-// Credate and Moddate are `now`. lossless is cleared when some character had
-// to be written as '?'.
+// the dates as `dates` says. lossless is cleared when some character had to
+// be written as '?'.
 QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now,
-                         bool *lossless = nullptr);
+                         bool *lossless = nullptr, PlayDates dates = PlayDates::Changed);
 
 // Appends one keyed play block for the current play; type, category and name
 // are the texts written on the three key lines, the information comes from
@@ -72,7 +78,8 @@ struct WriteResult
 // complete). Used for files that keep no backup copy.
 WriteResult writeFileSafely(const QString &path, const QByteArray &bytes);
 
-// storeplay: writes the current play to path in the data dialect. Writes
+// storeplay: writes the current play to path in the data dialect, keeping
+// its dates (the catalogue row of key holds them). Writes
 // through a temporary file; the previous backup copy (".~at") is the business
 // of the database (PlayDatabase::DBUpdate).
 WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t);

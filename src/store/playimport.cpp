@@ -71,7 +71,7 @@ StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
     } else {
         t.PlayDataSet.insert(info);
     }
-    return db.DBUpdate(block.key);
+    return db.DBUpdate(block.key, PlayDates::Kept);
 }
 
 ImportResult failed(ImportResult::Status status, const QString &message, const QString &detail = {})
@@ -147,9 +147,79 @@ ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, Conf
                   : importExchangeFile(db, t, path, resolver, options);
 }
 
+namespace {
+
+bool isDataFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(u"dat", Qt::CaseInsensitive) == 0;
+}
+
+// The steps of every single-play import: a key that cannot be stored is
+// refused, a conflict settled, then readRest reads the rest of the play for
+// the settled key (into t) and the play is stored.
+ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QString &corrupt,
+                           ConflictResolver &resolver, const ImportOptions &options,
+                           const std::function<PlayBlock(const PlayKey &)> &readRest)
+{
+    if (Status s = PlayDatabase::checkKey(key); !s)
+        return failed(ImportResult::Failed, s.message());
+    const Settled settled = settleConflict(db, t, key, resolver, options.allowNewName, nullptr);
+    ImportResult result;
+    if (settled == Settled::Cancel || settled == Settled::Skip) {
+        if (options.done)
+            options.done(key, PlayOutcome::Skipped);
+        return result; // nothing imported
+    }
+    if (options.reading)
+        options.reading(key.Drillname, 1, 1);
+    const PlayBlock block = readRest(key);
+    if (!block.ok())
+        return failed(ImportResult::Corrupt, corrupt, block.detail);
+    if (const StoreResult stored = storeImported(db, t, block); !stored.ok)
+        return failed(ImportResult::Failed, stored.message);
+    result.stored = 1;
+    result.last = block.key;
+    if (options.done)
+        options.done(block.key, settled == Settled::Replace ? PlayOutcome::Replaced : PlayOutcome::Imported);
+    return result;
+}
+
+// A play's own data file (".dat", copied out of another play folder): read
+// as the data file it is, then stored like an imported play.
+ImportResult importDataFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
+                            const ImportOptions &options)
+{
+    Tables read;
+    const PlayDataResult r = readPlayDataFile(path, read, QFileInfo(path).completeBaseName());
+    const QString corrupt = importCorruptMessage(path);
+    if (!r.ok())
+        return failed(r.status == PlayReadStatus::Corrupt ? ImportResult::Corrupt : ImportResult::Failed,
+                      r.status == PlayReadStatus::Corrupt ? corrupt : r.message, r.detail);
+    // The names as any imported name is taken in.
+    const PlayKey key{replacechars(r.header.Playtype), replacechars(r.header.Category),
+                      replacechars(r.header.Drillname)};
+    return importOnePlay(db, t, key, corrupt, resolver, options, [&](const PlayKey &settled) {
+        PlayBlock block;
+        block.key = settled;
+        block.info = r.header;
+        t.SequenceDataSet = std::move(read.SequenceDataSet);
+        t.PartsDataSet = std::move(read.PartsDataSet);
+        return block;
+    });
+}
+
+} // namespace
+
 ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                                 const ImportOptions &options)
 {
+    // Held from the conflict check to the store, so another writer cannot
+    // take the name in between.
+    const PlayDatabase::WriteLock lock(db);
+    if (!lock.status())
+        return failed(ImportResult::Failed, lock.status().message());
+    if (isDataFile(path))
+        return importDataFile(db, t, path, resolver, options);
     QFile file(path);
     std::optional<LineReader> reader;
     int version = -1;
@@ -165,26 +235,10 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     PlayBlockHead head = readPlayBlockHead(in);
     if (head.status != BlockStatus::Ok)
         return failed(ImportResult::Corrupt, corrupt, head.detail);
-
-    const Settled settled = settleConflict(db, t, head.key, resolver, options.allowNewName, nullptr);
-    ImportResult result;
-    if (settled == Settled::Cancel || settled == Settled::Skip) {
-        if (options.done)
-            options.done(head.key, PlayOutcome::Skipped);
-        return result; // nothing imported
-    }
-    if (options.reading)
-        options.reading(head.key.Drillname, 1, 1);
-    const PlayBlock block = readPlayBlockBody(in, version, head, t, options.fonts);
-    if (!block.ok())
-        return failed(ImportResult::Corrupt, corrupt, block.detail);
-    if (const StoreResult stored = storeImported(db, t, block); !stored.ok)
-        return failed(ImportResult::Failed, stored.message);
-    result.stored = 1;
-    result.last = block.key;
-    if (options.done)
-        options.done(block.key, settled == Settled::Replace ? PlayOutcome::Replaced : PlayOutcome::Imported);
-    return result;
+    return importOnePlay(db, t, head.key, corrupt, resolver, options, [&](const PlayKey &settled) {
+        head.key = settled;
+        return readPlayBlockBody(in, version, head, t, options.fonts);
+    });
 }
 
 ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
@@ -192,6 +246,11 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
 {
     ImportResult result;
     result.backup = true;
+    // The whole restore is one writer: a second one waits, so the two never
+    // mix files and each sees the plays the other stored.
+    const PlayDatabase::WriteLock lock(db);
+    if (!lock.status())
+        return failed(ImportResult::Failed, lock.status().message());
     QFile file(path);
     std::optional<LineReader> reader;
     int version = -1;
@@ -226,6 +285,13 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
             return corrupt(QStringLiteral("7"), head.detail);
         if (head.status != BlockStatus::Ok)
             return corrupt({}, head.detail);
+        // A key that cannot be stored ends the restore before anything of the
+        // play is written, like any other play that cannot be stored.
+        if (Status s = PlayDatabase::checkKey(head.key); !s) {
+            result.status = ImportResult::Failed;
+            result.message = s.message();
+            return result;
+        }
 
         const Settled settled =
             settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered);

@@ -1,11 +1,12 @@
 #include "store/settingsfiles.h"
 
+#include "store/safefile.h"
+
 #include "store/folders.h"
 #include "store/settings.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -167,14 +168,12 @@ bool readDocument(const QString &path, SettingsKind kind, ReadRow readRow, QStri
     return true;
 }
 
-// Writes a whole document through QSaveFile.
+// Writes a whole document safely (built in memory, then written and synced).
 template<class WriteRows>
 QString writeDocument(const QString &path, SettingsKind kind, WriteRows writeRows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
@@ -184,8 +183,10 @@ QString writeDocument(const QString &path, SettingsKind kind, WriteRows writeRow
     writeRows(xml);
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (xml.hasError())
+        return QStringLiteral("cannot write %1").arg(path);
+    if (const Status s = saveFileSafely(path, bytes); !s)
+        return s.message();
     return QString();
 }
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -300,6 +301,8 @@ TEST(PlayCommands, SaveIntoAFolderWithoutPermissionOffersTheDocumentsFolder)
 {
     ProgramRun run;
     run.seedPlay(kRondo);
+    // The documents folder is a fallback only when it exists.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     Scripted s;
     MainWindow &w = run.start();
     // A "folder" that is a plain file: nobody, not even root, can save there.
@@ -307,7 +310,6 @@ TEST(PlayCommands, SaveIntoAFolderWithoutPermissionOffersTheDocumentsFolder)
     writeAll(locked, "not a folder");
     const QString documents = w.folders().documents;
     ASSERT_FALSE(documents.isEmpty());
-    QDir().mkpath(documents);
     s.files = {locked + QStringLiteral("/rondo.kvt"), documents + QStringLiteral("rondo.kvt")};
     run.answers = {QMessageBox::Yes};
     w.savePlay();
@@ -315,6 +317,51 @@ TEST(PlayCommands, SaveIntoAFolderWithoutPermissionOffersTheDocumentsFolder)
     EXPECT_TRUE(run.messages.last().startsWith(QStringLiteral("rondo.kvt\rYou do not have permission")));
     EXPECT_EQ(s.requests.at(1).fileName, documents + QStringLiteral("rondo.kvt"));
     EXPECT_TRUE(QFile::exists(documents + QStringLiteral("rondo.kvt")));
+}
+
+TEST(PlayCommands, SaveWithoutADocumentsFolderProposesAbsolutePathsAndOffersNoFallback)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    ASSERT_FALSE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    Scripted s;
+    MainWindow &w = run.start();
+    EXPECT_TRUE(w.folders().documents.isEmpty());
+    const QString locked = run.programFolder() + QStringLiteral("locked");
+    writeAll(locked, "not a folder");
+    const QString good = run.programFolder() + QStringLiteral("rondo.kvt");
+    s.files = {locked + QStringLiteral("/rondo.kvt"), good};
+    w.savePlay();
+    ASSERT_EQ(s.requests.size(), 2);
+    for (const FileRequest &r : s.requests)
+        EXPECT_TRUE(r.folder.isEmpty() || QDir::isAbsolutePath(r.folder)) << r.folder.toStdString();
+    EXPECT_TRUE(QDir::isAbsolutePath(s.requests.at(1).folder)) << s.requests.at(1).folder.toStdString();
+    ASSERT_FALSE(run.messages.isEmpty());
+    EXPECT_TRUE(run.messages.last().endsWith(
+        QStringLiteral("Please change to another folder or see the administrator to obtain permission")));
+    EXPECT_TRUE(QFile::exists(good));
+}
+
+TEST(PlayCommands, APlayThatIsOnlyLookedAtIsNeverWritten)
+{
+    ProgramRun run;
+    run.seedPlay(kRondo, {false, false});
+    const QByteArray before = readAll(run.playFile(kRondo));
+    bool addPlayShown = false;
+    MainWindow &w = run.start([&](AddPlayDialog &) {
+        addPlayShown = true;
+        return false; // cancelled
+    });
+    ASSERT_TRUE(w.currentPlay().matches(kRondo));
+    // Its text shown on the text tab and left again, "New Play..." opened and
+    // cancelled, then Exit: nothing of it was changed, so nothing is written.
+    w.tabs()->setCurrentIndex(MainWindow::TextTab);
+    w.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    w.newPlay();
+    EXPECT_TRUE(addPlayShown);
+    w.close();
+    EXPECT_EQ(readAll(run.playFile(kRondo)), before);
+    EXPECT_FALSE(QFile::exists(run.backupFile(kRondo)));
 }
 
 TEST(PlayCommands, OpenImportsWithTheConflictDialogAndRefusesTextOutsideTheTextTab)

@@ -21,7 +21,8 @@ TEST(CliDump, DataFileAsJsonWithMembersInTheirOrder)
         "{\"Playtype\":\"Drill\",\"Category\":\"Passing\",\"Drillname\":\"Triangle \u00e9\","
         "\"Intro\":\"A warm-up for the\\r\\nwhole team\",\"Quality\":3,\"Nrplayers\":8,\"Nrballs\":2,"
         "\"Agegroup\":12,\"Hide\":0,\"Subcat1\":\"Short\",\"Subcat2\":\"Wide\",\"Subcat3\":\"\","
-        "\"Createdby\":\"Coach K\",\"sequences\":[{\"Sequence\":1,\"Animationonly\":false,\"Drawingnr\":1,"
+        "\"Createdby\":\"Coach K\",\"Credate\":\"2026-12-13 08:00:00\",\"Moddate\":\"2026-12-13 09:00:00\","
+        "\"Drilltime\":\"20 min\",\"Extra1\":\"spare\",\"sequences\":[{\"Sequence\":1,\"Animationonly\":false,\"Drawingnr\":1,"
         "\"Text\":\"{\\\\rtf1")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(

@@ -68,7 +68,7 @@ TEST(CliImport, BackupWithExistingPlaysAndACorruptBackup)
     writeAll(cut, bytes.left(bytes.indexOf("Playname = Beta") + 150));
     const auto broken = runCli({"import", cut, "--into", fresh.path()});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_TRUE(broken.err.contains("Importfile " + cut + " is corrupt")) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains("pitchlore-cli: " + cut + " is corrupt: ")) << broken.err.toStdString();
     EXPECT_EQ(broken.out, QStringLiteral("imported\tDrill\tPassing\tAlpha\n"));
     EXPECT_EQ(runCli({"scan", fresh.path()}).out, QStringLiteral("Drill\tPassing\tAlpha\n"));
 }

@@ -56,15 +56,21 @@ TEST(CliInfo, FreshHomeShowsTheFoldersAndWritesNothing)
     ASSERT_EQ(lines.size(), names.size()) << r.out.toStdString();
     for (qsizetype i = 0; i < names.size(); ++i)
         EXPECT_TRUE(lines[i].startsWith(names[i] + ": ")) << lines[i].toStdString();
-    for (qsizetype i = 0; i + 1 < names.size(); ++i)
-        EXPECT_TRUE(lines[i].endsWith('/')) << lines[i].toStdString();
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        if (names[i] != "documents folder")
+            EXPECT_TRUE(lines[i].endsWith('/')) << lines[i].toStdString();
+    }
     EXPECT_EQ(valueOf(lines, "program folder"), home.file("program/"));
-    EXPECT_EQ(valueOf(lines, "documents folder"), home.file("Documents/"));
+    // A documents folder that does not exist is no folder to offer.
+    EXPECT_EQ(valueOf(lines, "documents folder"), "");
     EXPECT_EQ(valueOf(lines, "default data folder"), home.dataFolder());
     EXPECT_EQ(valueOf(lines, "control folder"), home.dataFolder());
     EXPECT_EQ(valueOf(lines, "play folder"), home.dataFolder());
     EXPECT_EQ(valueOf(lines, "start counter"), "0");
     EXPECT_EQ(home.snapshot(), before);
+
+    ASSERT_TRUE(QDir().mkpath(home.file("Documents")));
+    EXPECT_EQ(valueOf(runCli({"info"}).lines(), "documents folder"), home.file("Documents/"));
 }
 
 TEST(CliInfo, ShowsTheStartCounterAndThePlayFolderTheProgramWouldUse)

@@ -361,6 +361,38 @@ TEST(FieldShapes, TintStaysInsideTheField)
     EXPECT_EQ(at(img, 30, 130), colours::Black);
 }
 
+// Shapes whose box is far beyond the picture (coordinates from a file): the
+// mask is cut to the picture before it is made, so a 64K-wide ellipse costs
+// no more than a small one, and the tint inside the field is the same as a
+// whole mask gives.
+TEST(FieldShapes, ShapesFarLargerThanThePictureTintOnlyThePicture)
+{
+    for (const char *type : {"ellipse", "polygon"}) {
+        SCOPED_TRACE(type);
+        Field f;
+        if (QLatin1String(type) == QLatin1String("ellipse")) {
+            PartRow e = shape(2, "ellipse", -32768, -32768, 32767, 32767);
+            e.transparent = 1;
+            e.thickness = e.rotation = e.arrow = 1;
+            f.parts.insert(e);
+        } else {
+            const int corners[][2] = {{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}};
+            for (int i = 0; i < 4; ++i) {
+                PartRow v = shape(2 + i, i == 3 ? "ppoly" : "poly", corners[i][0], corners[i][1]);
+                v.transparent = 1;
+                v.thickness = v.rotation = v.arrow = 1;
+                f.parts.insert(v);
+            }
+        }
+        const QImage &img = f.draw(5, 1);
+        // Every pixel of the field is inside the shape: all tinted black.
+        EXPECT_EQ(at(img, 1, 1), colours::Black);
+        EXPECT_EQ(at(img, 150, 130), colours::Black);
+        EXPECT_EQ(at(img, 250, 330), colours::Black);
+        EXPECT_EQ(at(img, 367, 463), colours::Black);
+    }
+}
+
 TEST(FieldShapes, NoShapesNoDrawingNumber)
 {
     PartsDataSet parts;

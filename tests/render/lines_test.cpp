@@ -267,3 +267,31 @@ TEST(Shots, SecondLineJoinsRunParallelToTheFirst)
     // Already parallel.
     EXPECT_EQ(alignShotJoint({0, 3}, {10, 6}, {0, 0}, {10, 3}), QPoint(10, 6));
 }
+
+// Every line type at scales down to 0.01 finishes: each walk along a line
+// advances by at least a pixel however small the scale (at 1/6 the dash of a
+// pass used to round to nothing and the walk never ended).
+TEST(LineScales, EveryLineTypeFinishesAtTinyScales)
+{
+    const char *segments[] = {"loop", "ploop", "pass", "ppass", "dribbel", "pdribbel", "screen", "pscreen"};
+    const char *chains[] = {"ploop", "ppass", "pdribbel", "pscreen", "pshot"};
+    for (double scale : {0.01, 0.05, 0.1, 0.15, 0.166, 0.2, 0.3}) {
+        SCOPED_TRACE(scale);
+        for (const char *type : segments) {
+            SCOPED_TRACE(type);
+            Surface s;
+            s.segment(type, 20, 20, 360, 460, 0, scale);
+            if (scale >= 0.1)
+                EXPECT_GT(s.ink(), 0) << "something is drawn";
+        }
+        for (const char *type : chains) {
+            for (int rotation : {0, 1}) {
+                SCOPED_TRACE(type);
+                Surface s;
+                s.chain(type, {{20, 20, 200, 300}, {200, 300, 360, 460}}, 0, rotation, scale);
+                if (scale >= 0.1)
+                    EXPECT_GT(s.ink(), 0) << "something is drawn";
+            }
+        }
+    }
+}

@@ -152,7 +152,7 @@ TEST(Backup, CategoryBackupTakesTheCategoryUnderEveryTypeAndRestoresIt)
     d.store(kA, "a");
     d.store(kC, "gamma text"); // "Passing" under the type "Play" too
     d.store({"Drill", "Shooting", "Delta"}, "d");
-    d.store({"Drill", "passing", "Lower"}, "l"); // another category by exact comparison
+    d.store({"Drill", "passing", "Lower"}, "l"); // the same category: keys ignore case
     const QString path = d.file("passing.bak");
     BackupOptions options;
     options.category = QStringLiteral("Passing");
@@ -162,7 +162,7 @@ TEST(Backup, CategoryBackupTakesTheCategoryUnderEveryTypeAndRestoresIt)
     ScriptedConflictResolver never;
     const ImportResult r = restoreBackup(e.db, e.t, path, never);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_EQ(e.names(), (QStringList{"Drill/Passing/Alpha", "Play/Passing/Gamma"}));
+    EXPECT_EQ(e.names(), (QStringList{"Drill/Passing/Alpha", "Drill/passing/Lower", "Play/Passing/Gamma"}));
     EXPECT_TRUE(never.asked.isEmpty());
     EXPECT_TRUE(e.textOf(kC).contains("gamma text"));
 }

@@ -71,11 +71,15 @@ TEST_F(StartupTest, FoldersEndWithSlashAndLiveUnderTheUsersDataFolder)
     EXPECT_EQ(f.control, dataFolder());
     EXPECT_EQ(f.play, f.data);
     EXPECT_EQ(f.program, home("program/"));
-    EXPECT_EQ(f.documents, home("Documents/"));
     EXPECT_TRUE(f.temporary.endsWith('/'));
     EXPECT_TRUE(QFileInfo(f.data).isDir());
     // The writability probe leaves nothing behind.
     EXPECT_EQ(QDir(home(".local/share")).entryList(QDir::Files), QStringList());
+
+    // The documents folder counts only when it exists.
+    EXPECT_EQ(f.documents, QString());
+    ASSERT_TRUE(QDir().mkpath(home("Documents")));
+    EXPECT_EQ(resolveFolders().folders.documents, home("Documents/"));
 }
 
 TEST_F(StartupTest, ReadOnlyResolutionCreatesNothing)

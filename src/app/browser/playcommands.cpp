@@ -235,6 +235,8 @@ void MainWindow::loadTextFile(const QString &path)
         mEditor->append(line);
     if (!read->richText.isEmpty())
         mTextEditor->showText(read->richText);
+    // Loaded from a file: an edit of the text like any other.
+    mTextEditor->markEdited();
     mSession.setModified();
 }
 

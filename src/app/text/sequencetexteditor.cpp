@@ -295,6 +295,7 @@ void SequenceTextEditor::showText(const QString &sequenceText)
 {
     const QString text = remove_enter(stripBulletMarkers(sequenceText));
     resetFont();
+    mEdit->document()->setModified(false);
     if (text.isEmpty())
         return;
     RunFormat base = runFormatOf(defaultCharFormat(), mEdit->document()->defaultFont());
@@ -305,8 +306,19 @@ void SequenceTextEditor::showText(const QString &sequenceText)
         readRtfIntoDocument(doc, text, base);
         doc->setUndoRedoEnabled(true);
         box->moveCursor(QTextCursor::Start);
+        doc->setModified(false);
     }
     setStyleButtons();
+}
+
+bool SequenceTextEditor::hasEdits() const
+{
+    return mEdit->document()->isModified();
+}
+
+void SequenceTextEditor::markEdited()
+{
+    mEdit->document()->setModified(true);
 }
 
 QString SequenceTextEditor::commitText()
@@ -325,6 +337,7 @@ QString SequenceTextEditor::commitText()
     } while (text != before);
     text.chop(1);
     text += QLatin1String("\\par\\pard }");
+    mEdit->document()->setModified(false);
     return text;
 }
 

@@ -83,6 +83,10 @@ public:
     // The editor's text as it is stored in the sequence; the overview shows
     // it from now on.
     QString commitText();
+    // Whether the user changed the text since it was shown or committed: a
+    // text that was only looked at is not rewritten (its markup would change).
+    bool hasEdits() const;
+    void markEdited();
 
     // The "wingdings 2" family that Alt+digit inserts from; empty when the
     // font is not installed, and then the shortcut does nothing.

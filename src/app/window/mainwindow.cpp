@@ -666,7 +666,7 @@ void MainWindow::Updatetext()
     if (!mReady)
         return;
     const qsizetype i = mTables.SequenceDataSet.find(mSession.sequence());
-    if (i < 0)
+    if (i < 0 || !mTextEditor->hasEdits())
         return;
     const QString text = mTextEditor->commitText();
     const SequenceRow old = mTables.SequenceDataSet.at(i);
