@@ -27,14 +27,15 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     };
 
     db.FillPlayDataset();
-    // The rows to write, in catalogue order (copied: loading a play must not
-    // disturb the walk).
-    std::vector<PlayRow> rows;
+    // The keys to write, in catalogue order (taken first: loading a play must
+    // not disturb the walk).
+    std::vector<PlayKey> keys;
+    keys.reserve(std::size_t(t.PlayDataSet.size()));
     for (const PlayRow &row : t.PlayDataSet) {
         if (!options.category || row.Category == *options.category)
-            rows.push_back(row);
+            keys.push_back(row.key());
     }
-    const int total = int(rows.size());
+    const int total = int(keys.size());
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -49,14 +50,24 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     }
 
-    for (const PlayRow &row : rows) {
-        const PlayKey key = row.key();
+    // The blocks are gathered and handed to the file a megabyte at a time.
+    constexpr qsizetype kPiece = 1024 * 1024;
+    LineWriter out;
+    out.reserve(kPiece + 256 * 1024);
+    const auto flushPiece = [&](qsizetype atLeast) {
+        if (out.bytes().size() < atLeast)
+            return true;
+        const bool ok = write(out.bytes());
+        out.clear();
+        return ok;
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const PlayKey &key = keys[i];
         ClearPlayTables(t);
         if (!db.FillSequenceDataset(key).ok())
-            result.unreadable.append(row.Drillname);
-        LineWriter out;
-        writePlayBlock(out, t, key, row.Playtype, row.Category, row.Drillname);
-        if (!write(out.bytes())) {
+            result.unreadable.append(key.Drillname);
+        writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+        if (!flushPiece(i + 1 == keys.size() ? 0 : kPiece)) {
             file.cancelWriting();
             return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         }

@@ -33,6 +33,9 @@ public:
     // lines that only hold a number).
     bool readLineBytes(QByteArrayView &line);
     bool failed() const { return mFailed; }
+    // True when every line has been read (a reader of bytes in memory, or a
+    // device read to its end).
+    bool atEnd() const { return mEof && mPos >= mBuffer.size(); }
     // Number of lines read so far (the last line read has this number).
     qint64 lineNumber() const { return mLineNumber; }
 
@@ -64,6 +67,8 @@ public:
     QByteArray takeBytes() { return std::move(mBytes); }
     bool lossless() const { return mLossless; }
     void reserve(qsizetype n) { mBytes.reserve(n); }
+    // Empties the bytes (keeping the memory) for the next piece.
+    void clear() { mBytes.resize(0); }
 
 private:
     void append(QStringView text);
