@@ -36,6 +36,9 @@ public:
     // True when every line has been read (a reader of bytes in memory, or a
     // device read to its end).
     bool atEnd() const { return mEof && mPos >= mBuffer.size(); }
+    // Bytes not yet read of what the reader holds (all that is left, for
+    // bytes in memory).
+    qsizetype bytesLeft() const { return mBuffer.size() - mPos; }
     // Number of lines read so far (the last line read has this number).
     qint64 lineNumber() const { return mLineNumber; }
 
@@ -71,7 +74,11 @@ public:
     void clear() { mBytes.resize(0); }
 
 private:
-    void append(QStringView text);
+    // Room for n more bytes at the end; finish() gives back what was not used.
+    char *grow(qsizetype n);
+    void finish(const char *start, const char *end, qsizetype grown);
+    // Writes text as Windows-1252 from out on; returns the end.
+    char *put(char *out, QStringView text);
 
     QByteArray mBytes;
     bool mLossless = true;

@@ -111,6 +111,15 @@ qint16 clampCoordinate(int v)
     return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
 }
 
+// Room for `more` records of `lines` lines each, as far as the input left can
+// hold them (a count in a file is no promise), growing geometrically.
+void reserveParts(PartsDataSet &parts, const LineReader &in, qsizetype more, int lines)
+{
+    const qsizetype want = parts.size() + std::min(more, in.bytesLeft() / std::max(lines, 1));
+    if (want > parts.capacity())
+        parts.reserve(std::max(want, 2 * parts.capacity()));
+}
+
 // Reads the lines of a multi-line value up to the line that starts with
 // endKey (left in `keyLine`). False when the input ends first.
 bool readSection(LineReader &in, QLatin1StringView endKey, QStringList &lines, QString &keyLine)
@@ -538,6 +547,7 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
         const int drawing = seq.Drawingnr;
         seqs.insert(std::move(seq));
 
+        reserveParts(parts, in, m, recordLines);
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
             for (int i = 0; i < recordLines; ++i) {
@@ -738,6 +748,7 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
         tags.beginSequence(s);
         // Values of one record, in order; how many depends on the version.
         const int recordLines = version == 7 ? 18 : version >= 5 ? 12 : version == 4 ? 11 : 6;
+        reserveParts(parts, in, m, recordLines);
         for (int r = 1; r <= m; ++r) {
             // The values of the record's lines (from character 12 on, as
             // keyValue takes them) gathered in one buffer; numbers are read

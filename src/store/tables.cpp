@@ -13,60 +13,60 @@ namespace pitchlore {
 
 void cutToWidths(PlayRow &r)
 {
-    r.Playtype = cutToWidth(r.Playtype, 25);
-    r.Category = cutToWidth(r.Category, 25);
-    r.Drillname = cutToWidth(r.Drillname, 50);
-    r.Subcat1 = cutToWidth(r.Subcat1, 25);
-    r.Subcat2 = cutToWidth(r.Subcat2, 25);
-    r.Subcat3 = cutToWidth(r.Subcat3, 25);
-    r.Createdby = cutToWidth(r.Createdby, 20);
-    r.Credate = cutToWidth(r.Credate, 20);
-    r.Moddate = cutToWidth(r.Moddate, 20);
-    r.Drilltime = cutToWidth(r.Drilltime, 20);
-    r.Extra1 = cutToWidth(r.Extra1, 50);
+    cutInPlace(r.Playtype, 25);
+    cutInPlace(r.Category, 25);
+    cutInPlace(r.Drillname, 50);
+    cutInPlace(r.Subcat1, 25);
+    cutInPlace(r.Subcat2, 25);
+    cutInPlace(r.Subcat3, 25);
+    cutInPlace(r.Createdby, 20);
+    cutInPlace(r.Credate, 20);
+    cutInPlace(r.Moddate, 20);
+    cutInPlace(r.Drilltime, 20);
+    cutInPlace(r.Extra1, 50);
 }
 
 void cutToWidths(SequenceRow &r)
 {
-    r.Extra2 = cutToWidth(r.Extra2, 50);
+    cutInPlace(r.Extra2, 50);
 }
 
 void cutToWidths(PartRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
-    r.tekst = cutToWidth(r.tekst, 255);
-    r.fontname = cutToWidth(r.fontname, 255);
-    r.extra3 = cutToWidth(r.extra3, 25);
-    r.extra4 = cutToWidth(r.extra4, 25);
+    cutInPlace(r.Type, 8);
+    cutInPlace(r.tekst, 255);
+    cutInPlace(r.fontname, 255);
+    cutInPlace(r.extra3, 25);
+    cutInPlace(r.extra4, 25);
 }
 
 void cutToWidths(GraphRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
+    cutInPlace(r.Type, 8);
 }
 
 void cutToWidths(ParamRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
-    r.Htext = cutToWidth(r.Htext, 255);
+    cutInPlace(r.Type, 8);
+    cutInPlace(r.Htext, 255);
 }
 
 void cutToWidths(ControlRow &r)
 {
-    r.Type = cutToWidth(r.Type, 15);
-    r.LoginName = cutToWidth(r.LoginName, 255);
-    r.ComputerName = cutToWidth(r.ComputerName, 255);
-    r.InfoString = cutToWidth(r.InfoString, 255);
-    r.InfoValue = cutToWidth(r.InfoValue, 255);
+    cutInPlace(r.Type, 15);
+    cutInPlace(r.LoginName, 255);
+    cutInPlace(r.ComputerName, 255);
+    cutInPlace(r.InfoString, 255);
+    cutInPlace(r.InfoValue, 255);
 }
 
 void cutToWidths(UndoRow &r)
 {
-    r.Playtype = cutToWidth(r.Playtype, 25);
-    r.Category = cutToWidth(r.Category, 50);
-    r.Drillname = cutToWidth(r.Drillname, 50);
-    r.Action = cutToWidth(r.Action, 10);
-    r.Command = cutToWidth(r.Command, 100);
+    cutInPlace(r.Playtype, 25);
+    cutInPlace(r.Category, 50);
+    cutInPlace(r.Drillname, 50);
+    cutInPlace(r.Action, 10);
+    cutInPlace(r.Command, 100);
     cutToWidths(r.part);
 }
 
