@@ -193,8 +193,9 @@ void registerAll(MedianReporter &reporter)
     }
     reporter.aim("backup growth 10000/1000", "Backup_10000", "Backup_1000", 12);
     reporter.aim("restore growth 10000/1000", "Restore_10000", "Restore_1000", 12);
-    reporter.aim("backup growth 10000/1000 (cpu)", "Backup_10000", "Backup_1000", 12, true);
-    reporter.aim("restore growth 10000/1000 (cpu)", "Restore_10000", "Restore_1000", 12, true);
+    // How the floors themselves grow: the file system's share of any growth.
+    reporter.aim("backup floor growth 10000/1000", "BackupFloor_10000", "BackupFloor_1000", 12);
+    reporter.aim("restore floor growth 10000/1000", "RestoreFloor_10000", "RestoreFloor_1000", 12);
 }
 
 } // namespace

@@ -309,8 +309,8 @@ void registerAll(MedianReporter &reporter)
     }
     reporter.aim("load play", "LoadPlay", "LoadFloor", 3);
     reporter.aim("read sequences growth 100000/10000", "ReadSequences_100000", "ReadSequences_10000", 12);
-    reporter.aim("store play (cpu)", "StorePlay", "StoreFloor", 3, true);
-    reporter.aim("safe store with flush", "StorePlaySafe", "StoreSafeFloor", 3);
+    reporter.aim("store play", "StorePlay", "StoreFloor", 3);
+    reporter.aim("safe store with flush", "StorePlaySafe", "StoreSafeFloor", 3, false);
 }
 
 } // namespace

@@ -154,8 +154,11 @@ public:
     }
 
     // Remembers one aim: the median of `what` divided by the median of
-    // `floor` must be at most `aim`.
-    void aim(std::string label, std::string what, std::string floor, double aim, bool cpu = false)
+    // `floor` must be at most `aim`. Judged on CPU time unless `cpu` is
+    // false: on a machine shared with other work, real time mostly measures
+    // the wait for a processor. Aims that include waiting for the disk are
+    // judged on real time.
+    void aim(std::string label, std::string what, std::string floor, double aim, bool cpu = true)
     {
         mAims.push_back({std::move(label), std::move(what), std::move(floor), aim, cpu});
     }
@@ -168,10 +171,9 @@ public:
         bool complete = true;
         std::printf("\n");
         for (const Aim &a : mAims) {
-            const double w = median(a.what, a.cpu);
-            const double f = median(a.floor, a.cpu);
-            std::printf("%-20s %10.3f ms   %-20s %10.3f ms   (%s, medians)\n", a.what.c_str(), w,
-                        a.floor.c_str(), f, a.cpu ? "cpu" : "real");
+            std::printf("%-22s real %10.3f ms cpu %10.3f ms   %-22s real %10.3f ms cpu %10.3f ms\n",
+                        a.what.c_str(), median(a.what), median(a.what, true), a.floor.c_str(), median(a.floor),
+                        median(a.floor, true));
         }
         for (const Aim &a : mAims) {
             const double w = median(a.what, a.cpu);
@@ -182,8 +184,8 @@ public:
                 continue;
             }
             const double ratio = w / f;
-            std::printf("%s: ratio %.2f (aim %g) %s\n", a.label.c_str(), ratio, a.aim,
-                        ratio <= a.aim ? "met" : "NOT MET");
+            std::printf("%s (%s): ratio %.2f (aim %g) %s\n", a.label.c_str(), a.cpu ? "cpu" : "real", ratio,
+                        a.aim, ratio <= a.aim ? "met" : "NOT MET");
         }
         std::fflush(stdout);
         return complete;
