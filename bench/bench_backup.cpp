@@ -1,8 +1,14 @@
-// Speed of backup and restore: a backup of 1,000 plays (4 sequences of 25
-// elements) and the restore of that file into an empty play folder, each
-// against a baseline in the same run: the catalogue scan of the same
-// database plus a plain copy of all its play files' bytes into one file.
-// The ratios are printed after the table.
+// Speed of backup and restore at 1,000 and at 10,000 plays (4 sequences of 25
+// elements, 50 plays per category), each against its floor in the same run:
+// - backup: the folders listed with readdir, every play file read with
+//   read(2) and its bytes written with write(2) into one file, which is then
+//   flushed and renamed into place (as the backup's own file is);
+// - restore into an empty play folder: the backup file read with read(2),
+//   the category folders made and every play file written with write(2),
+//   then one flush of the file system (as the restore's batch does).
+// The growth from 1,000 to 10,000 plays is an aim of its own: the work is
+// linear, so 10 times the plays must cost at most 12 times the time.
+// The aim lines come last, from medians over the repetitions.
 #include "store/backupfile.h"
 #include "store/conflictresolver.h"
 #include "store/playdatabase.h"
@@ -20,67 +26,109 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace pitchlore;
-using pitchlore::bench::makePlay;
-using pitchlore::bench::RatioReporter;
+using namespace pitchlore::bench;
 
 namespace {
 
-constexpr int kPlays = 1000;
+constexpr int kPlaysPerCategory = 50;
 
-// The database of 1,000 plays in 20 categories, and one backup of it.
+// A database of `plays` plays and one backup of it, made once per run; the
+// bytes of every play file are kept for the restore's floor.
 struct Fixture
 {
     QTemporaryDir dir;
     QString folder;
     QString backup;
-    QStringList files;
-    Fixture()
+    std::vector<std::string> folders;                        // relative to the play folder
+    std::vector<std::pair<std::string, QByteArray>> files;   // relative path, bytes
+    explicit Fixture(int plays)
     {
         folder = dir.path() + QStringLiteral("/db");
         QDir().mkpath(folder);
         Tables t;
         PlayDatabase db(t, folder);
         makePlay(t, 4, 25);
-        for (int i = 0; i < kPlays; ++i) {
-            const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i % 20),
-                              QStringLiteral("Play %1").arg(i)};
-            if (!db.DBUpdate(key).ok)
-                std::abort();
+        {
+            PlayDatabase::Batch batch(db);
+            for (int i = 0; i < plays; ++i) {
+                const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i / kPlaysPerCategory),
+                                  QStringLiteral("Play %1").arg(i)};
+                if (!db.DBUpdate(key).ok)
+                    std::abort();
+            }
         }
         backup = dir.path() + QStringLiteral("/fixture.bak");
         if (!writeBackup(db, t, backup).ok)
             std::abort();
-        QDirIterator it(folder, {QStringLiteral("*.dat")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
+        const QString data = folder + QStringLiteral("/");
+        QDirIterator it(folder + QStringLiteral("/data"), {QStringLiteral("*.dat")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly))
+                std::abort();
+            files.emplace_back(QFile::encodeName(path.mid(data.size())).toStdString(), in.readAll());
+        }
+        for (const QString &pair : QDir(folder + QStringLiteral("/data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders.push_back(QFile::encodeName(QStringLiteral("data/") + pair).toStdString());
+        if (files.size() != std::size_t(plays))
+            std::abort();
     }
 };
 
-Fixture &fixture()
+Fixture &fixture(int plays)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto &f = fixtures[plays];
+    if (!f)
+        f = std::make_unique<Fixture>(plays);
+    return *f;
 }
 
-void BM_Backup(benchmark::State &state)
+void backup(benchmark::State &state, int plays)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(plays);
     Tables t;
     PlayDatabase db(t, f.folder);
     const QString out = f.dir.path() + QStringLiteral("/bench.bak");
     for (auto _ : state) {
         const BackupResult r = writeBackup(db, t, out);
-        if (!r.ok || r.written != kPlays)
+        if (!r.ok || r.written != plays)
             state.SkipWithError("backup failed");
     }
 }
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 
-void BM_Restore(benchmark::State &state)
+void backupFloor(benchmark::State &state, int plays)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(plays);
+    const std::string data = QFile::encodeName(f.folder + QStringLiteral("/data")).toStdString();
+    const std::string temp = QFile::encodeName(f.dir.path() + QStringLiteral("/floor.tmp")).toStdString();
+    const std::string out = QFile::encodeName(f.dir.path() + QStringLiteral("/floor.bak")).toStdString();
+    std::string buf;
+    std::size_t copied = 0;
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const std::vector<std::string> paths = plainListDatFiles(data);
+        copied = 0;
+        for (const std::string &path : paths) {
+            const long n = plainReadFile(path.c_str(), buf);
+            if (n > 0 && ::write(fd, buf.data(), std::size_t(n)) == n)
+                ++copied;
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), out.c_str()) != 0)
+            state.SkipWithError("write failed");
+    }
+    if (copied != std::size_t(plays))
+        state.SkipWithError("the floor did not copy every play");
+}
+
+void restore(benchmark::State &state, int plays)
+{
+    Fixture &f = fixture(plays);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,60 +139,74 @@ void BM_Restore(benchmark::State &state)
         FixedConflictResolver resolver({ConflictAnswer::SkipAll, {}});
         state.ResumeTiming();
         const ImportResult r = restoreBackup(db, t, f.backup, resolver);
-        if (!r.ok() || r.stored != kPlays)
+        if (!r.ok() || r.stored != plays)
             state.SkipWithError("restore failed");
         state.PauseTiming();
         QDir(target).removeRecursively();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
-// The plain work: the scan, then every play file's bytes copied into one file.
-void BM_ScanAndCopy(benchmark::State &state)
+void restoreFloor(benchmark::State &state, int plays)
 {
-    Fixture &f = fixture();
-    Tables t;
-    PlayDatabase db(t, f.folder);
-    const QString out = f.dir.path() + QStringLiteral("/copy.bin");
+    Fixture &f = fixture(plays);
+    const QByteArray backupPath = QFile::encodeName(f.backup);
+    std::string buf;
+    int run = 0;
     for (auto _ : state) {
-        db.FillPlayDataset();
-        QFile target(out);
-        if (!target.open(QIODevice::WriteOnly))
-            std::abort();
-        for (const QString &path : f.files) {
-            QFile in(path);
-            if (!in.open(QIODevice::ReadOnly))
-                std::abort();
-            target.write(in.readAll());
+        state.PauseTiming();
+        const QString target = f.dir.path() + QStringLiteral("/floor%1").arg(run++);
+        const std::string root = QFile::encodeName(target).toStdString() + "/";
+        QDir().mkpath(target);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plainReadFile(backupPath.constData(), buf));
+        ::mkdir((root + "data").c_str(), 0755);
+        for (const std::string &folder : f.folders)
+            ::mkdir((root + folder).c_str(), 0755);
+        for (const auto &[path, bytes] : f.files) {
+            if (!plainWriteFile((root + path).c_str(), bytes.constData(), std::size_t(bytes.size())))
+                state.SkipWithError("write failed");
         }
-        benchmark::DoNotOptimize(t.PlayDataSet.size());
+        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::syncfs(fd);
+        ::close(fd);
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
     }
-    if (t.PlayDataSet.size() != kPlays)
-        state.SkipWithError("scan did not find every play");
 }
-BENCHMARK(BM_ScanAndCopy)->Unit(benchmark::kMillisecond);
+
+void registerAll(MedianReporter &reporter)
+{
+    for (int plays : {1000, 10000}) {
+        const std::string n = std::to_string(plays);
+        const int repetitions = plays > 1000 ? 3 : 5;
+        const auto each = [&](benchmark::internal::Benchmark *b) {
+            b->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->Iterations(plays > 1000 ? 1 : 3);
+        };
+        each(benchmark::RegisterBenchmark(("Backup_" + n).c_str(), backup, plays));
+        each(benchmark::RegisterBenchmark(("BackupFloor_" + n).c_str(), backupFloor, plays));
+        each(benchmark::RegisterBenchmark(("Restore_" + n).c_str(), restore, plays));
+        each(benchmark::RegisterBenchmark(("RestoreFloor_" + n).c_str(), restoreFloor, plays));
+        reporter.aim("backup " + n + " plays", "Backup_" + n, "BackupFloor_" + n, 3);
+        reporter.aim("restore " + n + " plays", "Restore_" + n, "RestoreFloor_" + n, 5);
+    }
+    reporter.aim("backup growth 10000/1000", "Backup_10000", "Backup_1000", 12);
+    reporter.aim("restore growth 10000/1000", "Restore_10000", "Restore_1000", 12);
+    // How the floors themselves grow: the file system's share of any growth.
+    reporter.aim("backup floor growth 10000/1000", "BackupFloor_10000", "BackupFloor_1000", 12);
+    reporter.aim("restore floor growth 10000/1000", "RestoreFloor_10000", "RestoreFloor_1000", 12);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
+    registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char *what, const char *base, double aim) {
-        const auto a = reporter.times.find(what);
-        const auto b = reporter.times.find(base);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double ca = reporter.cpuTimes[what];
-        const double cb = reporter.cpuTimes[base];
-        std::printf("%-11s %8.1f ms (cpu %7.1f)   %-15s %7.1f ms (cpu %6.1f)   ratio %.2f (cpu %.2f; aim at most %.0f)\n",
-                    what, a->second, ca, base, b->second, cb, a->second / b->second, cb > 0 ? ca / cb : 0.0, aim);
-    };
-    std::printf("\n");
-    ratio("BM_Backup", "BM_ScanAndCopy", 3);
-    ratio("BM_Restore", "BM_ScanAndCopy", 5);
+    reporter.printAims();
     benchmark::Shutdown();
     return 0;
 }

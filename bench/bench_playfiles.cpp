@@ -1,11 +1,15 @@
-// Speed of the play files and the catalogue scan, each against a baseline in
-// the same run that does only the plain file work:
-// - the scan of 10,000 play files (4 sequences of 25 elements, 40 folders)
-//   against listing the same folders and reading each file's header lines
-//   with plain buffered reads;
-// - loading and storing one play of 75 sequences of 49 elements against a raw
-//   read and a raw write of the same bytes.
-// The ratios are printed after the table.
+// Speed of the play files and the catalogue scan, each against its floor:
+// the same file work done with plain system calls in the same run.
+// - The scan of 1,000 and of 10,000 play files (250 per folder) against
+//   listing the same folders with readdir and reading each file's header
+//   bytes with one read(2).
+// - Loading one play of 75 sequences of 49 elements against read(2) of the
+//   file plus finding its line ends.
+// - Storing that play against one write(2) of the same bytes (CPU time). The
+//   store's flush is disk time, not ours: it is measured apart, and the whole
+//   safe store (flush and ".~at" included) is compared with write, fdatasync
+//   and rename of the same bytes.
+// The aim lines come last, from medians over the repetitions.
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 
@@ -15,92 +19,103 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
 using namespace pitchlore;
-using pitchlore::bench::makePlay;
-using pitchlore::bench::RatioReporter;
+using namespace pitchlore::bench;
 
 namespace {
 
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        std::abort();
-}
+constexpr int kPlaysPerFolder = 250;
 
-// The play folder of the scan, made once.
+// A play folder of `plays` play files, made once per run.
 struct ScanFixture
 {
     QTemporaryDir dir;
-    QStringList folders;
-    ScanFixture()
+    std::size_t headerBytes = 0; // the longest header of the files
+    explicit ScanFixture(int plays)
     {
         Tables t;
-        makePlay(t, 4, 25);
+        makePlay(t, 2, 10);
         QDir().mkpath(dir.path() + "/data");
-        for (int f = 0; f < 40; ++f) {
+        for (int f = 0; f * kPlaysPerFolder < plays; ++f) {
             const PlayKey pair{QStringLiteral("Type%1").arg(f % 4), QStringLiteral("Category %1").arg(f), {}};
             const QString folder = dir.path() + "/data/" + PlayDatabase::pairName(pair) + "/";
             QDir().mkpath(folder);
-            for (int i = 0; i < 250; ++i) {
-                const PlayKey key{pair.Playtype, pair.Category, QStringLiteral("Play %1-%2").arg(f).arg(i)};
-                writePlain(folder + key.Drillname + ".dat", playDataBytes(t, key, QDateTime::currentDateTime()));
+            for (int i = 0; i < kPlaysPerFolder && f * kPlaysPerFolder + i < plays; ++i) {
+                PlayRow row;
+                row.Playtype = pair.Playtype;
+                row.Category = pair.Category;
+                row.Drillname = QStringLiteral("Play %1-%2").arg(f).arg(i);
+                row.Intro = QStringLiteral("Two lines of introduction\r\nfor the coach.");
+                row.Quality = 3;
+                row.Nrplayers = 11;
+                row.Createdby = QStringLiteral("Coach");
+                t.PlayDataSet.clear();
+                t.PlayDataSet.insert(row);
+                const QByteArray bytes = playDataBytes(t, row.key(), QDateTime::currentDateTime());
+                // The header: everything up to the end of the last information line.
+                qsizetype end = bytes.indexOf("Nr_seq");
+                for (int line = 0; line < 14 && end >= 0; ++line)
+                    end = bytes.indexOf('\n', end + 1);
+                headerBytes = std::max(headerBytes, std::size_t(end + 1));
+                const QString path = folder + row.Drillname + ".dat";
+                if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
+                    std::abort();
             }
         }
     }
 };
 
-ScanFixture &scanFixture()
+ScanFixture &scanFixture(int plays)
 {
-    static ScanFixture fixture;
-    return fixture;
+    static std::map<int, std::unique_ptr<ScanFixture>> fixtures;
+    auto &f = fixtures[plays];
+    if (!f)
+        f = std::make_unique<ScanFixture>(plays);
+    return *f;
 }
 
-void BM_Scan(benchmark::State &state)
+void scan(benchmark::State &state, int plays)
 {
-    ScanFixture &f = scanFixture();
+    ScanFixture &f = scanFixture(plays);
     Tables t;
     PlayDatabase db(t, f.dir.path());
     for (auto _ : state) {
         db.FillPlayDataset();
         benchmark::DoNotOptimize(t.PlayDataSet.size());
     }
-    if (t.PlayDataSet.size() != 10000)
+    if (t.PlayDataSet.size() != plays)
         state.SkipWithError("scan did not find every play");
 }
-BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 
-// The same folders listed and the same 20 header lines read with QFile's
-// buffered readLine, nothing interpreted.
-void BM_ScanBaseline(benchmark::State &state)
+void scanFloor(benchmark::State &state, int plays)
 {
-    ScanFixture &f = scanFixture();
-    const QString data = f.dir.path() + "/data/";
+    ScanFixture &f = scanFixture(plays);
+    const std::string data = QFile::encodeName(f.dir.path() + "/data").toStdString();
+    std::string buf(f.headerBytes, '\0');
+    std::size_t files = 0;
     for (auto _ : state) {
-        qint64 total = 0;
-        const QStringList folders = QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &folder : folders) {
-            const QStringList files = QDir(data + folder).entryList({"*.dat"}, QDir::Files);
-            for (const QString &file : files) {
-                QFile in(data + folder + "/" + file);
-                if (!in.open(QIODevice::ReadOnly))
-                    continue;
-                char line[512];
-                for (int i = 0; i < 20; ++i)
-                    total += in.readLine(line, sizeof line);
-            }
+        long total = 0;
+        const std::vector<std::string> paths = plainListDatFiles(data);
+        for (const std::string &path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            total += ::read(fd, buf.data(), buf.size());
+            ::close(fd);
         }
+        files = paths.size();
         benchmark::DoNotOptimize(total);
     }
+    if (files != std::size_t(plays))
+        state.SkipWithError("the floor did not find every play");
 }
-BENCHMARK(BM_ScanBaseline)->Unit(benchmark::kMillisecond);
 
 // One large play on disk.
 struct PlayFixture
@@ -113,9 +128,15 @@ struct PlayFixture
     PlayFixture()
     {
         makePlay(tables, 75, 49);
+        PlayRow row;
+        row.Playtype = key.Playtype;
+        row.Category = key.Category;
+        row.Drillname = key.Drillname;
+        tables.PlayDataSet.insert(row);
         path = dir.path() + "/large.dat";
         bytes = playDataBytes(tables, key, QDateTime::currentDateTime());
-        writePlain(path, bytes);
+        if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
+            std::abort();
     }
 };
 
@@ -137,102 +158,170 @@ void BM_LoadPlay(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
-BENCHMARK(BM_LoadPlay)->Unit(benchmark::kMillisecond);
 
-void BM_RawRead(benchmark::State &state)
+// read(2) of the file, then every line end found.
+void BM_LoadFloor(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
+    const QByteArray path = QFile::encodeName(f.path);
+    std::string buf;
     for (auto _ : state) {
-        QFile in(f.path);
-        if (!in.open(QIODevice::ReadOnly))
-            state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(in.readAll().size());
+        const long n = plainReadFile(path.constData(), buf);
+        long lines = 0;
+        for (const char *p = buf.data(), *end = p + n; (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p))));
+             ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
-// The same bytes read line by line with QFile's buffered readLine, nothing
-// interpreted: the floor for any reader of a line-oriented format.
-void BM_RawReadLines(benchmark::State &state)
-{
-    PlayFixture &f = playFixture();
-    for (auto _ : state) {
-        QFile in(f.path);
-        if (!in.open(QIODevice::ReadOnly))
-            state.SkipWithError("open failed");
-        qint64 total = 0;
-        char line[4096];
-        qint64 got;
-        while ((got = in.readLine(line, sizeof line)) > 0)
-            total += got;
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(state.iterations() * f.bytes.size());
-}
-BENCHMARK(BM_RawReadLines)->Unit(benchmark::kMillisecond);
-
-// storeplay writes through a temporary file that is synced and renamed into
-// place, so it is compared with both a plain write and a QSaveFile write of
-// the same bytes.
+// A store of the play as a new file of the database: the bytes built and
+// written, the flush left to the batch (and measured apart below).
 void BM_StorePlay(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
-    const QString target = f.dir.path() + "/stored.dat";
+    QTemporaryDir folder;
+    PlayDatabase db(f.tables, folder.path());
+    const QString target = db.playFilePath(f.key);
+    PlayDatabase::Batch batch(db);
     for (auto _ : state) {
-        if (!storeplay(target, f.key, f.tables).ok)
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        if (!db.DBUpdate(f.key).ok)
             state.SkipWithError("store failed");
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
-BENCHMARK(BM_StorePlay)->Unit(benchmark::kMillisecond);
 
-void BM_RawWrite(benchmark::State &state)
+void BM_StoreFloor(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
-    const QString target = f.dir.path() + "/raw.dat";
-    for (auto _ : state)
-        writePlain(target, f.bytes);
-    state.SetBytesProcessed(state.iterations() * f.bytes.size());
-}
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
-
-void BM_RawSaveFileWrite(benchmark::State &state)
-{
-    PlayFixture &f = playFixture();
-    const QString target = f.dir.path() + "/rawsave.dat";
+    const QByteArray target = QFile::encodeName(f.dir.path() + "/raw.dat");
     for (auto _ : state) {
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.commit())
+        if (!plainWriteFile(target.constData(), f.bytes.constData(), std::size_t(f.bytes.size())))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
-BENCHMARK(BM_RawSaveFileWrite)->Unit(benchmark::kMillisecond);
+
+// The flush alone: fdatasync of the freshly written bytes.
+void BM_StoreFlush(benchmark::State &state)
+{
+    PlayFixture &f = playFixture();
+    const QByteArray target = QFile::encodeName(f.dir.path() + "/flushed.dat");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, f.bytes.constData(), std::size_t(f.bytes.size())) != f.bytes.size())
+            state.SkipWithError("write failed");
+        state.ResumeTiming();
+        ::fdatasync(fd);
+        state.PauseTiming();
+        ::close(fd);
+        state.ResumeTiming();
+    }
+}
+
+// The whole safe store over an existing play: flush and ".~at" included.
+void BM_StorePlaySafe(benchmark::State &state)
+{
+    PlayFixture &f = playFixture();
+    QTemporaryDir folder;
+    PlayDatabase db(f.tables, folder.path());
+    for (auto _ : state) {
+        if (!db.DBUpdate(f.key).ok)
+            state.SkipWithError("store failed");
+    }
+}
+
+// Its floor: the same bytes written to a temporary name, flushed and renamed.
+void BM_StoreSafeFloor(benchmark::State &state)
+{
+    PlayFixture &f = playFixture();
+    const QByteArray temp = QFile::encodeName(f.dir.path() + "/safe.tmp");
+    const QByteArray target = QFile::encodeName(f.dir.path() + "/safe.dat");
+    for (auto _ : state) {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, f.bytes.constData(), std::size_t(f.bytes.size())) != f.bytes.size()
+            || ::fdatasync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0)
+            state.SkipWithError("write failed");
+    }
+}
+
+// An exchange file of `count` empty sequences: reading must stay linear in
+// the number of sequences.
+struct SequencesFixture
+{
+    QTemporaryDir dir;
+    QString path;
+    explicit SequencesFixture(int count)
+    {
+        Tables t;
+        for (int s = 1; s <= count; ++s)
+            AddSequence(t.SequenceDataSet, s, s, false);
+        const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Long"), QStringLiteral("Many sequences")};
+        const QByteArray bytes = exchangeFileBytes(t, key);
+        path = dir.path() + "/many.kvt";
+        if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
+            std::abort();
+    }
+};
+
+void readSequences(benchmark::State &state, int count)
+{
+    static std::map<int, std::unique_ptr<SequencesFixture>> fixtures;
+    auto &f = fixtures[count];
+    if (!f)
+        f = std::make_unique<SequencesFixture>(count);
+    Tables t;
+    for (auto _ : state) {
+        const OpenedPlay r = readPlayFile(f->path, t);
+        if (!r.ok || t.SequenceDataSet.size() != count)
+            state.SkipWithError("read failed");
+    }
+}
+
+void registerAll(MedianReporter &reporter)
+{
+    for (int plays : {1000, 10000}) {
+        const std::string n = std::to_string(plays);
+        benchmark::RegisterBenchmark(("Scan_" + n).c_str(), scan, plays)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark(("ScanFloor_" + n).c_str(), scanFloor, plays)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+        reporter.aim("scan " + n + " plays", "Scan_" + n, "ScanFloor_" + n, 1.5);
+    }
+    const auto each = [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Repetitions(5); };
+    each(benchmark::RegisterBenchmark("LoadPlay", BM_LoadPlay));
+    each(benchmark::RegisterBenchmark("LoadFloor", BM_LoadFloor));
+    each(benchmark::RegisterBenchmark("StorePlay", BM_StorePlay));
+    each(benchmark::RegisterBenchmark("StoreFloor", BM_StoreFloor));
+    each(benchmark::RegisterBenchmark("StoreFlush", BM_StoreFlush));
+    each(benchmark::RegisterBenchmark("StorePlaySafe", BM_StorePlaySafe));
+    each(benchmark::RegisterBenchmark("StoreSafeFloor", BM_StoreSafeFloor));
+    for (int count : {10000, 100000}) {
+        benchmark::RegisterBenchmark(("ReadSequences_" + std::to_string(count)).c_str(), readSequences, count)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->Iterations(1);
+    }
+    reporter.aim("load play", "LoadPlay", "LoadFloor", 3);
+    reporter.aim("read sequences growth 100000/10000", "ReadSequences_100000", "ReadSequences_10000", 12);
+    reporter.aim("store play", "StorePlay", "StoreFloor", 3);
+    reporter.aim("safe store with flush", "StorePlaySafe", "StoreSafeFloor", 3, false);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
+    registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char *what, const char *base) {
-        const auto a = reporter.times.find(what);
-        const auto b = reporter.times.find(base);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double ca = reporter.cpuTimes[what];
-        const double cb = reporter.cpuTimes[base];
-        std::printf("%-13s %8.2f ms (cpu %7.2f)   %-20s %8.2f ms (cpu %7.2f)   ratio %.2f (cpu %.2f)\n", what,
-                    a->second, ca, base, b->second, cb, a->second / b->second, cb > 0 ? ca / cb : 0.0);
-    };
-    std::printf("\n");
-    ratio("BM_Scan", "BM_ScanBaseline");
-    ratio("BM_LoadPlay", "BM_RawRead");
-    ratio("BM_LoadPlay", "BM_RawReadLines");
-    ratio("BM_StorePlay", "BM_RawWrite");
-    ratio("BM_StorePlay", "BM_RawSaveFileWrite");
+    reporter.printAims();
     benchmark::Shutdown();
     return 0;
 }

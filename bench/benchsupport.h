@@ -6,8 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pitchlore::bench {
 
@@ -51,22 +60,146 @@ inline void makePlay(Tables &t, int sequences, int elements)
     }
 }
 
-// Remembers each benchmark's real time so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
+// The floors: the same file work done with plain system calls.
+
+// Every "*.dat" file of the folders directly under `data`, listed with
+// readdir, the cheapest listing there is.
+inline std::vector<std::string> plainListDatFiles(const std::string &data)
+{
+    std::vector<std::string> out;
+    DIR *top = ::opendir(data.c_str());
+    if (!top)
+        return out;
+    while (const dirent *folder = ::readdir(top)) {
+        if (folder->d_name[0] == '.' && (!folder->d_name[1] || (folder->d_name[1] == '.' && !folder->d_name[2])))
+            continue;
+        const std::string path = data + "/" + folder->d_name;
+        DIR *dir = ::opendir(path.c_str());
+        if (!dir)
+            continue;
+        while (const dirent *file = ::readdir(dir)) {
+            const std::size_t n = std::strlen(file->d_name);
+            if (n > 4 && std::strcmp(file->d_name + n - 4, ".dat") == 0)
+                out.push_back(path + "/" + file->d_name);
+        }
+        ::closedir(dir);
+    }
+    ::closedir(top);
+    return out;
+}
+
+// Reads the whole file with read(2) into buf; the number of bytes or -1.
+inline long plainReadFile(const char *path, std::string &buf)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    buf.resize(std::size_t(st.st_size) + 1);
+    long total = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buf.data() + total, buf.size() - std::size_t(total));
+        if (got <= 0)
+            break;
+        total += got;
+        if (std::size_t(total) == buf.size())
+            buf.resize(buf.size() * 2);
+    }
+    ::close(fd);
+    buf.resize(std::size_t(total));
+    return total;
+}
+
+// Writes bytes to path with one write(2); false when anything failed.
+inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes, size) == ssize_t(size);
+    return ::close(fd) == 0 && ok;
+}
+
+// Keeps every repetition's real and CPU time of each benchmark, so that the
+// aims can be judged on medians, and prints the aim lines after the table.
+class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration) {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            mReal[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            mCpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // The median over the repetitions of one benchmark; 0 when it did not run.
+    double median(const std::string &name, bool cpu = false) const
+    {
+        const auto &all = cpu ? mCpu : mReal;
+        const auto it = all.find(name);
+        if (it == all.end() || it->second.empty())
+            return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    // Remembers one aim: the median of `what` divided by the median of
+    // `floor` must be at most `aim`. Judged on CPU time unless `cpu` is
+    // false: on a machine shared with other work, real time mostly measures
+    // the wait for a processor. Aims that include waiting for the disk are
+    // judged on real time.
+    void aim(std::string label, std::string what, std::string floor, double aim, bool cpu = true)
+    {
+        mAims.push_back({std::move(label), std::move(what), std::move(floor), aim, cpu});
+    }
+
+    // One line per aim, last in the output: "name: ratio X (aim Y) met|NOT MET".
+    // The times behind each ratio come first. Returns false when an aim's
+    // benchmarks did not both run.
+    bool printAims() const
+    {
+        bool complete = true;
+        std::printf("\n");
+        for (const Aim &a : mAims) {
+            std::printf("%-22s real %10.3f ms cpu %10.3f ms   %-22s real %10.3f ms cpu %10.3f ms\n",
+                        a.what.c_str(), median(a.what), median(a.what, true), a.floor.c_str(), median(a.floor),
+                        median(a.floor, true));
+        }
+        for (const Aim &a : mAims) {
+            const double w = median(a.what, a.cpu);
+            const double f = median(a.floor, a.cpu);
+            if (w <= 0 || f <= 0) {
+                std::printf("%s: not measured (aim %g) NOT MET\n", a.label.c_str(), a.aim);
+                complete = false;
+                continue;
+            }
+            const double ratio = w / f;
+            std::printf("%s (%s): ratio %.2f (aim %g) %s\n", a.label.c_str(), a.cpu ? "cpu" : "real", ratio,
+                        a.aim, ratio <= a.aim ? "met" : "NOT MET");
+        }
+        std::fflush(stdout);
+        return complete;
+    }
+
+private:
+    struct Aim
+    {
+        std::string label, what, floor;
+        double aim;
+        bool cpu;
+    };
+    std::map<std::string, std::vector<double>> mReal, mCpu;
+    std::vector<Aim> mAims;
 };
 
 } // namespace pitchlore::bench

@@ -27,18 +27,19 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     };
 
     db.FillPlayDataset();
-    // The rows to write, in catalogue order (copied: loading a play must not
-    // disturb the walk).
-    std::vector<PlayRow> rows;
+    // The keys to write, in catalogue order (taken first: loading a play must
+    // not disturb the walk).
+    std::vector<PlayKey> keys;
+    keys.reserve(std::size_t(t.PlayDataSet.size()));
     for (const PlayRow &row : t.PlayDataSet) {
         if (!options.category || row.Category.compare(*options.category, Qt::CaseInsensitive) == 0)
-            rows.push_back(row);
+            keys.push_back(row.key());
     }
     // An empty category backup is almost always a mistyped category; the
     // file it names is left alone.
-    if (options.category && rows.empty())
+    if (options.category && keys.empty())
         return failure(QStringLiteral("no plays in category ") + *options.category);
-    const int total = int(rows.size());
+    const int total = int(keys.size());
 
     SafeFile file(path);
     if (Status s = file.open(); !s)
@@ -50,14 +51,24 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     if (Status s = file.write(head.bytes()); !s)
         return failure(s.message());
 
-    for (const PlayRow &row : rows) {
-        const PlayKey key = row.key();
+    // The blocks are gathered and handed to the file a megabyte at a time.
+    constexpr qsizetype kPiece = 1024 * 1024;
+    LineWriter out;
+    out.reserve(kPiece + 256 * 1024);
+    const auto flushPiece = [&](qsizetype atLeast) {
+        if (out.bytes().size() < atLeast)
+            return Status::ok();
+        Status s = file.write(out.bytes());
+        out.clear();
+        return s;
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const PlayKey &key = keys[i];
         ClearPlayTables(t);
         if (!db.FillSequenceDataset(key).ok())
-            result.unreadable.append(row.Drillname);
-        LineWriter out;
-        writePlayBlock(out, t, key, row.Playtype, row.Category, row.Drillname);
-        if (Status s = file.write(out.bytes()); !s)
+            result.unreadable.append(key.Drillname);
+        writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+        if (Status s = flushPiece(i + 1 == keys.size() ? 0 : kPiece); !s)
             return failure(s.message());
         ++result.written;
         result.last = key;

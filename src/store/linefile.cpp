@@ -4,7 +4,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace pitchlore {
@@ -96,16 +98,23 @@ bool LineReader::readLine(QString &line)
 // ---------------------------------------------------------------------------
 // LineWriter
 
-void LineWriter::append(QStringView text)
+char *LineWriter::grow(qsizetype n)
 {
+    // Room for n more bytes; the capacity grows geometrically, so a writer
+    // that builds a large file copies its bytes a bounded number of times.
     const qsizetype start = mBytes.size();
-    mBytes.resize(start + text.size());
-    char *out = mBytes.data() + start;
-    qsizetype n = 0;
+    if (start + n > mBytes.capacity())
+        mBytes.reserve(std::max(mBytes.capacity() * 2, start + n));
+    mBytes.resize(start + n);
+    return mBytes.data() + start;
+}
+
+char *LineWriter::put(char *out, QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            out[n++] = char(u);
+            *out++ = char(u);
             continue;
         }
         int b = -1;
@@ -115,45 +124,72 @@ void LineWriter::append(QStringView text)
             b = cp1252Byte(u);
         if (b < 0) {
             mLossless = false;
-            out[n++] = '?';
+            *out++ = '?';
         } else {
-            out[n++] = char(b);
+            *out++ = char(b);
         }
     }
-    mBytes.resize(start + n);
+    return out;
+}
+
+namespace {
+char *putAscii(char *out, QLatin1StringView text)
+{
+    std::memcpy(out, text.data(), std::size_t(text.size()));
+    return out + text.size();
+}
+char *putLineEnd(char *out)
+{
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+} // namespace
+
+void LineWriter::finish(const char *start, const char *end, qsizetype grown)
+{
+    // Gives back what a conversion did not use (a character of two units
+    // written as one '?').
+    mBytes.resize(mBytes.size() - grown + (end - start));
 }
 
 void LineWriter::line(QStringView text)
 {
-    append(text);
-    mBytes.append("\r\n", 2);
+    const qsizetype n = text.size() + 2;
+    char *start = grow(n);
+    finish(start, putLineEnd(put(start, text)), n);
 }
 
 void LineWriter::line(QLatin1StringView text)
 {
     // Keys and fixed texts are plain ASCII.
-    mBytes.append(text.data(), text.size());
-    mBytes.append("\r\n", 2);
+    const qsizetype n = text.size() + 2;
+    char *start = grow(n);
+    putLineEnd(putAscii(start, text));
 }
 
 void LineWriter::keyed(QLatin1StringView key, QStringView value)
 {
-    mBytes.append(key.data(), key.size());
-    line(value);
+    const qsizetype n = key.size() + value.size() + 2;
+    char *start = grow(n);
+    finish(start, putLineEnd(put(putAscii(start, key), value)), n);
 }
 
 void LineWriter::keyed(QLatin1StringView key, int value)
 {
-    mBytes.append(key.data(), key.size());
-    number(value);
+    const qsizetype n = key.size() + 16;
+    char *start = grow(n);
+    char *out = putAscii(start, key);
+    out = std::to_chars(out, out + 14, value).ptr;
+    finish(start, putLineEnd(out), n);
 }
 
 void LineWriter::number(int value)
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    mBytes.append(digits, end - digits);
-    mBytes.append("\r\n", 2);
+    const qsizetype n = 16;
+    char *start = grow(n);
+    char *out = std::to_chars(start, start + 14, value).ptr;
+    finish(start, putLineEnd(out), n);
 }
 
 // ---------------------------------------------------------------------------

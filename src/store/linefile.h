@@ -33,6 +33,12 @@ public:
     // lines that only hold a number).
     bool readLineBytes(QByteArrayView &line);
     bool failed() const { return mFailed; }
+    // True when every line has been read (a reader of bytes in memory, or a
+    // device read to its end).
+    bool atEnd() const { return mEof && mPos >= mBuffer.size(); }
+    // Bytes not yet read of what the reader holds (all that is left, for
+    // bytes in memory).
+    qsizetype bytesLeft() const { return mBuffer.size() - mPos; }
     // Number of lines read so far (the last line read has this number).
     qint64 lineNumber() const { return mLineNumber; }
 
@@ -64,9 +70,15 @@ public:
     QByteArray takeBytes() { return std::move(mBytes); }
     bool lossless() const { return mLossless; }
     void reserve(qsizetype n) { mBytes.reserve(n); }
+    // Empties the bytes (keeping the memory) for the next piece.
+    void clear() { mBytes.resize(0); }
 
 private:
-    void append(QStringView text);
+    // Room for n more bytes at the end; finish() gives back what was not used.
+    char *grow(qsizetype n);
+    void finish(const char *start, const char *end, qsizetype grown);
+    // Writes text as Windows-1252 from out on; returns the end.
+    char *put(char *out, QStringView text);
 
     QByteArray mBytes;
     bool mLossless = true;

@@ -14,7 +14,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace pitchlore {
@@ -37,15 +42,6 @@ bool existsOnDisk(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// Names in code order, independent of the locale and of the file system.
-QStringList sortedNames(QStringList names)
-{
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseSensitive) < 0;
-    });
-    return names;
 }
 
 } // namespace
@@ -343,26 +339,88 @@ StoreResult PlayDatabase::DeletePlay(const PlayKey &key)
     return {};
 }
 
+namespace {
+
+// One entry of a folder listing: the name as the program sees it (for the
+// order and the checks) and as the file system holds it (to open it).
+struct ListedName
+{
+    QString name;
+    std::string raw;
+};
+
+// The entries of an open folder that are folders (wantFolders) or regular
+// files, following symbolic links, in code order of their names. One
+// getdents walk; only entries whose kind the listing does not tell are
+// looked at with a stat.
+std::vector<ListedName> listFolder(int fd, bool wantFolders, const std::function<bool(const char *)> &accept)
+{
+    std::vector<ListedName> out;
+    const int walkFd = ::dup(fd);
+    if (walkFd < 0)
+        return out;
+    DIR *dir = ::fdopendir(walkFd);
+    if (!dir) {
+        ::close(walkFd);
+        return out;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (!accept(n))
+            continue;
+        bool wanted;
+        if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+            wanted = (e->d_type == DT_DIR) == wantFolders;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            wanted = ::fstatat(fd, n, &st, 0) == 0 && (wantFolders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+        } else {
+            wanted = false; // pipes, sockets, devices
+        }
+        if (wanted)
+            out.push_back({QFile::decodeName(n), n});
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) {
+        return a.name.compare(b.name, Qt::CaseSensitive) < 0;
+    });
+    return out;
+}
+
+bool endsWithDat(const char *name)
+{
+    const std::size_t n = std::strlen(name);
+    return n >= 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'd' && (name[n - 2] | 0x20) == 'a'
+           && (name[n - 1] | 0x20) == 't';
+}
+
+} // namespace
+
 void PlayDatabase::FillPlayDataset()
 {
     std::vector<PlayRow> rows;
-    const QDir data(dataFolder());
-    const QStringList folders =
-        sortedNames(data.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort));
-    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
-        const QString folderPath = dataFolder() + *folder + u'/';
-        QStringList files = QDir(folderPath).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
-        files.removeIf([](const QString &f) { return !f.endsWith(u".dat", Qt::CaseInsensitive); });
-        for (const QString &file : sortedNames(files)) {
-            std::optional<PlayRow> row = readPlayHeaderFile(folderPath + file);
-            if (!row)
+    const int data = ::open(QFile::encodeName(dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data >= 0) {
+        const std::vector<ListedName> folders = listFolder(data, true, [](const char *) { return true; });
+        for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+            const int fd = ::openat(data, folder->raw.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
                 continue;
-            // The header must name this very file; copies under other names
-            // are not plays of the database.
-            if ((removechars(row->Drillname) + QStringLiteral(".dat")).compare(file, Qt::CaseInsensitive) != 0)
-                continue;
-            rows.push_back(std::move(*row));
+            for (const ListedName &file : listFolder(fd, false, endsWithDat)) {
+                std::optional<PlayRow> row = readPlayHeaderAt(fd, file.raw.c_str());
+                if (!row)
+                    continue;
+                // The header must name this very file; copies under other
+                // names are not plays of the database.
+                if ((removechars(row->Drillname) + QStringLiteral(".dat")).compare(file.name, Qt::CaseInsensitive) != 0)
+                    continue;
+                rows.push_back(std::move(*row));
+            }
+            ::close(fd);
         }
+        ::close(data);
     }
     mFileNames.clear();
     // assign keeps the first row of each key: the one of the folder listed last.

@@ -4,11 +4,11 @@
 #include "richtext/plaintextrtf.h"
 #include "richtext/textops.h"
 #include "store/elementtypes.h"
+#include "store/inputfile.h"
 #include "store/names.h"
 #include "store/safefile.h"
 #include "store/tagallocator.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -17,6 +17,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pitchlore {
 
@@ -105,6 +110,15 @@ bool isFilledByDefault(const QString &type, bool withText)
 qint16 clampCoordinate(int v)
 {
     return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+}
+
+// Room for `more` records of `lines` lines each, as far as the input left can
+// hold them (a count in a file is no promise), growing geometrically.
+void reserveParts(PartsDataSet &parts, const LineReader &in, qsizetype more, int lines)
+{
+    const qsizetype want = parts.size() + std::min(more, in.bytesLeft() / std::max(lines, 1));
+    if (want > parts.capacity())
+        parts.reserve(std::max(want, 2 * parts.capacity()));
 }
 
 // Reads the lines of a multi-line value up to the line that starts with
@@ -339,7 +353,7 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     const auto judged = [&row]() -> std::optional<PlayRow> {
         if (row.Playtype.isEmpty() || row.Category.isEmpty() || row.Drillname.isEmpty())
             return std::nullopt;
-        return row;
+        return std::move(row);
     };
 
     if (!in.readLine(line))
@@ -379,15 +393,58 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     return judged();
 }
 
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name)
+{
+    // O_NONBLOCK: a pipe among the play files must not stop the scan.
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    // The header is a few hundred bytes: one read normally holds it. Only a
+    // long intro needs the rest of the file.
+    char first[2048];
+    ssize_t got;
+    do
+        got = ::read(fd, first, sizeof first);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::optional<PlayRow> row;
+    bool complete = got < qsizetype(sizeof first);
+    if (!complete) {
+        // Only whole lines: a header read to the end of this piece may go on.
+        const char *lastEnd = static_cast<const char *>(memrchr(first, '\n', std::size_t(got)));
+        if (lastEnd) {
+            LineReader in(QByteArray::fromRawData(first, qsizetype(lastEnd - first) + 1));
+            row = readPlayHeader(in);
+            complete = !in.atEnd();
+        }
+    } else {
+        LineReader in(QByteArray::fromRawData(first, qsizetype(got)));
+        row = readPlayHeader(in);
+    }
+    if (!complete) {
+        QByteArray bytes(first, qsizetype(got));
+        char more[16384];
+        while (bytes.size() <= kMaxPlayFileSize) {
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(more, qsizetype(n));
+        }
+        LineReader in(std::move(bytes));
+        row = readPlayHeader(in);
+    }
+    ::close(fd);
+    return row;
+}
+
 std::optional<PlayRow> readPlayHeaderFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    // The header is a few hundred bytes; a small first chunk keeps the scan
-    // from reading whole files.
-    LineReader in(&file, 4096);
-    return readPlayHeader(in);
+    return readPlayHeaderAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 // ---------------------------------------------------------------------------
@@ -466,29 +523,33 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
     std::array<int, 18> num{};
     std::array<QString, 18> text;
     QByteArrayView bytes;
+    // The drawings are numbered as they come (NextDrawingnr of the rows read
+    // so far, without walking them for every sequence).
+    int highestDrawing = 0;
     for (int s = 1; s <= n; ++s) {
-        const QString where = QStringLiteral("inside sequence %1 of %2").arg(s).arg(n);
+        const auto where = [&] { return QStringLiteral("inside sequence %1 of %2").arg(s).arg(n); };
         SequenceRow seq;
         seq.Sequence = s;
-        seq.Drawingnr = NextDrawingnr(seqs);
+        seq.Drawingnr = ++highestDrawing;
         if (!in.readLine(line))
-            return corrupt(BadHeader, ended(where));
+            return corrupt(BadHeader, ended(where()));
         seq.Animationonly = line == u"Yes";
         if (!in.readLine(line)) // the text key
-            return corrupt(BadHeader, ended(where));
+            return corrupt(BadHeader, ended(where()));
         QStringList textLines, focusLines;
         if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
-            return corrupt(BadHeader, ended(where));
+            return corrupt(BadHeader, ended(where()));
         seq.Text = joinedValue(textLines);
         seq.Focus = joinedValue(focusLines);
         const int m = parseNumber(keyValue(line));
         if (m < 0)
             return corrupt(BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts")));
         if (version == 7 && !in.readLine(seq.Extra2))
-            return corrupt(BadHeader, ended(where));
+            return corrupt(BadHeader, ended(where()));
         const int drawing = seq.Drawingnr;
         seqs.insert(std::move(seq));
 
+        reserveParts(parts, in, m, recordLines);
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
             for (int i = 0; i < recordLines; ++i) {
@@ -551,15 +612,16 @@ PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name)
 
 PlayDataResult readPlayDataFile(const QString &path, Tables &t, const QString &name)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    Result<QByteArray> bytes = readInputFile(path, kMaxPlayFileSize);
+    if (!bytes) {
         PlayDataResult r;
+        // Whatever keeps the file from being read, the play is not there.
         r.status = PlayReadStatus::NotFound;
         r.message = QStringLiteral("Play path = ") + path + QStringLiteral("\rPlay not found, play list will be refreshed");
-        r.detail = file.errorString();
+        r.detail = bytes.status().message();
         return r;
     }
-    LineReader in(&file);
+    LineReader in(std::move(*bytes));
     return readPlayData(in, t, name);
 }
 
@@ -581,7 +643,9 @@ PlayBlockHead readPlayBlockHead(LineReader &in)
     if (hasKey(line, kIntro10)) {
         QStringList intro;
         if (!readSection(in, kType10, intro, line))
-            return missing(BlockStatus::MissingCategory, QStringLiteral("the file ends inside the intro"));
+            return missing(BlockStatus::MissingCategory, in.failed()
+                                                             ? QStringLiteral("unreadable or overlong line")
+                                                             : QStringLiteral("the file ends inside the intro"));
         head.intro = remove_enter(terminatedValue(intro));
     }
     if (hasKey(line, kType10)) {
@@ -643,28 +707,31 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
     SequenceDataSet seqs;
     PartsDataSet parts;
     TagAllocator tags;
+    QByteArray record;
+    std::array<std::pair<qsizetype, qsizetype>, 18> spans{};
+    int highestDrawing = 0; // NextDrawingnr of the rows read so far
     for (int s = 1; s <= n; ++s) {
-        const QString where = endsIn.arg(QStringLiteral("sequence %1 of %2").arg(s).arg(n));
+        const auto where = [&] { return endsIn.arg(QStringLiteral("sequence %1 of %2").arg(s).arg(n)); };
         SequenceRow seq;
         seq.Sequence = s;
-        seq.Drawingnr = NextDrawingnr(seqs);
+        seq.Drawingnr = ++highestDrawing;
         if (!in.readLine(line))
-            return fail(BlockStatus::Corrupt, where);
+            return fail(BlockStatus::Corrupt, where());
         if (hasKey(line, kAnimation10)) {
             seq.Animationonly = line.mid(11, 3) == u"Yes";
             if (!in.readLine(line)) // the text key
-                return fail(BlockStatus::Corrupt, where);
+                return fail(BlockStatus::Corrupt, where());
         }
         QStringList text, focus;
         if (version < 5) {
             if (!readSection(in, kNrParts10, text, line))
-                return fail(BlockStatus::Corrupt, where);
+                return fail(BlockStatus::Corrupt, where());
             seq.Text = remove_enter(terminatedValue(text));
             if (version == 2)
                 seq.Text = plainTextToRtf(seq.Text, fonts.fontName, fonts.fontSize);
         } else {
             if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
-                return fail(BlockStatus::Corrupt, where);
+                return fail(BlockStatus::Corrupt, where());
             seq.Text = remove_enter(terminatedValue(text));
             seq.Focus = remove_enter(terminatedValue(focus));
         }
@@ -673,7 +740,7 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
             return fail(BlockStatus::Corrupt, QStringLiteral("negative number of parts"));
         if (version == 7) {
             if (!in.readLine(line))
-                return fail(BlockStatus::Corrupt, where);
+                return fail(BlockStatus::Corrupt, where());
             seq.Extra2 = keyValue(line);
         }
         const int drawing = seq.Drawingnr;
@@ -681,25 +748,42 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
         tags.beginSequence(s);
         // Values of one record, in order; how many depends on the version.
         const int recordLines = version == 7 ? 18 : version >= 5 ? 12 : version == 4 ? 11 : 6;
-        std::array<QString, 18> v;
+        reserveParts(parts, in, m, recordLines);
         for (int r = 1; r <= m; ++r) {
+            // The values of the record's lines (from character 12 on, as
+            // keyValue takes them) gathered in one buffer; numbers are read
+            // from the bytes, only texts are decoded.
+            record.resize(0);
             for (int i = 0; i < recordLines; ++i) {
-                if (!in.readLine(line))
+                QByteArrayView bytes;
+                if (!in.readLineBytes(bytes))
                     return fail(BlockStatus::Corrupt,
                                 endsIn.arg(QStringLiteral("part %1 of sequence %2").arg(r).arg(s)));
-                v[i] = keyValue(line);
+                const qsizetype n = bytes.size() > 11 ? bytes.size() - 11 : 0;
+                spans[std::size_t(i)] = {record.size(), n};
+                if (n > 0)
+                    record.append(bytes.data() + 11, n);
             }
+            const auto raw = [&](int i) {
+                const auto [from, n] = spans[std::size_t(i)];
+                return QByteArrayView(record.constData() + from, n);
+            };
+            const auto textAt = [&](int i) {
+                const QByteArrayView b = raw(i);
+                return fromCp1252(b.data(), b.size());
+            };
+            const auto number = [&](int i, int defaultValue = 0) { return parseNumber(raw(i), defaultValue); };
             PartRow p;
             p.Drawingnr = drawing;
             p.Partnr = r;
-            p.Graphicnr = parseNumber(v[0]);
-            p.Type = v[1];
+            p.Graphicnr = number(0);
+            p.Type = textAt(1);
             if (version < 6 && p.Type == u"shot")
                 p.Type = QStringLiteral("pshot");
-            p.x1 = parseCoordinate(v[2]);
-            p.y1 = parseCoordinate(v[3]);
-            p.x2 = parseCoordinate(v[4]);
-            p.y2 = parseCoordinate(v[5]);
+            p.x1 = parseCoordinate(raw(2));
+            p.y1 = parseCoordinate(raw(3));
+            p.x2 = parseCoordinate(raw(4));
+            p.y2 = parseCoordinate(raw(5));
             // Symbols of older versions had no zoom in y2.
             if (version < 7 && isPlayerSymbol(p.Type) && p.y2 != 0)
                 p.y2 = 0;
@@ -713,26 +797,26 @@ PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &he
             }
             int next = 6;
             if (version >= 4) {
-                p.thickness = parseNumber(v[next++]);
-                p.rotation = parseNumber(v[next++]);
-                p.arrow = parseNumber(v[next++]);
-                p.color = parseNumber(v[next++]);
+                p.thickness = number(next++);
+                p.rotation = number(next++);
+                p.arrow = number(next++);
+                p.color = number(next++);
             }
-            p.color2 = version == 7 ? parseNumber(v[next++]) : -1;
+            p.color2 = version == 7 ? number(next++) : -1;
             if (version == 4) {
-                p.tekst = v[next++];
+                p.tekst = textAt(next++);
             } else if (version >= 5) {
-                p.tekst = tekstFromFile(v[next++]);
-                p.fontname = v[next++];
+                p.tekst = tekstFromFile(textAt(next++));
+                p.fontname = textAt(next++);
             }
             p.tagnr = kNoValue;
             p.level = kNoValue;
             if (version == 7) {
-                p.tagnr = parseNumber(v[next++], kNoValue);
-                p.level = parseNumber(v[next++], kNoValue);
-                p.transparent = parseNumber(v[next++], 0);
-                p.extra3 = v[next++].trimmed();
-                p.extra4 = v[next++].trimmed();
+                p.tagnr = number(next++, kNoValue);
+                p.level = number(next++, kNoValue);
+                p.transparent = number(next++, 0);
+                p.extra3 = textAt(next++).trimmed();
+                p.extra4 = textAt(next++).trimmed();
             }
             if (p.tagnr == kNoValue)
                 p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
@@ -763,11 +847,12 @@ PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDe
 OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &fonts)
 {
     OpenedPlay result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.message = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+    Result<QByteArray> read = readInputFile(path, kMaxPlayFileSize);
+    if (!read) {
+        result.message = read.status().message();
         return result;
     }
+    const QByteArray bytes = std::move(*read);
     const auto corrupt = [&](const QString &detail) {
         result.corrupt = true;
         result.message = QStringLiteral("%1 is corrupt: %2").arg(path, detail);
@@ -775,7 +860,7 @@ OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &
     };
 
     if (QFileInfo(path).suffix().compare(u"dat", Qt::CaseInsensitive) == 0) {
-        LineReader in(&file);
+        LineReader in(bytes);
         const PlayDataResult r = readPlayData(in, t, QFileInfo(path).completeBaseName());
         if (!r.ok())
             return corrupt(r.detail);
@@ -784,9 +869,8 @@ OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &
         return result;
     }
 
-    // Exchange files are small; read whole, look at the first two lines, then
-    // read the block from line 2 on.
-    const QByteArray bytes = file.readAll();
+    // An exchange file: look at the first two lines, then read the block
+    // from line 2 on.
     LineReader in(bytes);
     QString line;
     if (!in.readLine(line))

@@ -94,6 +94,9 @@ WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t);
 // error ends the read silently and the row holds what was read until then.
 std::optional<PlayRow> readPlayHeader(LineReader &in);
 std::optional<PlayRow> readPlayHeaderFile(const QString &path);
+// The same for the file `name` of the open folder `folder` (a descriptor, or
+// AT_FDCWD): one open and, for a usual header, one read of a few bytes.
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name);
 
 enum class PlayReadStatus { Ok, NotFound, Corrupt };
 

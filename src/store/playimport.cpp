@@ -1,5 +1,6 @@
 #include "store/playimport.h"
 
+#include "store/inputfile.h"
 #include "store/linefile.h"
 #include "store/names.h"
 
@@ -83,17 +84,18 @@ ImportResult failed(ImportResult::Status status, const QString &message, const Q
     return r;
 }
 
-// Opens the file and reads its version line into `version` (-1 when the first
-// line is not a version line of 0.2 to 0.7). False, with `error` set, when the
-// file cannot be opened.
-bool openVersioned(QFile &file, std::optional<LineReader> &in, int &version, ImportResult &error)
+// Reads the file whole (at most maxSize bytes) and its version line into
+// `version` (-1 when the first line is not a version line of 0.2 to 0.7).
+// False, with `error` set, when the file cannot be read.
+bool openVersioned(const QString &path, qint64 maxSize, std::optional<LineReader> &in, int &version,
+                   ImportResult &error)
 {
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = failed(ImportResult::Failed,
-                       QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()));
+    Result<QByteArray> bytes = readInputFile(path, maxSize);
+    if (!bytes) {
+        error = failed(ImportResult::Failed, bytes.status().message());
         return false;
     }
-    in.emplace(&file);
+    in.emplace(std::move(*bytes));
     QString line;
     version = in->readLine(line) ? versionOfLine(line) : -1;
     if (version < 2 || version > 7)
@@ -112,13 +114,14 @@ int playFileKind(const QString &path, bool *backup, QString *error)
 {
     if (backup)
         *backup = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    Result<InputFile> file = InputFile::open(path);
+    if (!file) {
         if (error)
-            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+            *error = file.status().message();
         return -1;
     }
-    LineReader in(&file, 4096);
+    // The version line and the line after it are near the start.
+    LineReader in(file->head(4096));
     QString line;
     if (!in.readLine(line))
         return -1;
@@ -220,11 +223,10 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
         return failed(ImportResult::Failed, lock.status().message());
     if (isDataFile(path))
         return importDataFile(db, t, path, resolver, options);
-    QFile file(path);
     std::optional<LineReader> reader;
     int version = -1;
     ImportResult error;
-    if (!openVersioned(file, reader, version, error))
+    if (!openVersioned(path, kMaxPlayFileSize, reader, version, error))
         return error;
     if (version < 0)
         return failed(ImportResult::NotPlayFile,
@@ -251,11 +253,10 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
         return failed(ImportResult::Failed, lock.status().message());
-    QFile file(path);
     std::optional<LineReader> reader;
     int version = -1;
     ImportResult error;
-    if (!openVersioned(file, reader, version, error))
+    if (!openVersioned(path, kMaxBackupFileSize, reader, version, error))
         return error;
     if (version < 0) {
         result.status = ImportResult::NotBackup;

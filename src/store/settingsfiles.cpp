@@ -5,6 +5,8 @@
 #include "store/folders.h"
 #include "store/settings.h"
 
+#include "store/inputfile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -129,13 +131,18 @@ bool readDocument(const QString &path, SettingsKind kind, ReadRow readRow, QStri
             *error = QStringLiteral("%1 is corrupt (%2)").arg(path, problem);
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    const Result<QByteArray> bytes = readInputFile(path, kMaxSettingsFileSize);
+    if (!bytes) {
+        if (error) {
+            const Status &why = bytes.status();
+            // Not a file, too large: the message says it; else the reason.
+            *error = why.is(Status::Code::NotAFile) || why.is(Status::Code::TooLarge)
+                         ? why.message()
+                         : QStringLiteral("cannot open %1: %2").arg(path, why.detail());
+        }
         return false;
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(*bytes);
     if (!xml.readNextStartElement())
         return failWith(xml.hasError() ? xml.errorString() : QStringLiteral("no document"));
     if (xml.name() != QLatin1String(kRootElement))

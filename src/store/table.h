@@ -14,6 +14,13 @@ inline QString cutToWidth(const QString &text, qsizetype width)
     return text.size() > width ? text.left(width) : text;
 }
 
+// The same, in place (no copy when the text fits, as it nearly always does).
+inline void cutInPlace(QString &text, qsizetype width)
+{
+    if (text.size() > width)
+        text.truncate(width);
+}
+
 // Case-insensitive equality used by every lookup of play keys and setting keys.
 inline bool sameText(const QString &a, const QString &b)
 {
@@ -49,6 +56,8 @@ public:
     const std::vector<Row> &rows() const { return mRows; }
 
     void clear() { mRows.clear(); }
+    void reserve(qsizetype n) { mRows.reserve(std::size_t(n)); }
+    qsizetype capacity() const { return qsizetype(mRows.capacity()); }
     void removeAt(qsizetype i) { mRows.erase(mRows.begin() + i); }
 
     template<class Pred>
@@ -99,6 +108,12 @@ protected:
     qsizetype insertSorted(Row row, Less less)
     {
         cutToWidths(row);
+        // Readers insert in order: a row that belongs at the end goes there
+        // without a search.
+        if (mRows.empty() || !less(row, mRows.back())) {
+            mRows.push_back(std::move(row));
+            return size() - 1;
+        }
         const auto it = std::upper_bound(mRows.begin(), mRows.end(), row, less);
         const auto pos = qsizetype(it - mRows.begin());
         mRows.insert(it, std::move(row));

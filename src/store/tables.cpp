@@ -1,6 +1,7 @@
 #include "store/tables.h"
 
-#include <QSet>
+
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <tuple>
@@ -12,110 +13,201 @@ namespace pitchlore {
 
 void cutToWidths(PlayRow &r)
 {
-    r.Playtype = cutToWidth(r.Playtype, 25);
-    r.Category = cutToWidth(r.Category, 25);
-    r.Drillname = cutToWidth(r.Drillname, 50);
-    r.Subcat1 = cutToWidth(r.Subcat1, 25);
-    r.Subcat2 = cutToWidth(r.Subcat2, 25);
-    r.Subcat3 = cutToWidth(r.Subcat3, 25);
-    r.Createdby = cutToWidth(r.Createdby, 20);
-    r.Credate = cutToWidth(r.Credate, 20);
-    r.Moddate = cutToWidth(r.Moddate, 20);
-    r.Drilltime = cutToWidth(r.Drilltime, 20);
-    r.Extra1 = cutToWidth(r.Extra1, 50);
+    cutInPlace(r.Playtype, 25);
+    cutInPlace(r.Category, 25);
+    cutInPlace(r.Drillname, 50);
+    cutInPlace(r.Subcat1, 25);
+    cutInPlace(r.Subcat2, 25);
+    cutInPlace(r.Subcat3, 25);
+    cutInPlace(r.Createdby, 20);
+    cutInPlace(r.Credate, 20);
+    cutInPlace(r.Moddate, 20);
+    cutInPlace(r.Drilltime, 20);
+    cutInPlace(r.Extra1, 50);
 }
 
 void cutToWidths(SequenceRow &r)
 {
-    r.Extra2 = cutToWidth(r.Extra2, 50);
+    cutInPlace(r.Extra2, 50);
 }
 
 void cutToWidths(PartRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
-    r.tekst = cutToWidth(r.tekst, 255);
-    r.fontname = cutToWidth(r.fontname, 255);
-    r.extra3 = cutToWidth(r.extra3, 25);
-    r.extra4 = cutToWidth(r.extra4, 25);
+    cutInPlace(r.Type, 8);
+    cutInPlace(r.tekst, 255);
+    cutInPlace(r.fontname, 255);
+    cutInPlace(r.extra3, 25);
+    cutInPlace(r.extra4, 25);
 }
 
 void cutToWidths(GraphRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
+    cutInPlace(r.Type, 8);
 }
 
 void cutToWidths(ParamRow &r)
 {
-    r.Type = cutToWidth(r.Type, 8);
-    r.Htext = cutToWidth(r.Htext, 255);
+    cutInPlace(r.Type, 8);
+    cutInPlace(r.Htext, 255);
 }
 
 void cutToWidths(ControlRow &r)
 {
-    r.Type = cutToWidth(r.Type, 15);
-    r.LoginName = cutToWidth(r.LoginName, 255);
-    r.ComputerName = cutToWidth(r.ComputerName, 255);
-    r.InfoString = cutToWidth(r.InfoString, 255);
-    r.InfoValue = cutToWidth(r.InfoValue, 255);
+    cutInPlace(r.Type, 15);
+    cutInPlace(r.LoginName, 255);
+    cutInPlace(r.ComputerName, 255);
+    cutInPlace(r.InfoString, 255);
+    cutInPlace(r.InfoValue, 255);
 }
 
 void cutToWidths(UndoRow &r)
 {
-    r.Playtype = cutToWidth(r.Playtype, 25);
-    r.Category = cutToWidth(r.Category, 50);
-    r.Drillname = cutToWidth(r.Drillname, 50);
-    r.Action = cutToWidth(r.Action, 10);
-    r.Command = cutToWidth(r.Command, 100);
+    cutInPlace(r.Playtype, 25);
+    cutInPlace(r.Category, 50);
+    cutInPlace(r.Drillname, 50);
+    cutInPlace(r.Action, 10);
+    cutInPlace(r.Command, 100);
     cutToWidths(r.part);
 }
 
 // ---------------------------------------------------------------------------
 // PlayDataSet
 
+namespace {
+
+// The case rule of sameText, applied once: ASCII directly, anything else
+// through Qt's case folding (the same folding the comparison uses).
+QString folded(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return text.toCaseFolded();
+    }
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
+} // namespace
+
+FoldedPlayKey::FoldedPlayKey(const PlayKey &key)
+    : Playtype(folded(key.Playtype))
+    , Category(folded(key.Category))
+    , Drillname(folded(key.Drillname))
+{
+}
+
+std::size_t FoldedPlayKeyHash::operator()(const FoldedPlayKey &key) const
+{
+    return qHashMulti(0, key.Playtype, key.Category, key.Drillname);
+}
+
 qsizetype PlayDataSet::insert(PlayRow row)
 {
     cutToWidths(row);
-    if (row.Category.isEmpty() || row.Drillname.isEmpty() || contains(row.key()))
+    if (row.Category.isEmpty() || row.Drillname.isEmpty())
         return -1;
-    return appendRow(std::move(row));
+    FoldedPlayKey key(row.key());
+    const qsizetype i = size();
+    if (!mIndex.try_emplace(key, i).second)
+        return -1;
+    mFolded.push_back(std::move(key));
+    mRows.push_back(std::move(row));
+    return i;
 }
 
 qsizetype PlayDataSet::find(const PlayKey &key) const
 {
-    return indexOf([&](const PlayRow &r) {
-        return key.matches(r);
-    });
+    const auto it = mIndex.find(FoldedPlayKey(key));
+    return it == mIndex.end() ? -1 : it->second;
 }
 
 void PlayDataSet::assign(std::vector<PlayRow> rows)
 {
-    mRows.clear();
+    clear();
     mRows.reserve(rows.size());
-    QSet<QString> seen;
-    seen.reserve(qsizetype(rows.size()));
-    for (PlayRow &row : rows) {
-        cutToWidths(row);
-        if (row.Category.isEmpty() || row.Drillname.isEmpty())
-            continue;
-        // Case-folded key, the same equality as sameText.
-        const QString key = row.Playtype.toCaseFolded() + QChar(0) + row.Category.toCaseFolded() + QChar(0)
-                            + row.Drillname.toCaseFolded();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        mRows.push_back(std::move(row));
-    }
+    mFolded.reserve(rows.size());
+    mIndex.reserve(rows.size());
+    for (PlayRow &row : rows)
+        insert(std::move(row));
 }
 
 void PlayDataSet::sortByKey()
 {
-    std::stable_sort(mRows.begin(), mRows.end(), [](const PlayRow &a, const PlayRow &b) {
-        if (int c = compareText(a.Playtype, b.Playtype))
+    // Each text column: case-insensitive first, exact as tie-break
+    // (compareText), with the folded forms made once.
+    const auto less = [this](std::size_t a, std::size_t b) {
+        const FoldedPlayKey &fa = mFolded[a];
+        const FoldedPlayKey &fb = mFolded[b];
+        const PlayRow &ra = mRows[a];
+        const PlayRow &rb = mRows[b];
+        if (int c = fa.Playtype.compare(fb.Playtype))
             return c < 0;
-        if (int c = compareText(a.Category, b.Category))
+        if (int c = ra.Playtype.compare(rb.Playtype))
             return c < 0;
-        return compareText(a.Drillname, b.Drillname) < 0;
-    });
+        if (int c = fa.Category.compare(fb.Category))
+            return c < 0;
+        if (int c = ra.Category.compare(rb.Category))
+            return c < 0;
+        if (int c = fa.Drillname.compare(fb.Drillname))
+            return c < 0;
+        return ra.Drillname.compare(rb.Drillname) < 0;
+    };
+    std::vector<std::size_t> order(mRows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<PlayRow> rows;
+    std::vector<FoldedPlayKey> keys;
+    rows.reserve(order.size());
+    keys.reserve(order.size());
+    for (std::size_t i : order) {
+        rows.push_back(std::move(mRows[i]));
+        keys.push_back(std::move(mFolded[i]));
+    }
+    mRows = std::move(rows);
+    mFolded = std::move(keys);
+    reindex();
+}
+
+void PlayDataSet::clear()
+{
+    mRows.clear();
+    mFolded.clear();
+    mIndex.clear();
+}
+
+void PlayDataSet::removeAt(qsizetype i)
+{
+    mRows.erase(mRows.begin() + i);
+    mFolded.erase(mFolded.begin() + i);
+    reindex();
+}
+
+void PlayDataSet::rekey(qsizetype i, const PlayKey &before)
+{
+    const PlayRow &r = mRows[std::size_t(i)];
+    if (r.Playtype == before.Playtype && r.Category == before.Category && r.Drillname == before.Drillname)
+        return;
+    FoldedPlayKey key(r.key());
+    if (key == mFolded[std::size_t(i)])
+        return;
+    mFolded[std::size_t(i)] = std::move(key);
+    reindex();
+}
+
+void PlayDataSet::reindex()
+{
+    // Rows changed in place may share a key; the first one is found, as a
+    // walk over the rows would find it.
+    mIndex.clear();
+    mIndex.reserve(mFolded.size());
+    for (std::size_t i = 0; i < mFolded.size(); ++i)
+        mIndex.try_emplace(mFolded[i], qsizetype(i));
 }
 
 // ---------------------------------------------------------------------------

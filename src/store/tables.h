@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace pitchlore {
 
@@ -73,9 +74,40 @@ struct PlayRow
 };
 void cutToWidths(PlayRow &row);
 
-class PlayDataSet : public Table<PlayRow>
+// A play key folded once for lookups: each part with the case rule of
+// sameText applied, so two keys match exactly when their folded forms are equal.
+struct FoldedPlayKey
+{
+    QString Playtype;
+    QString Category;
+    QString Drillname;
+
+    explicit FoldedPlayKey(const PlayKey &key);
+    bool operator==(const FoldedPlayKey &) const = default;
+};
+struct FoldedPlayKeyHash
+{
+    std::size_t operator()(const FoldedPlayKey &key) const;
+};
+
+// The catalogue keeps an index from folded key to row, so every lookup by
+// key costs the same whatever the number of plays. Every change of rows goes
+// through the operations below, which keep the index in step.
+class PlayDataSet : private Table<PlayRow>
 {
 public:
+    using Table<PlayRow>::value_type;
+    using Table<PlayRow>::const_iterator;
+    using Table<PlayRow>::size;
+    using Table<PlayRow>::isEmpty;
+    using Table<PlayRow>::at;
+    using Table<PlayRow>::operator[];
+    using Table<PlayRow>::begin;
+    using Table<PlayRow>::end;
+    using Table<PlayRow>::rows;
+    using Table<PlayRow>::indexOf;
+    using Table<PlayRow>::indexesWhere;
+
     // Appends a row unless its key is already catalogued or a required field
     // is empty; returns the row's index or -1.
     qsizetype insert(PlayRow row);
@@ -83,10 +115,31 @@ public:
     bool contains(const PlayKey &key) const { return find(key) >= 0; }
     // Replaces every row at once (the catalogue scan), with the rules of
     // insert: a row with an empty required field or a key met before is left
-    // out. Linear in the number of rows, where inserting one by one is not.
+    // out.
     void assign(std::vector<PlayRow> rows);
     // Sort order "Playtype;Category;Drillname".
     void sortByKey();
+
+    void clear();
+    void removeAt(qsizetype i);
+    // Changes row i in place (widths enforced afterwards); a change of the
+    // key is taken into the index.
+    template<class F>
+    void modify(qsizetype i, F &&change)
+    {
+        PlayRow &r = mutableAt(i);
+        const PlayKey before = r.key();
+        change(r);
+        cutToWidths(r);
+        rekey(i, before);
+    }
+
+private:
+    void rekey(qsizetype i, const PlayKey &before);
+    void reindex();
+
+    std::vector<FoldedPlayKey> mFolded; // one per row, in row order
+    std::unordered_map<FoldedPlayKey, qsizetype, FoldedPlayKeyHash> mIndex;
 };
 
 // ---------------------------------------------------------------------------

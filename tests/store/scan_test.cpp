@@ -1,0 +1,126 @@
+// The catalogue scan over what a play folder may hold besides plain play
+// files: links to files and folders, pipes, headers longer than the first
+// read, names with their extension in capitals.
+#include "store/playdatabase.h"
+
+#include "common/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace pitchlore;
+using pitchlore::test::readAll;
+using pitchlore::test::writeAll;
+
+namespace {
+
+struct Folder
+{
+    QTemporaryDir dir;
+    bool made = QDir().mkpath(dir.path() + "/plays");
+    Tables t;
+    PlayDatabase db{t, dir.path() + "/plays"};
+
+    QString data(const QString &relative) const { return db.dataFolder() + relative; }
+
+    void store(const PlayKey &key, const QString &intro = {})
+    {
+        ClearPlayTables(t);
+        AddSequence(t.SequenceDataSet, 1, 1, false);
+        PlayRow row;
+        row.Playtype = key.Playtype;
+        row.Category = key.Category;
+        row.Drillname = key.Drillname;
+        row.Intro = intro;
+        row.Quality = 4;
+        row.Createdby = "Coach";
+        t.PlayDataSet.clear();
+        t.PlayDataSet.insert(row);
+        ASSERT_TRUE(db.DBUpdate(key).ok);
+    }
+
+    std::vector<PlayRow> scan()
+    {
+        db.FillPlayDataset();
+        return {t.PlayDataSet.begin(), t.PlayDataSet.end()};
+    }
+};
+
+QStringList keysOf(const std::vector<PlayRow> &rows)
+{
+    QStringList out;
+    for (const PlayRow &r : rows)
+        out << r.Playtype + "/" + r.Category + "/" + r.Drillname;
+    return out;
+}
+
+} // namespace
+
+TEST(Scan, TakesLinksAndLongHeadersAndPassesOverPipes)
+{
+    Folder f;
+    f.store({"Drill", "Passing", "Plain"});
+    // Intros around and far beyond the size of the first read of a header.
+    const QString line = QString(70, u'i') + "\r\n";
+    QStringList intros;
+    for (int lines : {20, 29, 30, 31, 200})
+        intros << line.repeated(lines) + "end";
+    for (int i = 0; i < intros.size(); ++i)
+        f.store({"Drill", "Passing", QStringLiteral("Long %1").arg(i)}, intros[i]);
+
+    // A link to a play file, a linked folder, a pipe named like a play, a
+    // play whose extension is in capitals.
+    f.store({"Drill", "Elsewhere", "Linked"});
+    QDir().mkpath(f.dir.path() + "/outside");
+    ASSERT_TRUE(QFile::rename(f.data("Drill_Elsewhere/Linked.dat"), f.dir.path() + "/outside/Linked.dat"));
+    ASSERT_TRUE(QFile::link(f.dir.path() + "/outside/Linked.dat", f.data("Drill_Passing/Linked.dat")));
+    ASSERT_TRUE(QDir(f.data("Drill_Elsewhere")).removeRecursively());
+    f.store({"Game", "Far", "Away"});
+    ASSERT_TRUE(QFile::rename(f.data("Game_Far"), f.dir.path() + "/outside/Game_Far"));
+    ASSERT_TRUE(QFile::link(f.dir.path() + "/outside/Game_Far", f.data("Game_Far")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.data("Drill_Passing/Pipe.dat")).constData(), 0600), 0);
+    f.store({"Drill", "Passing", "Loud"});
+    ASSERT_TRUE(QFile::rename(f.data("Drill_Passing/Loud.dat"), f.data("Drill_Passing/Loud.DAT")));
+    // A broken link is no play.
+    ASSERT_TRUE(QFile::link(f.dir.path() + "/nothing.dat", f.data("Drill_Passing/Broken.dat")));
+
+    const std::vector<PlayRow> rows = f.scan();
+    // The linked file is catalogued under the key its header holds.
+    EXPECT_EQ(keysOf(rows).join(", ").toStdString(),
+              "Drill/Elsewhere/Linked, Drill/Passing/Long 0, Drill/Passing/Long 1, Drill/Passing/Long 2, "
+              "Drill/Passing/Long 3, Drill/Passing/Long 4, Drill/Passing/Loud, Drill/Passing/Plain, Game/Far/Away");
+    for (const PlayRow &r : rows) {
+        EXPECT_EQ(r.Quality, 4) << r.Drillname.toStdString();
+        EXPECT_EQ(r.Createdby, "Coach") << r.Drillname.toStdString();
+        if (r.Drillname.startsWith("Long "))
+            EXPECT_EQ(r.Intro, intros[r.Drillname.mid(5).toInt()]) << r.Drillname.toStdString();
+    }
+}
+
+TEST(Scan, AHeaderCutShortAtAnyPointGivesWhatTheWholeReaderGives)
+{
+    // The scan reads a header in pieces; cut anywhere, a file must give the
+    // row (or no row) that reading it line by line from memory gives.
+    Folder f;
+    const QString intro = (QString(100, u'x') + "\r\n").repeated(25);
+    f.store({"Drill", "Cut", "Whole"}, intro);
+    const QByteArray whole = readAll(f.data("Drill_Cut/Whole.dat"));
+    const qsizetype headerEnd = whole.indexOf("Text") > 0 ? whole.indexOf("Text") : whole.size();
+    for (qsizetype n = headerEnd - 400; n <= headerEnd; n += 7) {
+        writeAll(f.data("Drill_Cut/Whole.dat"), whole.left(n));
+        LineReader in(whole.left(n));
+        const std::optional<PlayRow> expected = readPlayHeader(in);
+        const std::optional<PlayRow> got = readPlayHeaderFile(f.data("Drill_Cut/Whole.dat"));
+        ASSERT_EQ(got.has_value(), expected.has_value()) << n;
+        if (got) {
+            EXPECT_EQ(got->Intro, expected->Intro) << n;
+            EXPECT_EQ(got->Createdby, expected->Createdby) << n;
+            EXPECT_EQ(got->Extra1, expected->Extra1) << n;
+        }
+    }
+}
