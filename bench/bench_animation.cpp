@@ -175,7 +175,7 @@ void BM_convertGif(benchmark::State &st)
     }
     st.SetLabel(QStringLiteral("%1 PNG frames").arg(n).toStdString());
 }
-BENCHMARK(BM_convertGif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_convertGif)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Keeps each run's times under "function/args".
 class TimesReporter : public benchmark::ConsoleReporter

@@ -54,8 +54,8 @@ public:
         std::vector<Entry> entries;
     };
 
-    // Keeps references to the parts and the appearance: both must outlive the
-    // animation and stay unchanged while it is used.
+    // Keeps references to the sequences and parts: they must outlive the
+    // animation and stay unchanged while it is used. The appearance is copied.
     Animation(const SequenceDataSet &sequences, const PartsDataSet &parts, const RenderState &state);
 
     // Fills the tables and matches them. Returns the message to show when the
@@ -89,7 +89,7 @@ private:
 
     const SequenceDataSet &mSequenceTable;
     const PartsDataSet &mParts;
-    const RenderState &mState;
+    const RenderState mState;
     std::vector<Sequence> mSequences;
 };
 
