@@ -112,13 +112,12 @@ QImage newSketchImage(double s)
     return image;
 }
 
-void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing, double s,
-                 DrawOrder order, const std::function<void(Canvas &)> &afterField)
+void drawRecords(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing,
+                 const std::vector<const PartRow *> &rows, double s, int penWidth,
+                 const std::function<void(Canvas &)> &afterField)
 {
-    const std::vector<const PartRow *> rows = elementsOf(parts, drawing, order);
-    const bool production = order == DrawOrder::Stored;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        canvas.setPenWidth(production ? ceilWidth(s) : 1);
+        canvas.setPenWidth(penWidth);
         const PartRow &e = *rows[i];
         if (e.Type.compare(QLatin1String("court"), Qt::CaseInsensitive) == 0) {
             drawField(canvas, state, parts, e.Graphicnr, drawing, s);
@@ -144,6 +143,14 @@ void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, 
         }
         drawElement(canvas, state, e, false, s);
     }
+}
+
+void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing, double s,
+                 DrawOrder order, const std::function<void(Canvas &)> &afterField)
+{
+    const bool production = order == DrawOrder::Stored;
+    drawRecords(canvas, state, parts, drawing, elementsOf(parts, drawing, order), s, production ? ceilWidth(s) : 1,
+                afterField);
 }
 
 void getimage(QImage &image, RenderState &state, const SequenceDataSet &sequences, const PartsDataSet &parts, double s,

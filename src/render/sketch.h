@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace pitchlore {
 
@@ -32,6 +33,13 @@ QImage newSketchImage(double s);
 // draws the previous positions there).
 void drawDrawing(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing, double s,
                  DrawOrder order, const std::function<void(Canvas &)> &afterField = {});
+
+// Renders the given records of one drawing in the given order as drawDrawing
+// does, with the pen width set to `penWidth` before each record. Line records
+// that form a chain must follow each other in `rows`.
+void drawRecords(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int drawing,
+                 const std::vector<const PartRow *> &rows, double s, int penWidth,
+                 const std::function<void(Canvas &)> &afterField = {});
 
 // The drawing of a sequence of the current play, in stored order, into
 // `image` (which keeps its content where the drawing paints nothing). A

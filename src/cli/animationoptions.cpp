@@ -1,0 +1,43 @@
+#include "cli/animationoptions.h"
+
+#include "cli/renderappearance.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace pitchlore::cli {
+
+std::optional<QString> parseDelays(const QString &text, FrameDelays &delays)
+{
+    const QStringList parts = text.split(u',');
+    int values[4] = {};
+    bool good = parts.size() == 4;
+    for (qsizetype i = 0; good && i < 4; ++i) {
+        values[i] = QLocale::c().toInt(parts[i].trimmed(), &good);
+        good = good && values[i] >= 1 && values[i] <= 1000;
+    }
+    if (!good)
+        return QStringLiteral("--delays takes FIRST,NORMAL,SKETCH,LAST, each 1 to 1000 (1/100 s), not '%1'").arg(text);
+    delays = {values[0], values[1], values[2], values[3]};
+    return std::nullopt;
+}
+
+RenderState animationAppearance()
+{
+    QString warning;
+    RenderState state = renderAppearance(&warning);
+    if (!warning.isEmpty())
+        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n", warning.toUtf8().constData());
+    return state;
+}
+
+void prepareAnimation(Animation &animation)
+{
+    const QString message = animation.prepare();
+    if (!message.isEmpty())
+        std::fprintf(stderr, "pitchlore-cli: %s\n", message.toUtf8().constData());
+}
+
+} // namespace pitchlore::cli
