@@ -1,6 +1,5 @@
 #include "cli/animationoptions.h"
 
-#include "cli/renderappearance.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -22,15 +21,6 @@ std::optional<QString> parseDelays(const QString &text, FrameDelays &delays)
         return QStringLiteral("--delays takes FIRST,NORMAL,SKETCH,LAST, each 1 to 1000 (1/100 s), not '%1'").arg(text);
     delays = {values[0], values[1], values[2], values[3]};
     return std::nullopt;
-}
-
-RenderState animationAppearance()
-{
-    QString warning;
-    RenderState state = renderAppearance(&warning);
-    if (!warning.isEmpty())
-        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n", warning.toUtf8().constData());
-    return state;
 }
 
 void prepareAnimation(Animation &animation)

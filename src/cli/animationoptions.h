@@ -14,10 +14,6 @@ namespace pitchlore::cli {
 // returns the complaint for bad input.
 std::optional<QString> parseDelays(const QString &text, FrameDelays &delays);
 
-// The appearance the animation commands draw with (see renderAppearance); a
-// stored settings file that was passed over is told on standard error.
-RenderState animationAppearance();
-
 // Prepares the animation; the message about too many sequences goes to
 // standard error and the first sequences are animated.
 void prepareAnimation(Animation &animation);

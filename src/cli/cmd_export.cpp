@@ -2,6 +2,7 @@
 // file of one play of a play folder; -o FILE.gif writes its animation.
 #include "cli/animationoptions.h"
 #include "cli/command.h"
+#include "cli/storedappearance.h"
 
 #include "animation/animation.h"
 #include "animation/gifexport.h"
@@ -16,7 +17,7 @@ namespace {
 
 int writeGif(const Tables &tables, const QString &output, const GifOptions &options)
 {
-    const RenderState state = animationAppearance();
+    const RenderState state = storedAppearance();
     Animation animation(tables.SequenceDataSet, tables.PartsDataSet, state);
     prepareAnimation(animation);
     const Status written = exportGif(animation, output, options);

@@ -2,6 +2,7 @@
 // picture of a play's animation as PNG, with the frame list.
 #include "cli/animationoptions.h"
 #include "cli/command.h"
+#include "cli/storedappearance.h"
 
 #include "animation/animation.h"
 #include "animation/frames.h"
@@ -56,7 +57,7 @@ int runFrames(const QStringList &args)
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("cannot create %1").arg(folder));
 
-    const RenderState state = animationAppearance();
+    const RenderState state = storedAppearance();
     Animation animation(tables.SequenceDataSet, tables.PartsDataSet, state);
     prepareAnimation(animation);
 

@@ -1,6 +1,7 @@
 // pitchlore-cli gallery -o DIR: contact sheets of every field, symbol and line
 // for looking over the renderer.
 #include "cli/command.h"
+#include "cli/storedappearance.h"
 #include "render/appearance.h"
 #include "render/field.h"
 #include "render/rounding.h"
@@ -282,11 +283,7 @@ int runGallery(const QStringList &args)
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create the folder %1").arg(dir));
 
-    const StoredParams stored = readStoredParams();
-    if (!stored.warning)
-        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n",
-                     stored.warning.message().toUtf8().constData());
-    const RenderState appearance = renderStateFromSettings(stored.params, stored.programFolder);
+    const RenderState appearance = storedAppearance();
 
     struct Output
     {

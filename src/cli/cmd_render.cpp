@@ -1,6 +1,7 @@
 // pitchlore-cli render FILE --seq N [--scale S] [--smooth F] -o OUT: the
 // picture of one sequence of a play file.
 #include "cli/command.h"
+#include "cli/storedappearance.h"
 #include "render/appearance.h"
 #include "render/bitmaps.h"
 #include "render/sketch.h"
@@ -116,11 +117,7 @@ int runRender(const QStringList &args)
     if (tables.SequenceDataSet.find(o.sequence) < 0)
         return fail(QStringLiteral("%1 has no sequence %2").arg(o.file).arg(o.sequence));
 
-    const StoredParams stored = readStoredParams();
-    if (!stored.warning)
-        std::fprintf(stderr, "pitchlore-cli: %s; using the default appearance\n",
-                     stored.warning.message().toUtf8().constData());
-    RenderState state = renderStateFromSettings(stored.params, stored.programFolder);
+    RenderState state = storedAppearance();
 
     QImage image;
     if (o.smooth == 0) {
