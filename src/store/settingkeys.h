@@ -6,51 +6,39 @@
 
 namespace pitchlore {
 
-// The name of one stored parameter setting. Keys are made only in `keys`
-// below, so a mistyped key is a compile error rather than a row that silently
-// reads as empty. The texts are the keys in the users' settings files: never
-// change one.
-class SettingKey
+struct keys;
+struct controlKeys;
+
+// The name of one stored setting. Keys are made only by their Owner (`keys`
+// and `controlKeys` below), so a mistyped key is a compile error rather than a
+// row that silently reads as empty. The texts are the keys in the users'
+// settings files: never change one.
+template <class Owner, std::size_t MaxLength>
+class StoredKey
 {
 public:
     constexpr std::string_view view() const { return mText; }
     QLatin1String text() const { return QLatin1String(mText); }
 
 private:
-    friend struct keys;
-    // Rows are keyed by at most 8 characters; a longer name would be cut when
-    // stored and then never be found again by its full name.
-    consteval explicit SettingKey(const char *text)
+    friend Owner;
+    // A longer name would be cut when stored and then never be found again
+    // by its full name.
+    consteval explicit StoredKey(const char *text)
         : mText(text)
     {
         const std::size_t n = std::string_view(text).size();
-        if (n == 0 || n > 8)
-            throw "a setting key has 1 to 8 characters";
+        if (n == 0 || n > MaxLength)
+            throw "a stored key is empty or longer than its table allows";
     }
 
     const char *mText;
 };
 
-// The name of one per-user control setting (stored for each login and computer).
-class ControlKey
-{
-public:
-    constexpr std::string_view view() const { return mText; }
-    QLatin1String text() const { return QLatin1String(mText); }
-
-private:
-    friend struct controlKeys;
-    // The control table keys rows by at most 15 characters.
-    consteval explicit ControlKey(const char *text)
-        : mText(text)
-    {
-        const std::size_t n = std::string_view(text).size();
-        if (n == 0 || n > 15)
-            throw "a control key has 1 to 15 characters";
-    }
-
-    const char *mText;
-};
+// A parameter setting: rows are keyed by at most 8 characters.
+using SettingKey = StoredKey<keys, 8>;
+// A per-user control setting (stored for each login and computer): at most 15.
+using ControlKey = StoredKey<controlKeys, 15>;
 
 // Every parameter setting the program reads or writes.
 struct keys
