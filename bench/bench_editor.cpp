@@ -111,7 +111,7 @@ struct Drawing
     Drawing()
     {
         AddSequence(t.SequenceDataSet, 1, 1, false);
-        WriteParam(t.ParamDataSet, QStringLiteral("Showhis"), {}, true, 0);
+        WriteParam(t.ParamDataSet, keys::Showhis, {}, true, 0);
         add("Court", 0, 0, 0, 0, 3);
         add("Circle", 20, 20, 0, 100, 1); // the one that is dragged
         for (int i = 2; i <= 11; ++i)

@@ -44,7 +44,7 @@ int runInfo(const QStringList &args)
     out("default data folder: " + folders.data);
     out("control folder: " + folders.control);
     out("play folder: " + folders.play);
-    out("start counter: " + QString::number(ReadParam(tables.ParamDataSet, "Counter").number));
+    out("start counter: " + QString::number(ReadParam(tables.ParamDataSet, keys::Counter).number));
     return Ok;
 }
 

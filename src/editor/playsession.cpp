@@ -1,11 +1,11 @@
 #include "editor/playsession.h"
 
 #include "richtext/cp1252.h"
+#include "store/inputfile.h"
 #include "store/partchains.h"
 #include "store/playmanagement.h"
 #include "store/settings.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace pitchlore {
@@ -125,7 +125,7 @@ bool PlaySession::deleteCurrent()
 
 bool PlaySession::backupReminderDue(int startCounter) const
 {
-    const bool remind = ReadParam(mTables.ParamDataSet, QStringLiteral("Backup")).flag;
+    const bool remind = ReadParam(mTables.ParamDataSet, keys::Backup).flag;
     return remind && startCounter > 0 && startCounter % kReminderInterval == 0;
 }
 
@@ -137,11 +137,12 @@ bool PlaySession::samplePlaysOffered(int startCounter, int createdFiles, bool ca
 
 Result<TextFileContent> readTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::error(Status::Code::ReadFailed,
-                             QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    QStringList lines = fromCp1252(file.readAll()).split(u'\n');
+    // The user names any path here: a pipe, a folder or a giant file is
+    // refused the same way as when opening a play file.
+    const Result<QByteArray> bytes = readInputFile(path, kMaxPlayFileSize);
+    if (!bytes)
+        return bytes.status();
+    QStringList lines = fromCp1252(*bytes).split(u'\n');
     for (QString &line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);

@@ -330,7 +330,7 @@ int addSequence(Tables &t, const PlayKey &play, int current)
     }
     const int e = NextDrawingnr(t.SequenceDataSet);
     AddSequence(t.SequenceDataSet, b, e, false);
-    if (b > n && ReadParam(t.ParamDataSet, QStringLiteral("Automove")).flag)
+    if (b > n && ReadParam(t.ParamDataSet, keys::Automove).flag)
         MovePlayers(t, play, current, d, e);
     else
         copyFieldPlayersAndBalls(t.PartsDataSet, d, e);

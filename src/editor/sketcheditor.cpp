@@ -69,7 +69,7 @@ void EditorResponse::merge(const EditorResponse &o)
 
 SketchEditor::SketchEditor(Tables &tables) : mT(tables)
 {
-    const ParamValue s = ReadParam(mT.ParamDataSet, QStringLiteral("Snap"));
+    const ParamValue s = ReadParam(mT.ParamDataSet, keys::Snap);
     mSnap = s.flag;
     mGrid = s.number >= 5 ? s.number : 20;
 }
@@ -98,9 +98,9 @@ QPoint SketchEditor::snapped(QPoint p) const
     return mSnap ? SnapToGrid(p.x(), p.y(), mGrid) : p;
 }
 
-bool SketchEditor::setting(const char *key) const
+bool SketchEditor::setting(SettingKey key) const
 {
-    return ReadParam(mT.ParamDataSet, QString::fromLatin1(key)).flag;
+    return ReadParam(mT.ParamDataSet, key).flag;
 }
 
 void SketchEditor::redraw(EditorResponse &r)
@@ -211,8 +211,8 @@ EditorResponse SketchEditor::setSnap(bool on, int grid)
 {
     mSnap = on;
     mGrid = grid;
-    const ParamValue old = ReadParam(mT.ParamDataSet, QStringLiteral("Snap"));
-    WriteParam(mT.ParamDataSet, QStringLiteral("Snap"), old.text, on, grid);
+    const ParamValue old = ReadParam(mT.ParamDataSet, keys::Snap);
+    WriteParam(mT.ParamDataSet, keys::Snap, old.text, on, grid);
     return freeselected();
 }
 
@@ -367,7 +367,7 @@ void SketchEditor::finishDrawing(EditorResponse &r)
             mLastAdded = AddPart(mT.PartsDataSet, d, segmentValues(toolCode(Tool::Ellipse), mP1, mP2));
             JournalAdd(mT, mPlay, d, mSequence);
         }
-        finishElement(r, setting("Keepdown"));
+        finishElement(r, setting(keys::Keepdown));
         return;
     }
     if (mP0 == mP1)
@@ -379,14 +379,14 @@ void SketchEditor::finishDrawing(EditorResponse &r)
         // Two points make no polygon: it is dropped at once and never
         // journaled, so no undo step stands for nothing.
         if (DeleteBrokenPolygons(mT.PartsDataSet, d) > 0) {
-            finishElement(r, setting("Keepdown"));
+            finishElement(r, setting(keys::Keepdown));
             return;
         }
     } else {
         UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + toolCode(*tool), mP0, mP1));
     }
     JournalAdd(mT, mPlay, d, mSequence);
-    finishElement(r, setting("Keepdown"));
+    finishElement(r, setting(keys::Keepdown));
 }
 
 PartRow SketchEditor::textDialogDefaults()
@@ -455,7 +455,7 @@ EditorResponse SketchEditor::dropSymbol(QPoint p, int graphicnr, const QString &
     row.x2 = 0;
     // A zoom outside the range the preferences allow (a missing setting)
     // would make the symbol vanish; such a symbol gets its natural size.
-    const int zoom = ReadParam(mT.ParamDataSet, QStringLiteral("Zfactor")).number;
+    const int zoom = ReadParam(mT.ParamDataSet, keys::Zfactor).number;
     row.y2 = std::int16_t(zoom >= 50 && zoom <= 150 ? zoom : 100);
     row.color2 = -1;
     mLastAdded = AddPart(mT.PartsDataSet, d, row);
@@ -750,7 +750,7 @@ EditorResponse SketchEditor::undo()
 {
     EditorResponse r;
     cancelDrawingForCommand(r);
-    r.playChanged = UndoCommand(mT, mPlay, mSequence, setting("Showhis"));
+    r.playChanged = UndoCommand(mT, mPlay, mSequence, setting(keys::Showhis));
     r.merge(freeselected());
     return r;
 }
@@ -775,7 +775,7 @@ EditorResponse SketchEditor::applyHistory(const UndoHistory &history)
 
 UndoMenuState SketchEditor::menuState() const
 {
-    return undoMenuState(mT, mPlay, mSequence, setting("Showhis"));
+    return undoMenuState(mT, mPlay, mSequence, setting(keys::Showhis));
 }
 
 UndoHistory SketchEditor::history(const QDateTime &now) const

@@ -4,6 +4,7 @@
 #include "editor/journal.h"
 #include "editor/symbolpalette.h"
 #include "editor/tool.h"
+#include "store/settingkeys.h"
 #include "store/tables.h"
 
 #include <QLine>
@@ -170,7 +171,7 @@ public:
 
 private:
     QPoint snapped(QPoint p) const;
-    bool setting(const char *key) const;
+    bool setting(SettingKey key) const;
     void redraw(EditorResponse &r);
     void resolvePendingSelection();
     void setChainSelected(qsizetype index, int value);

@@ -123,7 +123,7 @@ PaletteAdvance paletteAdvanceAfterDrop(const QString &type, int graphicnr)
 void DrawingPalettes::setup(const GraphDataSet &graphics, const ParamDataSet &params)
 {
     const auto familyType = [&](bool offenseFamily) {
-        const ParamValue v = ReadParam(params, QLatin1String(offenseFamily ? "Offense" : "Defense"));
+        const ParamValue v = ReadParam(params, offenseFamily ? keys::Offense : keys::Defense);
         return playerSymbolType(offenseFamily, symbolCodeOf(v.text));
     };
     offense.setFamilyType(graphics, familyType(true));

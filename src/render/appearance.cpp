@@ -7,25 +7,9 @@ namespace pitchlore {
 
 namespace {
 
-struct Setting
+FamilyAppearance readFamily(const ParamDataSet &params, SettingKey key)
 {
-    QString text;
-    bool flag = false;
-    int number = 0;
-};
-
-Setting readSetting(const ParamDataSet &params, const QString &key)
-{
-    const qsizetype i = params.find(key);
-    if (i < 0)
-        return {};
-    const ParamRow &row = params.at(i);
-    return {row.Htext, row.Filled, row.Color};
-}
-
-FamilyAppearance readFamily(const ParamDataSet &params, const QString &key)
-{
-    const Setting s = readSetting(params, key);
+    const ParamValue s = ReadParam(params, key);
     return FamilyAppearance{symbolCodeOf(s.text), s.flag, s.number};
 }
 
@@ -41,12 +25,12 @@ int symbolCodeOf(const QString &text)
 
 void LoadAppearance(RenderState &state, const ParamDataSet &params)
 {
-    state.border = readSetting(params, QStringLiteral("Border")).number;
-    state.court = readSetting(params, QStringLiteral("Court")).number;
-    state.third = readSetting(params, QStringLiteral("Threepoi")).number;
-    state.fourth = readSetting(params, QStringLiteral("Bucket")).number;
-    state.offense = readFamily(params, QStringLiteral("Offense"));
-    state.defense = readFamily(params, QStringLiteral("Defense"));
+    state.border = ReadParam(params, keys::Border).number;
+    state.court = ReadParam(params, keys::Court).number;
+    state.third = ReadParam(params, keys::Threepoi).number;
+    state.fourth = ReadParam(params, keys::Bucket).number;
+    state.offense = readFamily(params, keys::Offense);
+    state.defense = readFamily(params, keys::Defense);
     state.monochrome = false;
 }
 
@@ -54,7 +38,7 @@ RenderState renderStateFromSettings(const ParamDataSet &params, const QString &p
 {
     RenderState state;
     LoadAppearance(state, params);
-    state.smoothing = ReadParam(params, QStringLiteral("Antiexp")).flag;
+    state.smoothing = ReadParam(params, keys::Antiexp).flag;
     state.programFolder = programFolder;
     state.previewFieldSet = previewFieldSetName(params);
     return state;

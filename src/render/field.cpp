@@ -2,6 +2,7 @@
 
 #include "render/geometry.h"
 #include "render/rounding.h"
+#include "store/settings.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -495,10 +496,10 @@ QString fieldSetBitmap(const QString &programFolder, const QString &setName, int
 
 QString previewFieldSetName(const ParamDataSet &params)
 {
-    const qsizetype i = params.find(QStringLiteral("Plugin"));
-    if (i < 0 || !params.at(i).Filled)
+    const ParamValue plugin = ReadParam(params, keys::Plugin);
+    if (!plugin.flag)
         return QString();
-    return params.at(i).Htext + QString::number(params.at(i).Color);
+    return plugin.text + QString::number(plugin.number);
 }
 
 void drawField(Canvas &canvas, RenderState &state, const PartsDataSet &parts, int fieldNumber, int drawing,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/settingkeys.h"
 #include "store/tables.h"
 
 #include <QString>
@@ -22,12 +23,12 @@ struct ParamValue
     bool operator==(const ParamValue &) const = default;
 };
 
-ParamValue ReadParam(const ParamDataSet &params, const QString &key);
-// Updates or inserts; the key is stored cut to 8 characters.
-void WriteParam(ParamDataSet &params, const QString &key, const QString &text, bool flag, int number);
+ParamValue ReadParam(const ParamDataSet &params, SettingKey key);
+// Updates or inserts.
+void WriteParam(ParamDataSet &params, SettingKey key, const QString &text, bool flag, int number);
 // Inserts only when the key is missing.
-void DefaultParam(ParamDataSet &params, const QString &key, const QString &text, bool flag, int number);
-void DeleteParam(ParamDataSet &params, const QString &key);
+void DefaultParam(ParamDataSet &params, SettingKey key, const QString &text, bool flag, int number);
+void DeleteParam(ParamDataSet &params, SettingKey key);
 
 // Text and number of the "Plugin" row when its flag is set; empty and 0 otherwise.
 struct PluginParam
@@ -56,17 +57,16 @@ void WritePrintSettings(ParamDataSet &params, const PrintSettings &settings);
 // ---------------------------------------------------------------------------
 // Control settings: per (key, login key, computer key), long texts in pieces.
 inline constexpr int kControlPieceLength = 255;
-inline constexpr char kDatabasePathKey[] = "DatabasePath";
 
 // Pieces 1, 2, ... joined for as long as the next piece exists.
-QString ReadControlString(const ControlDataSet &control, const QString &key, const QString &login,
+QString ReadControlString(const ControlDataSet &control, ControlKey key, const QString &login,
                           const QString &computer);
 // The number of piece 1; 0 when missing or not a number.
-int ReadControlValue(const ControlDataSet &control, const QString &key, const QString &login,
+int ReadControlValue(const ControlDataSet &control, ControlKey key, const QString &login,
                      const QString &computer);
 // Writes the text in pieces of 255 characters, each carrying the number. An
 // empty text writes nothing; pieces of an earlier, longer value are removed.
-void WriteControl(ControlDataSet &control, const QString &key, const QString &login, const QString &computer,
+void WriteControl(ControlDataSet &control, ControlKey key, const QString &login, const QString &computer,
                   int number, const QString &text);
 
 // True for a non-empty text made only of digits and ASCII letters.
@@ -76,7 +76,7 @@ bool testfield(const QString &text);
 // Defaults and the once-per-start update.
 struct DefaultSetting
 {
-    const char *key;
+    SettingKey key;
     bool flag;
     int number;
     const char *text;

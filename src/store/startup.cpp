@@ -116,10 +116,10 @@ QString choosePlayFolder(ControlDataSet &control, const QString &dataFolder, con
     QString play = dataFolder;
     // Folder values end with "/"; a stored or given folder without it would
     // glue the file names onto the folder name.
-    const QString stored = withSlash(ReadControlString(control, QLatin1String(kDatabasePathKey), login, computer));
+    const QString stored = withSlash(ReadControlString(control, controlKeys::DatabasePath, login, computer));
     if (!stored.isEmpty() && isFolderWritable(stored, access))
         play = stored;
-    WriteControl(control, QLatin1String(kDatabasePathKey), login, computer, 0, play);
+    WriteControl(control, controlKeys::DatabasePath, login, computer, 0, play);
     if (const std::optional<QString> given = playFolderArgument(arguments)) {
         const QString folder = withSlash(*given);
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && isFolderWritable(folder, access))
@@ -131,34 +131,34 @@ QString choosePlayFolder(ControlDataSet &control, const QString &dataFolder, con
 MainWindowSettings readMainWindowSettings(const ParamDataSet &params)
 {
     MainWindowSettings s;
-    s.Counter = ReadParam(params, "Counter").number;
-    s.Prevpos = ReadParam(params, "Prevpos").flag;
-    s.Prevline = ReadParam(params, "Prevline").flag;
-    s.Showall = ReadParam(params, "Showall").flag;
-    s.Automove = ReadParam(params, "Automove").flag;
-    s.Keepdown = ReadParam(params, "Keepdown").flag;
-    s.Antiexp = ReadParam(params, "Antiexp").flag;
-    s.Antiexp2 = ReadParam(params, "Antiexp2");
-    s.Antiexp3 = ReadParam(params, "Antiexp3");
-    s.Showhis = ReadParam(params, "Showhis").flag;
-    const ParamValue snap = ReadParam(params, "Snap");
+    s.Counter = ReadParam(params, keys::Counter).number;
+    s.Prevpos = ReadParam(params, keys::Prevpos).flag;
+    s.Prevline = ReadParam(params, keys::Prevline).flag;
+    s.Showall = ReadParam(params, keys::Showall).flag;
+    s.Automove = ReadParam(params, keys::Automove).flag;
+    s.Keepdown = ReadParam(params, keys::Keepdown).flag;
+    s.Antiexp = ReadParam(params, keys::Antiexp).flag;
+    s.Antiexp2 = ReadParam(params, keys::Antiexp2);
+    s.Antiexp3 = ReadParam(params, keys::Antiexp3);
+    s.Showhis = ReadParam(params, keys::Showhis).flag;
+    const ParamValue snap = ReadParam(params, keys::Snap);
     s.Snap = snap.flag;
     s.SnapGrid = snap.number;
-    s.Zfactor = ReadParam(params, "Zfactor").number;
+    s.Zfactor = ReadParam(params, keys::Zfactor).number;
     return s;
 }
 
 void storeWindowTop(ParamDataSet &params, int top)
 {
     if (top >= 20)
-        WriteParam(params, "Formtop", QString(), false, 200);
+        WriteParam(params, keys::Formtop, QString(), false, 200);
     else
-        WriteParam(params, "Formtop", QString(), true, top);
+        WriteParam(params, keys::Formtop, QString(), true, top);
 }
 
 std::optional<int> restoredWindowTop(const ParamDataSet &params)
 {
-    const ParamValue top = ReadParam(params, "Formtop");
+    const ParamValue top = ReadParam(params, keys::Formtop);
     if (!top.flag || top.number >= 20)
         return std::nullopt;
     return std::max(top.number, 0);
@@ -214,7 +214,7 @@ StoredParams readStoredParams()
         }
     }
     for (const DefaultSetting &d : defaultSettings())
-        DefaultParam(stored.params, QString::fromLatin1(d.key), QString::fromLatin1(d.text), d.flag, d.number);
+        DefaultParam(stored.params, d.key, QString::fromLatin1(d.text), d.flag, d.number);
     return stored;
 }
 

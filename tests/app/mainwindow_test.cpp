@@ -196,7 +196,7 @@ TEST(MainWindow, ClosingStoresTheCurrentPlayAndTheSettings)
     ParamDataSet saved;
     for (const ParamRow &r : rows)
         saved.set(r);
-    EXPECT_EQ(ReadParam(saved, QStringLiteral("Counter")).number, counter);
+    EXPECT_EQ(ReadParam(saved, keys::Counter).number, counter);
     EXPECT_EQ(saved.find(QStringLiteral("Formtop")) >= 0, true);
 
     // The next start counts on from there.
@@ -346,10 +346,10 @@ TEST(MainWindow, DrawingAndTextSettingsReachTheWindow)
         ParamDataSet params;
         for (const ParamRow &r : rows)
             params.set(r);
-        WriteParam(params, "Antiexp", "", smoothing, 0);
-        WriteParam(params, "Plugin", "Grass", true, 2);
-        WriteParam(params, "Fname1", smoothing ? "Courier New" : "Times New Roman", false, 0);
-        WriteParam(params, "Fsize", "", false, smoothing ? 12 : 14);
+        WriteParam(params, keys::Antiexp, "", smoothing, 0);
+        WriteParam(params, keys::Plugin, "Grass", true, 2);
+        WriteParam(params, keys::Fname1, smoothing ? "Courier New" : "Times New Roman", false, 0);
+        WriteParam(params, keys::Fsize, "", false, smoothing ? 12 : 14);
         ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
 
         MainWindow &w = run.start();

@@ -87,7 +87,7 @@ void setStartCounter(const QString &paramFile, int counter)
     ParamDataSet params;
     for (const ParamRow &r : rows)
         params.set(r);
-    WriteParam(params, QStringLiteral("Counter"), QString(), true, counter);
+    WriteParam(params, keys::Counter, QString(), true, counter);
     ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST(PlayCommands, CopyChecksThenCopiesAndShowsTheCopy)
         c->okButton()->click(); // unchanged
         return c->result();
     };
-    w.copyPlay();
+    w.playCommands().copyPlay();
     EXPECT_EQ(run.messages.last(),
               QStringLiteral("The Category and Play name have not changed no modifications will be made"));
 
@@ -127,7 +127,7 @@ TEST(PlayCommands, CopyChecksThenCopiesAndShowsTheCopy)
         c->okButton()->click();
         return c->result();
     };
-    w.copyPlay();
+    w.playCommands().copyPlay();
     EXPECT_TRUE(run.messages.contains(QStringLiteral("Play name in this category already exists please modify")));
     const PlayKey copy{"Drill", "Possession", "Rondo 4v1"};
     EXPECT_TRUE(w.currentPlay().matches(copy));
@@ -150,7 +150,7 @@ TEST(PlayCommands, RenameMovesThePlayAndKeepsTheOldFileAsBackup)
         c->okButton()->click();
         return c->result();
     };
-    w.renamePlay();
+    w.playCommands().renamePlay();
     EXPECT_TRUE(w.currentPlay().matches({"Drill", "Passing", "Rondo five"}));
     EXPECT_FALSE(QFile::exists(run.playFile(kRondo)));
     EXPECT_TRUE(QFile::exists(run.backupFile(kRondo)));
@@ -201,12 +201,12 @@ TEST(PlayCommands, DeleteShowsTheNextPlayThenTheFirstThenAsksForANewOne)
     MainWindow &w = run.start();
 
     run.answers = {QMessageBox::Cancel};
-    w.deletePlay();
+    w.playCommands().deletePlay();
     EXPECT_TRUE(hasPlay(w, kRondo));
     EXPECT_EQ(run.messages.last(), QStringLiteral("Delete Play\r\rNo restore possible, continue ?"));
 
     run.answers = {QMessageBox::Ok};
-    w.deletePlay(); // Rondo: Wall pass follows it
+    w.playCommands().deletePlay(); // Rondo: Wall pass follows it
     EXPECT_TRUE(w.currentPlay().matches(kWall));
     EXPECT_TRUE(QFile::exists(run.backupFile(kRondo)));
     EXPECT_FALSE(hasPlay(w, kRondo));
@@ -216,7 +216,7 @@ TEST(PlayCommands, DeleteShowsTheNextPlayThenTheFirstThenAsksForANewOne)
     w.typeSelector()->setCurrentIndex(w.typeSelector()->findText(QStringLiteral("Play")));
     ASSERT_TRUE(w.currentPlay().matches(kCorner));
     run.answers = {QMessageBox::Ok};
-    w.deletePlay(); // the last in catalogue order: back to the first
+    w.playCommands().deletePlay(); // the last in catalogue order: back to the first
     EXPECT_TRUE(w.currentPlay().matches(kWall));
 
     // The only play: the add-play dialog; cancelling it ends the program.
@@ -228,7 +228,7 @@ TEST(PlayCommands, DeleteShowsTheNextPlayThenTheFirstThenAsksForANewOne)
     });
     run.answers = {QMessageBox::Ok};
     w.show();
-    w.deletePlay();
+    w.playCommands().deletePlay();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(QFile::exists(run.playFile(kWall)));
@@ -261,7 +261,7 @@ TEST(PlayCommands, PlayInfoCorrectsNumbersAndStoresTheInformation)
         p->okButton()->click();
         return p->result();
     };
-    w.playInfo();
+    w.playCommands().playInfo();
     // Stored at once, so switching type or category cannot lose it.
     PlayDataSet catalogue;
     catalogue.insert(*readPlayHeaderFile(run.playFile(kRondo)));
@@ -282,7 +282,7 @@ TEST(PlayCommands, SaveProposesTheNameWithoutForbiddenCharactersAndAsksBeforeOve
     MainWindow &w = run.start();
     const QString target = run.programFolder() + QStringLiteral("../give.kvt");
     s.files = {target};
-    w.savePlay();
+    w.playCommands().savePlay();
     ASSERT_EQ(s.requests.size(), 1);
     EXPECT_TRUE(s.requests.at(0).fileName.endsWith(QStringLiteral("Give and go")));
     EXPECT_EQ(s.requests.at(0).defaultSuffix, QStringLiteral("kvt"));
@@ -292,7 +292,7 @@ TEST(PlayCommands, SaveProposesTheNameWithoutForbiddenCharactersAndAsksBeforeOve
     writeAll(target, "keep me");
     s.files = {target};
     run.answers = {QMessageBox::No};
-    w.savePlay();
+    w.playCommands().savePlay();
     EXPECT_EQ(run.messages.last(), QStringLiteral("OK to overwrite give.kvt?"));
     EXPECT_EQ(readAll(target), QByteArray("keep me"));
 }
@@ -312,7 +312,7 @@ TEST(PlayCommands, SaveIntoAFolderWithoutPermissionOffersTheDocumentsFolder)
     ASSERT_FALSE(documents.isEmpty());
     s.files = {locked + QStringLiteral("/rondo.kvt"), documents + QStringLiteral("rondo.kvt")};
     run.answers = {QMessageBox::Yes};
-    w.savePlay();
+    w.playCommands().savePlay();
     ASSERT_EQ(s.requests.size(), 2);
     EXPECT_TRUE(run.messages.last().startsWith(QStringLiteral("rondo.kvt\rYou do not have permission")));
     EXPECT_EQ(s.requests.at(1).fileName, documents + QStringLiteral("rondo.kvt"));
@@ -331,7 +331,7 @@ TEST(PlayCommands, SaveWithoutADocumentsFolderProposesAbsolutePathsAndOffersNoFa
     writeAll(locked, "not a folder");
     const QString good = run.programFolder() + QStringLiteral("rondo.kvt");
     s.files = {locked + QStringLiteral("/rondo.kvt"), good};
-    w.savePlay();
+    w.playCommands().savePlay();
     ASSERT_EQ(s.requests.size(), 2);
     for (const FileRequest &r : s.requests)
         EXPECT_TRUE(r.folder.isEmpty() || QDir::isAbsolutePath(r.folder)) << r.folder.toStdString();
@@ -386,7 +386,7 @@ TEST(PlayCommands, OpenImportsWithTheConflictDialogAndRefusesTextOutsideTheTextT
         return c->result();
     };
     s.files = {kvt};
-    w.openFile();
+    w.playCommands().openFile();
     EXPECT_EQ(questions.size(), 2);
     EXPECT_TRUE(questions.at(0).startsWith(
         QStringLiteral("The play: \"Rondo\" of type \"Drill\" in category: \"Passing\" is already part of your pitchlore.")));
@@ -396,12 +396,12 @@ TEST(PlayCommands, OpenImportsWithTheConflictDialogAndRefusesTextOutsideTheTextT
     const QString txt = run.programFolder() + QStringLiteral("notes.txt");
     writeAll(txt, "First line\r\nSecond line\r\n");
     s.files = {txt};
-    w.openFile();
+    w.playCommands().openFile();
     EXPECT_EQ(run.messages.last(), "Importfile " + txt + " is not supported");
 
     w.tabs()->setCurrentIndex(MainWindow::TextTab);
     s.files = {txt};
-    w.openFile();
+    w.playCommands().openFile();
     EXPECT_TRUE(w.textEditor()->toPlainText().contains(QStringLiteral("Second line")));
     EXPECT_TRUE(w.isModified());
 }
@@ -443,7 +443,7 @@ TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
 
         const qsizetype before = run.messages.size();
         s.files = {c.path};
-        w.openFile();
+        w.playCommands().openFile();
         ASSERT_EQ(run.messages.size(), before + 1) << c.name;
         EXPECT_EQ(run.messages.last(), expected.message) << c.name;
         EXPECT_TRUE(w.currentPlay().matches(kRondo)) << c.name;
@@ -472,7 +472,7 @@ TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)
         return d.result();
     };
     s.files = {bak};
-    w.openFile();
+    w.playCommands().openFile();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hasPlay(w, kCorner));
     EXPECT_TRUE(w.currentPlay().matches(kCorner));
@@ -500,7 +500,7 @@ TEST(PlayCommands, BackupDialogWritesTheFileAndKeepsThePreviousAsBk2)
         b->okButton()->click();
         return b->result();
     };
-    w.backupDatabase();
+    w.playCommands().backupDatabase();
     ASSERT_EQ(s.requests.size(), 1);
     EXPECT_TRUE(s.requests.at(0).fileName.endsWith(QStringLiteral("plays.bak")));
     EXPECT_EQ(run.messages.last(), QStringLiteral("OK to overwrite plays.bak?"));
@@ -519,7 +519,7 @@ TEST(PlayCommands, BackupDialogWritesTheFileAndKeepsThePreviousAsBk2)
         b->okButton()->click();
         return b->result();
     };
-    w.backupCategory();
+    w.playCommands().backupCategory();
     EXPECT_TRUE(s.requests.last().fileName.endsWith(QStringLiteral("Passing.bak")));
     EXPECT_TRUE(readAll(cat).startsWith("Version  = Soccer Pitchlore 0.7\r\nBackup   = 1\r\n"));
 }

@@ -96,10 +96,10 @@ TEST_F(EditorTest, ResetFontGivesTheDefaultTypingFont)
 TEST(EditorFont, FromSettings)
 {
     ParamDataSet params;
-    WriteParam(params, "Fname1", "Times New Roman", false, 0);
-    WriteParam(params, "Fsize", "", false, 14);
-    WriteParam(params, "Fitalic", "", true, 0);
-    WriteParam(params, "Fcolor", "", false, 0x8000FF); // 0x00BBGGRR
+    WriteParam(params, keys::Fname1, "Times New Roman", false, 0);
+    WriteParam(params, keys::Fsize, "", false, 14);
+    WriteParam(params, keys::Fitalic, "", true, 0);
+    WriteParam(params, keys::Fcolor, "", false, 0x8000FF); // 0x00BBGGRR
     const EditorFont f = EditorFont::fromSettings(params);
     EXPECT_EQ(f.name, "Times New Roman");
     EXPECT_EQ(f.size, 14);

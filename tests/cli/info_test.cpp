@@ -29,7 +29,7 @@ void storePlayFolder(const QString &folder)
     Tables tables;
     const StartedSettings started = startSettings(tables, {});
     ASSERT_TRUE(started.ok());
-    WriteControl(tables.ControlDataSet, "DatabasePath", loginNameKey(), computerNameKey(), 0, folder);
+    WriteControl(tables.ControlDataSet, controlKeys::DatabasePath, loginNameKey(), computerNameKey(), 0, folder);
     ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
 }
 

@@ -18,8 +18,8 @@ TEST(CliSettings, PrintsEveryParameterRowSortedByKey)
         Tables tables;
         const StartedSettings started = startSettings(tables, {});
         ASSERT_TRUE(started.ok());
-        WriteParam(tables.ParamDataSet, "Saveinit", "/home/me/My\tPlays\\", true, 3);
-        WriteParam(tables.ParamDataSet, "0aaa", "first", false, -1);
+        WriteParam(tables.ParamDataSet, keys::Saveinit, "/home/me/My\tPlays\\", true, 3);
+        tables.ParamDataSet.set({"0aaa", "first", false, -1}); // a key of no setting: listed too
         ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
     }
     const QStringList before = home.snapshot();

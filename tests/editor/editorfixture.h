@@ -44,8 +44,8 @@ protected:
             court.Graphicnr = 2;
             AddPart(t.PartsDataSet, d, court);
         }
-        WriteParam(t.ParamDataSet, QStringLiteral("Zfactor"), {}, false, 100);
-        WriteParam(t.ParamDataSet, QStringLiteral("Showhis"), {}, true, 0);
+        WriteParam(t.ParamDataSet, keys::Zfactor, {}, false, 100);
+        WriteParam(t.ParamDataSet, keys::Showhis, {}, true, 0);
     }
 
     int add(const QString &type, int x1, int y1, int x2 = 0, int y2 = 0, int graphicnr = 0)

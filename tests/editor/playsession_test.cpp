@@ -4,11 +4,14 @@
 #include "editor/sequences.h"
 #include "richtext/plaintextrtf.h"
 #include "store/playfile.h"
+#include "store/inputfile.h"
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 using namespace pitchlore;
 using pitchlore::test::readAll;
@@ -214,7 +217,7 @@ TEST(PlaySession, StartRulesForTheBackupReminderAndTheSamplePlays)
         {true, 0, false}, {false, 25, false},
     };
     for (const Reminder &r : reminders) {
-        WriteParam(f.tables.ParamDataSet, "Backup", "", r.setting, 0);
+        WriteParam(f.tables.ParamDataSet, keys::Backup, "", r.setting, 0);
         EXPECT_EQ(f.session.backupReminderDue(r.counter), r.due) << r.setting << " " << r.counter;
     }
 
@@ -260,4 +263,32 @@ TEST(PlaySession, ATextFileGivesItsLinesAndTheRichTextFromTheFirstRtfLine)
     const Result<TextFileContent> missing = readTextFile(dir.filePath("gone.txt"));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.status().message().startsWith("Cannot open " + dir.filePath("gone.txt") + ": "));
+}
+
+TEST(PlaySession, ATextFileThatIsNoPlainFileOrTooLargeIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    // A pipe without a writer would block a plain open forever.
+    const QString fifo = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath("huge.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxPlayFileSize + 1)); // sparse: costs no disk
+    }
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, fifo + " is not a file"},
+        {dir.path(), dir.path() + " is not a file"},
+        {huge, huge + " is too large (more than 64 MB)"},
+    };
+    for (const auto &c : cases) {
+        const Result<TextFileContent> read = readTextFile(c.path);
+        ASSERT_FALSE(read) << c.path.toStdString();
+        EXPECT_EQ(read.status().message(), c.message);
+    }
 }

@@ -34,7 +34,7 @@ protected:
     {
         DeleteSequenceRow(t.SequenceDataSet, 2);
         DeleteDrawingParts(t.PartsDataSet, 2);
-        WriteParam(t.ParamDataSet, QStringLiteral("Automove"), {}, true, 0);
+        WriteParam(t.ParamDataSet, keys::Automove, {}, true, 0);
         const int b = addSequence(t, play, SequenceCount(t.SequenceDataSet));
         return records(DrawingOfSequence(t.SequenceDataSet, b));
     }
@@ -78,7 +78,7 @@ TEST_F(SequencesTest, AddingAfterTheLastCopiesFieldPlayersAndBallsWithTheirTags)
 TEST_F(SequencesTest, AddingAfterTheFirstRenumbersTheLaterSequencesAndTheirJournal)
 {
     addThirdSequence();
-    WriteParam(t.ParamDataSet, QStringLiteral("Automove"), {}, true, 0);
+    WriteParam(t.ParamDataSet, keys::Automove, {}, true, 0);
     for (int s : {2, 3}) {
         drawing = s;
         add(QStringLiteral("circle"), 10 * s, 10);

@@ -402,7 +402,7 @@ TEST_F(Selection, UndoAndRedoOfADraggedLine)
 
 TEST_F(Selection, ShowhisOffUndoTogglesTheLastAction)
 {
-    WriteParam(t.ParamDataSet, QStringLiteral("Showhis"), {}, false, 0);
+    WriteParam(t.ParamDataSet, keys::Showhis, {}, false, 0);
     const int a = add(QStringLiteral("circle"), 100, 100);
     drag({110, 110}, {120, 110});
     drag({120, 110}, {130, 110});

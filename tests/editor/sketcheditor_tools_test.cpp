@@ -184,7 +184,7 @@ TEST_F(Tools, RightClickBeforeTheSecondPointKeepsTheToolArmed)
 
 TEST_F(Tools, KeepdownLeavesTheToolArmed)
 {
-    WriteParam(t.ParamDataSet, QStringLiteral("Keepdown"), {}, true, 0);
+    WriteParam(t.ParamDataSet, keys::Keepdown, {}, true, 0);
     draw(Tool::Pass, {{20, 20}, {80, 80}});
     EXPECT_EQ(editor.downButton(), Tool::Pass);
     EXPECT_EQ(editor.armedTool(), Tool::Pass);
@@ -214,7 +214,7 @@ TEST_F(Tools, EllipseCornersAndTheSmallestBox)
 
 TEST_F(Tools, TextToolAsksForTheTextOnRelease)
 {
-    WriteParam(t.ParamDataSet, QStringLiteral("Keepdown"), {}, true, 0);
+    WriteParam(t.ParamDataSet, keys::Keepdown, {}, true, 0);
     editor.clickToolButton(Tool::Text);
     EXPECT_FALSE(editor.mousePress({33, 44}, MouseButton::Left).textRequest.has_value());
     const EditorResponse r = editor.mouseRelease({33, 44}, MouseButton::Left);
@@ -246,7 +246,7 @@ TEST_F(Tools, TextToolAsksForTheTextOnRelease)
 TEST_F(Tools, SnapAppliesToDrawingPoints)
 {
     editor.setSnap(true, 20);
-    EXPECT_EQ(ReadParam(t.ParamDataSet, QStringLiteral("Snap")), (ParamValue{{}, true, 20}));
+    EXPECT_EQ(ReadParam(t.ParamDataSet, keys::Snap), (ParamValue{{}, true, 20}));
     draw(Tool::Shot, {{12, 29}, {55, 51}});
     EXPECT_EQ(records().mid(1), QStringList{"2:pshot 20,20-60,60"});
 }
@@ -326,7 +326,7 @@ TEST_F(Tools, DroppedSymbolLandsTenPixelsUpAndLeft)
     EXPECT_EQ(part(3).level, 5000);
     EXPECT_EQ(part(3).tagnr, 2);
 
-    WriteParam(t.ParamDataSet, QStringLiteral("Zfactor"), {}, false, 140);
+    WriteParam(t.ParamDataSet, keys::Zfactor, {}, false, 140);
     editor.dropSymbol({200, 200}, 1, QStringLiteral("Pylon"));
     EXPECT_EQ(part(4).y2, 140);
     EXPECT_EQ(part(4).level, 3000);

@@ -60,8 +60,8 @@ TEST(SymbolPaletteTest, DrawingPalettesFollowTheSymbolCodes)
 {
     const GraphDataSet g = graphics();
     ParamDataSet params;
-    WriteParam(params, QStringLiteral("Offense"), QStringLiteral("1"), true, 0);
-    WriteParam(params, QStringLiteral("Defense"), QStringLiteral("3"), true, 0); // not a code: "Triangle"
+    WriteParam(params, keys::Offense, QStringLiteral("1"), true, 0);
+    WriteParam(params, keys::Defense, QStringLiteral("3"), true, 0); // not a code: "Triangle"
     DrawingPalettes palettes;
     palettes.setup(g, params);
     EXPECT_EQ(palettes.offense.type(), QStringLiteral("Otriangl"));
@@ -74,7 +74,7 @@ TEST(SymbolPaletteTest, DrawingPalettesFollowTheSymbolCodes)
     EXPECT_EQ(palettes.offense.graphicnr(), 3);
     EXPECT_EQ(palettes.defense.graphicnr(), 1);
 
-    WriteParam(params, QStringLiteral("Offense"), QStringLiteral("0"), true, 0);
+    WriteParam(params, keys::Offense, QStringLiteral("0"), true, 0);
     palettes.setup(g, params);
     EXPECT_EQ(palettes.offense.type(), QStringLiteral("Circle"));
     EXPECT_EQ(palettes.offense.graphicnr(), 3);

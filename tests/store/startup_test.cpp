@@ -182,8 +182,8 @@ TEST_F(StartupTest, DeletedParameterFileRestoresEveryDefault)
     FakeSymbols symbols;
     Tables tables;
     run(symbols.hooks(), &tables);
-    WriteParam(tables.ParamDataSet, "Snap", "", true, 8);
-    DeleteParam(tables.ParamDataSet, "Headtext");
+    WriteParam(tables.ParamDataSet, keys::Snap, "", true, 8);
+    DeleteParam(tables.ParamDataSet, keys::Headtext);
     ASSERT_EQ(saveSettingsAtShutdown(tables, settingsFiles()), "");
     run(symbols.hooks());
     // The symbols lost meanwhile are drawn again.
@@ -196,8 +196,8 @@ TEST_F(StartupTest, DeletedParameterFileRestoresEveryDefault)
     EXPECT_TRUE(r.repair);
     EXPECT_EQ(r.counter, 0);
     EXPECT_EQ(symbols.calls, 2);
-    EXPECT_EQ(ReadParam(after.ParamDataSet, "Snap"), (ParamValue{"", false, 20}));
-    EXPECT_EQ(ReadParam(after.ParamDataSet, "Headtext").text, "Pitchlore");
+    EXPECT_EQ(ReadParam(after.ParamDataSet, keys::Snap), (ParamValue{"", false, 20}));
+    EXPECT_EQ(ReadParam(after.ParamDataSet, keys::Headtext).text, "Pitchlore");
     EXPECT_EQ(after.ParamDataSet.size(), qsizetype(defaultSettings().size()));
     EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic), 1);
 }
@@ -242,7 +242,7 @@ TEST_F(StartupTest, DamagedFileIsReplacedAndKeptAsDamaged)
         EXPECT_EQ(readAll(path + ".damaged"), damaged);
         EXPECT_GT(countSettingsRows(path, c.kind), 0);
         // Every default is back, whatever was lost.
-        EXPECT_EQ(ReadParam(tables.ParamDataSet, "Speed").number, 20);
+        EXPECT_EQ(ReadParam(tables.ParamDataSet, keys::Speed).number, 20);
 
         for (const char *name : {"sgraphic.xml", "sparam.xml", "scontrol.cds"})
             QFile::remove(dataFolder() + name);
@@ -289,7 +289,9 @@ TEST_F(StartupTest, PlayFolderChoice)
     const QString given = home("given/");
     QDir().mkpath(stored);
     QDir().mkpath(given);
-    const auto storedPath = [](const ControlDataSet &c) { return ReadControlString(c, "DatabasePath", "ME", "PC"); };
+    const auto storedPath = [](const ControlDataSet &c) {
+        return ReadControlString(c, controlKeys::DatabasePath, "ME", "PC");
+    };
 
     ControlDataSet control;
     // Nothing stored: the data folder, which is stored.
@@ -297,13 +299,13 @@ TEST_F(StartupTest, PlayFolderChoice)
     EXPECT_EQ(storedPath(control), data);
 
     // A stored writable folder wins; a given one wins for this run only.
-    WriteControl(control, "DatabasePath", "ME", "PC", 0, stored);
+    WriteControl(control, controlKeys::DatabasePath, "ME", "PC", 0, stored);
     EXPECT_EQ(choosePlayFolder(control, data, {"-d", given}, "ME", "PC"), given);
     EXPECT_EQ(storedPath(control), stored);
     EXPECT_EQ(choosePlayFolder(control, data, {"-d", home("given")}, "ME", "PC"), given);
     EXPECT_EQ(choosePlayFolder(control, data, {"-d"}, "ME", "PC"), stored);
     EXPECT_EQ(choosePlayFolder(control, data, {"-d", home("absent/")}, "ME", "PC"), stored);
-    EXPECT_EQ(ReadControlValue(control, "DatabasePath", "ME", "PC"), 0);
+    EXPECT_EQ(ReadControlValue(control, controlKeys::DatabasePath, "ME", "PC"), 0);
 
     // A stored folder that is gone is replaced by the data folder.
     QDir(stored).removeRecursively();
@@ -322,7 +324,7 @@ TEST_F(StartupTest, WindowTopIsRestoredOnlyNearTheTopOfTheScreen)
     storeWindowTop(params, -5);
     EXPECT_EQ(restoredWindowTop(params), 0);
     storeWindowTop(params, 20);
-    EXPECT_EQ(ReadParam(params, "Formtop"), (ParamValue{"", false, 200}));
+    EXPECT_EQ(ReadParam(params, keys::Formtop), (ParamValue{"", false, 200}));
     EXPECT_EQ(restoredWindowTop(params), std::nullopt);
 }
 
@@ -331,8 +333,8 @@ TEST_F(StartupTest, MainWindowSettingsComeFromTheirKeys)
     ParamDataSet params;
     bool repair = false;
     paramupdate(params, repair);
-    WriteParam(params, "Snap", "", true, 15);
-    WriteParam(params, "Antiexp2", "", true, 8);
+    WriteParam(params, keys::Snap, "", true, 15);
+    WriteParam(params, keys::Antiexp2, "", true, 8);
     const MainWindowSettings s = readMainWindowSettings(params);
     EXPECT_EQ(s.Counter, 0);
     EXPECT_TRUE(s.Snap);

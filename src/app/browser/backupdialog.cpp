@@ -41,8 +41,8 @@ BackupDialog::BackupDialog(Tables &tables, QWidget *parent)
     connect(mCancel, &QPushButton::clicked, this, &BackupDialog::reject);
     // The reminder stops once the box is ticked.
     connect(mDontShow, &QCheckBox::toggled, this, [this](bool ticked) {
-        const ParamValue old = ReadParam(mTables.ParamDataSet, QStringLiteral("Backup"));
-        WriteParam(mTables.ParamDataSet, QStringLiteral("Backup"), old.text, !ticked, old.number);
+        const ParamValue old = ReadParam(mTables.ParamDataSet, keys::Backup);
+        WriteParam(mTables.ParamDataSet, keys::Backup, old.text, !ticked, old.number);
     });
     adaptDialogFont(this);
 }
@@ -114,7 +114,7 @@ void BackupDialog::okClicked()
     mCancel->setEnabled(false);
 
     const QString remembered =
-        ReadParam(mTables.ParamDataSet, category ? QStringLiteral("Cabkinit") : QStringLiteral("Backinit")).text;
+        ReadParam(mTables.ParamDataSet, category ? keys::Cabkinit : keys::Backinit).text;
     FileRequest request;
     request.caption = windowTitle();
     request.folder = startFolder(remembered, mFolders.documents);
@@ -127,7 +127,7 @@ void BackupDialog::okClicked()
         setBusy(false);
         return;
     }
-    WriteParam(mTables.ParamDataSet, category ? QStringLiteral("Cabkinit") : QStringLiteral("Backinit"),
+    WriteParam(mTables.ParamDataSet, category ? keys::Cabkinit : keys::Backinit,
                withSlash(QFileInfo(path).absolutePath()), true, 0);
 
     BackupOptions options;

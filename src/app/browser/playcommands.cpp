@@ -1,7 +1,4 @@
-// The play commands of the main window's "&File" menu: copy, rename,
-// template, delete, play information, exchange files, backup and restore,
-// and the two start-up steps that belong to them (backup reminder, sample plays).
-#include "app/window/mainwindow.h"
+#include "app/browser/playcommands.h"
 
 #include "app/browser/backupdialog.h"
 #include "app/browser/conflictdialog.h"
@@ -10,6 +7,7 @@
 #include "app/common/messenger.h"
 #include "app/browser/playinfodialog.h"
 #include "app/text/sequencetexteditor.h"
+#include "app/window/helpdialog.h"
 #include "playlist/playlistmodel.h"
 #include "store/names.h"
 #include "store/playimport.h"
@@ -18,14 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QScrollBar>
-#include <QTabWidget>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -37,80 +30,95 @@ const QString kSampleFile = QStringLiteral("initsplays.bak");
 
 } // namespace
 
-void MainWindow::buildPlayCommands()
+PlayCommands::PlayCommands(Host &host, PlaySession &session, Tables &tables, const Folders &folders,
+                           PlayListModel &playList, Dialogs dialogs)
+    : mHost(host), mSession(session), mTables(tables), mFolders(folders), mPlayList(playList), mDialogs(dialogs)
 {
-    mTemplateAction =
-        mFileMenu->addAction(QStringLiteral("New Play From &Template..."), this, &MainWindow::templatePlay);
-    mTemplateAction->setVisible(false);
-    mFileMenu->addSeparator();
-    QAction *open = mFileMenu->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this,
-                                         &MainWindow::openFile);
-    QAction *save = mFileMenu->addAction(QStringLiteral("&Save..."), this, &MainWindow::savePlay);
-    mFileMenu->addSeparator();
-    QAction *info = mFileMenu->addAction(QStringLiteral("Play &Info..."), this, &MainWindow::playInfo);
-    QAction *copy = mFileMenu->addAction(QStringLiteral("&Copy Play..."), this, &MainWindow::copyPlay);
-    QAction *remove = mFileMenu->addAction(QStringLiteral("&Delete Play"), this, &MainWindow::deletePlay);
-    QAction *rename = mFileMenu->addAction(QStringLiteral("&Rename Play..."), this, &MainWindow::renamePlay);
-    mFileMenu->addSeparator();
-    QMenu *backup = mFileMenu->addMenu(QStringLiteral("&Backup"));
-    backup->addAction(QStringLiteral("&Pitchlore..."), this, &MainWindow::backupDatabase);
-    backup->addAction(QStringLiteral("&Category..."), this, &MainWindow::backupCategory);
-    // The list variants of "&Open..." and "&Save..." come with the play
-    // list; until then the play commands are simply hidden on its tab.
-    mPlayCommands = {open, save, info, copy, remove, rename, backup->menuAction()};
 }
 
-void MainWindow::landOn(const PlayKey &key)
+PlayCommands::MenuActions PlayCommands::addToMenu(QMenu *fileMenu)
+{
+    const auto add = [&](QMenu *menu, const QString &text, void (PlayCommands::*command)()) {
+        return menu->addAction(text, fileMenu, [this, command] { (this->*command)(); });
+    };
+    MenuActions actions;
+    actions.templateAction = add(fileMenu, QStringLiteral("New Play From &Template..."), &PlayCommands::templatePlay);
+    actions.templateAction->setVisible(false);
+    fileMenu->addSeparator();
+    QAction *open = add(fileMenu, QStringLiteral("&Open..."), &PlayCommands::openFile);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction *save = add(fileMenu, QStringLiteral("&Save..."), &PlayCommands::savePlay);
+    fileMenu->addSeparator();
+    QAction *info = add(fileMenu, QStringLiteral("Play &Info..."), &PlayCommands::playInfo);
+    QAction *copy = add(fileMenu, QStringLiteral("&Copy Play..."), &PlayCommands::copyPlay);
+    QAction *remove = add(fileMenu, QStringLiteral("&Delete Play"), &PlayCommands::deletePlay);
+    QAction *rename = add(fileMenu, QStringLiteral("&Rename Play..."), &PlayCommands::renamePlay);
+    fileMenu->addSeparator();
+    QMenu *backup = fileMenu->addMenu(QStringLiteral("&Backup"));
+    add(backup, QStringLiteral("&Pitchlore..."), &PlayCommands::backupDatabase);
+    add(backup, QStringLiteral("&Category..."), &PlayCommands::backupCategory);
+    // The list variants of "&Open..." and "&Save..." come with the play
+    // list; until then the play commands are simply hidden on its tab.
+    actions.playCommands = {open, save, info, copy, remove, rename, backup->menuAction()};
+    return actions;
+}
+
+void PlayCommands::landOn(const PlayKey &key)
 {
     mSession.want(key);
     mSession.setModified(false);
-    mSomethingSelected = false;
-    typebox();
+    mHost.clearSelection();
+    mHost.showWantedPlay();
+}
+
+bool PlayCommands::hasPlay() const
+{
+    return mSession.isOpen() && !mSession.current().Drillname.isEmpty();
 }
 
 // ---------------------------------------------------------------------------
 // Copy, rename, template
 
-void MainWindow::copyPlay()
+void PlayCommands::copyPlay()
 {
-    Updatetext();
-    storeCurrentPlay();
+    mHost.commitText();
+    mHost.storeCurrentPlay();
     runCopyDialog(int(CopyMode::Copy));
 }
 
-void MainWindow::renamePlay()
+void PlayCommands::renamePlay()
 {
-    Updatetext();
+    mHost.commitText();
     runCopyDialog(int(CopyMode::Rename));
 }
 
-void MainWindow::templatePlay()
+void PlayCommands::templatePlay()
 {
-    Updatetext();
-    storeCurrentPlay();
+    mHost.commitText();
+    mHost.storeCurrentPlay();
     runCopyDialog(int(CopyMode::Template));
 }
 
-void MainWindow::runCopyDialog(int mode)
+void PlayCommands::runCopyDialog(int mode)
 {
-    if (!mSession.isOpen() || mSession.current().Drillname.isEmpty())
+    if (!hasPlay())
         return;
     mSession.database()->FillPlayDataset();
     const PlayKey source = mSession.current();
-    mCopyPlay->prepare(CopyMode(mode), source, mSession.database());
-    if (runDialog(*mCopyPlay) != QDialog::Accepted)
+    mDialogs.copy->prepare(CopyMode(mode), source, mSession.database());
+    if (runDialog(*mDialogs.copy) != QDialog::Accepted)
         return;
-    if (!mCopyPlay->storeError().isEmpty()) {
-        message(QMessageBox::Critical, mCopyPlay->storeError());
+    if (!mDialogs.copy->storeError().isEmpty()) {
+        mHost.message(QMessageBox::Critical, mDialogs.copy->storeError());
         mSession.forget(); // the tables may hold the copy: read the play again
         landOn(source);
         return;
     }
-    if (!mCopyPlay->changed())
+    if (!mDialogs.copy->changed())
         return;
-    const PlayKey target = mCopyPlay->target();
+    const PlayKey target = mDialogs.copy->target();
     if (CopyMode(mode) == CopyMode::Rename)
-        renameQuickList(source, target);
+        mPlayList.renamePlay(source, target);
     // The tables hold the new play.
     mSession.adopt(target);
     landOn(target);
@@ -119,31 +127,23 @@ void MainWindow::runCopyDialog(int mode)
 // ---------------------------------------------------------------------------
 // Delete
 
-void MainWindow::deletePlay()
+void PlayCommands::deletePlay()
 {
-    if (!mSession.isOpen() || mSession.current().Drillname.isEmpty())
+    if (!hasPlay())
         return;
-    Updatetext();
-    storeCurrentPlay();
-    if (showMessage(this, QMessageBox::Warning,
+    mHost.commitText();
+    mHost.storeCurrentPlay();
+    if (showMessage(mHost.dialogParent(), QMessageBox::Warning,
                     QStringLiteral("Delete Play\r\rNo restore possible, continue ?"),
                     QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok) {
-        mSomethingSelected = false;
+        mHost.clearSelection();
         return;
     }
-    mSomethingSelected = false;
-    removeFromQuickList(mSession.current());
+    mHost.clearSelection();
+    mPlayList.removePlay(mSession.current());
     if (mSession.deleteCurrent()) {
-        // The last play went: a new one is made now, or the run ends.
-        mReady = false;
-        if (!runAddPlay(true)) {
-            close();
-            return;
-        }
-        mSession.storeNewPlay(mSession.wanted());
-        typebox();
-        mReady = true;
+        mHost.replaceLastPlay();
         return;
     }
     landOn(mSession.wanted());
@@ -152,152 +152,146 @@ void MainWindow::deletePlay()
 // ---------------------------------------------------------------------------
 // Play information
 
-void MainWindow::playInfo()
+void PlayCommands::playInfo()
 {
-    if (!mSession.isOpen() || mSession.current().Drillname.isEmpty())
+    if (!hasPlay())
         return;
     mSession.setModified();
-    mPlayInfo->prepare(mSession.current());
-    if (runDialog(*mPlayInfo) != QDialog::Accepted)
+    mDialogs.info->prepare(mSession.current());
+    if (runDialog(*mDialogs.info) != QDialog::Accepted)
         return;
     // Stored now: a rescan of the catalogue (any change of the type or
     // category selector) would otherwise drop the new values before the
     // play is next written.
-    Updatetext();
-    storeCurrentPlay();
+    mHost.commitText();
+    mHost.storeCurrentPlay();
 }
 
 // ---------------------------------------------------------------------------
 // Exchange files
 
-bool MainWindow::SaveKvtFile(const QString &path)
+bool PlayCommands::SaveKvtFile(const QString &path)
 {
     bool lossless = true;
-    const QByteArray bytes = exchangeFileBytes(mTables, selectorKey(), &lossless);
+    const QByteArray bytes = exchangeFileBytes(mTables, mHost.selectorKey(), &lossless);
     const WriteResult written = writeFileSafely(path, bytes);
     if (!written.ok)
-        message(QMessageBox::Critical, written.message);
+        mHost.message(QMessageBox::Critical, written.message);
     return written.ok;
 }
 
-void MainWindow::savePlay()
+void PlayCommands::savePlay()
 {
-    if (!mSession.isOpen() || mSession.current().Drillname.isEmpty())
+    if (!hasPlay())
         return;
-    Updatetext();
+    mHost.commitText();
     FileRequest request;
     request.caption = QStringLiteral("Save play");
-    request.fileName = removechars(mNameBox->currentText());
+    request.fileName = removechars(mHost.selectorKey().Drillname);
     request.filter = QStringLiteral("Soccer Pitchlore (*.kvt);;Any file (*)");
     request.defaultSuffix = QStringLiteral("kvt");
-    request.folder = startFolder(ReadParam(mTables.ParamDataSet, QStringLiteral("Saveinit")).text, mFolders.documents);
+    request.folder = startFolder(ReadParam(mTables.ParamDataSet, keys::Saveinit).text, mFolders.documents);
     if (!request.folder.isEmpty())
         request.fileName = withSlash(request.folder) + request.fileName;
-    const QString path = checkedSaveFile(this, request, mFolders.documents, true);
+    const QString path = checkedSaveFile(mHost.dialogParent(), request, mFolders.documents, true);
     if (path.isEmpty())
         return;
-    WriteParam(mTables.ParamDataSet, QStringLiteral("Saveinit"), withSlash(QFileInfo(path).absolutePath()), true, 0);
+    WriteParam(mTables.ParamDataSet, keys::Saveinit, withSlash(QFileInfo(path).absolutePath()), true, 0);
     SaveKvtFile(path);
 }
 
-void MainWindow::openFile()
+void PlayCommands::openFile()
 {
     if (!mSession.isOpen())
         return;
-    const bool onText = mTabs->currentIndex() == TextTab;
+    const bool onText = mHost.onTextTab();
     if (onText)
-        Updatetext();
-    storeCurrentPlay();
+        mHost.commitText();
+    mHost.storeCurrentPlay();
 
     FileRequest request;
     request.caption = QStringLiteral("Open");
     request.filter = onText ? QStringLiteral("Soccer Pitchlore (*.kvt);;Soccer Pitchlore Backup (*.bak);;"
                                              "Text Files (*.txt);;Rich Text Format (*.rtf);;Any File (*)")
                             : QStringLiteral("Soccer Pitchlore (*.kvt);;Soccer Pitchlore Backup (*.bak);;Any File (*)");
-    request.folder = startFolder(ReadParam(mTables.ParamDataSet, QStringLiteral("Openinit")).text, mFolders.documents);
-    const QString path = chooseFile(this, request);
+    request.folder = startFolder(ReadParam(mTables.ParamDataSet, keys::Openinit).text, mFolders.documents);
+    const QString path = chooseFile(mHost.dialogParent(), request);
     if (path.isEmpty())
         return;
-    WriteParam(mTables.ParamDataSet, QStringLiteral("Openinit"), withSlash(QFileInfo(path).absolutePath()), true, 0);
+    WriteParam(mTables.ParamDataSet, keys::Openinit, withSlash(QFileInfo(path).absolutePath()), true, 0);
     QApplication::processEvents();
     mSession.landed();
     importFile(path, onText ? ImportKind::AnyOrText : ImportKind::Any);
 }
 
-void MainWindow::loadTextFile(const QString &path)
+void PlayCommands::loadTextFile(const QString &path)
 {
     const Result<TextFileContent> read = readTextFile(path);
     if (!read) {
-        message(QMessageBox::Critical, read.status().message());
+        mHost.message(QMessageBox::Critical, read.status().message());
         return;
     }
-    for (const QString &line : read->lines)
-        mEditor->append(line);
-    if (!read->richText.isEmpty())
-        mTextEditor->showText(read->richText);
-    // Loaded from a file: an edit of the text like any other.
-    mTextEditor->markEdited();
+    mHost.appendText(*read);
     mSession.setModified();
 }
 
 // ---------------------------------------------------------------------------
 // Backup and restore
 
-void MainWindow::backupDatabase()
+void PlayCommands::backupDatabase()
 {
     runBackupDialog(BackupDialog::Database);
 }
 
-void MainWindow::backupCategory()
+void PlayCommands::backupCategory()
 {
     runBackupDialog(BackupDialog::Category);
 }
 
-void MainWindow::runBackupDialog(int mode)
+void PlayCommands::runBackupDialog(int mode)
 {
     if (!mSession.isOpen())
         return;
-    Updatetext();
-    storeCurrentPlay();
-    const PlayKey selected = selectorKey();
-    mBackup->prepare(BackupDialog::Mode(mode), mSession.database(), mFolders, mCategoryBox->currentText(),
-                     mStartCounter);
-    runDialog(*mBackup);
+    mHost.commitText();
+    mHost.storeCurrentPlay();
+    const PlayKey selected = mHost.selectorKey();
+    mDialogs.backup->prepare(BackupDialog::Mode(mode), mSession.database(), mFolders, mHost.selectedCategory(),
+                             mHost.startCounter());
+    runDialog(*mDialogs.backup);
     // Writing loaded every play in turn: read the selected one again.
-    if (mBackup->backupResult().written > 0 || !mBackup->backupResult().ok)
+    if (mDialogs.backup->backupResult().written > 0 || !mDialogs.backup->backupResult().ok)
         mSession.forget();
     landOn(selected);
 }
 
-void MainWindow::backupReminder()
+void PlayCommands::backupReminder()
 {
-    if (!mSession.backupReminderDue(mStartCounter))
+    if (!mSession.backupReminderDue(mHost.startCounter()))
         return;
-    mBackup->prepare(BackupDialog::Reminder, mSession.database(), mFolders, {}, mStartCounter);
-    runDialog(*mBackup);
-    if (mBackup->backupResult().written > 0)
+    mDialogs.backup->prepare(BackupDialog::Reminder, mSession.database(), mFolders, {}, mHost.startCounter());
+    runDialog(*mDialogs.backup);
+    if (mDialogs.backup->backupResult().written > 0)
         ClearPlayTables(mTables); // the start-up selects a play afterwards
 }
 
-void MainWindow::offerSamplePlays(bool &empty)
+void PlayCommands::offerSamplePlays(bool &empty, int createdFiles)
 {
     const QString samples = mFolders.program + kSampleFile;
-    if (PlaySession::samplePlaysOffered(mStartCounter, mCreatedFiles, empty, samples)
-        && showMessage(this, QMessageBox::Question, QStringLiteral("Do you want to load the sample plays?"),
-                       QMessageBox::Yes | QMessageBox::No)
+    if (PlaySession::samplePlaysOffered(mHost.startCounter(), createdFiles, empty, samples)
+        && showMessage(mHost.dialogParent(), QMessageBox::Question,
+                       QStringLiteral("Do you want to load the sample plays?"), QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes) {
         restoreFile(samples);
         empty = mSession.database()->nodrill();
     }
-    mCreatedFiles = 0;
 }
 
-int MainWindow::restoreFile(const QString &path)
+int PlayCommands::restoreFile(const QString &path)
 {
     return importFile(path, ImportKind::Backup);
 }
 
-int MainWindow::importFile(const QString &path, ImportKind kind)
+int PlayCommands::importFile(const QString &path, ImportKind kind)
 {
     if (!mSession.isOpen())
         return 0;
@@ -308,17 +302,15 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
     std::unique_ptr<QProgressDialog> progress;
     bool restoring = false;
     ImportOptions options;
-    options.fonts = {mTextEditor->defaultFont().name, mTextEditor->defaultFont().size};
+    const EditorFont font = mHost.textFont();
+    options.fonts = {font.name, font.size};
     options.opening = [&](bool backup) {
         restoring = backup;
         if (!backup)
             return;
-        if (kind != ImportKind::Backup)
-            mTabs->setCurrentIndex(OverviewTab);
-        mOverviewText->setPlainText(QStringLiteral("Loading plays:"));
-        mOverviewText->repaint();
+        mHost.restoreStarted(kind != ImportKind::Backup);
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Restoring plays..."), QStringLiteral("Cancel"), 0,
-                                                     0, this);
+                                                     0, mHost.dialogParent());
         progress->setWindowTitle(QStringLiteral("Restore"));
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(500);
@@ -326,9 +318,7 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
     options.reading = [&](const QString &name, int index, int count) {
         if (!progress)
             return;
-        mOverviewText->append(name);
-        mOverviewText->verticalScrollBar()->setValue(mOverviewText->verticalScrollBar()->maximum());
-        mOverviewText->repaint();
+        mHost.restoreReading(name);
         progress->setMaximum(count);
         progress->setValue(index - 1);
         QApplication::processEvents();
@@ -339,9 +329,9 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
     ImportResult r;
     if (kind == ImportKind::Backup) {
         options.opening(true);
-        r = restoreBackup(*mSession.database(), mTables, path, *mConflict, options);
+        r = restoreBackup(*mSession.database(), mTables, path, *mDialogs.conflict, options);
     } else {
-        r = openPlayFile(*mSession.database(), mTables, path, *mConflict, options);
+        r = openPlayFile(*mSession.database(), mTables, path, *mDialogs.conflict, options);
     }
     progress.reset();
 
@@ -350,11 +340,11 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
         return 0;
     }
     if (r.status == ImportResult::Corrupt || r.status == ImportResult::NotPlayFile)
-        message(QMessageBox::Information, r.message);
+        mHost.message(QMessageBox::Information, r.message);
     else if (r.status == ImportResult::Failed)
-        message(QMessageBox::Critical, r.message);
+        mHost.message(QMessageBox::Critical, r.message);
     if (restoring)
-        mTextEditor->resetFont();
+        mHost.resetTextFont();
     if (r.stored > 0) {
         // The tables hold the (last) play read: it is shown without reading it back.
         mSession.adopt(r.last);
@@ -363,19 +353,6 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
         landOn(before);
     }
     return r.stored;
-}
-
-// ---------------------------------------------------------------------------
-// The play list's share of renames and deletes
-
-void MainWindow::renameQuickList(const PlayKey &from, const PlayKey &to)
-{
-    mPlayList->renamePlay(from, to);
-}
-
-void MainWindow::removeFromQuickList(const PlayKey &key)
-{
-    mPlayList->removePlay(key);
 }
 
 } // namespace pitchlore

@@ -170,7 +170,7 @@ void DrawingTabPage::loadSettings()
     mPalettes.setup(mTables.GraphDataSet, mTables.ParamDataSet);
     for (PaletteView *view : mPaletteViews)
         view->refresh();
-    const ParamValue snap = ReadParam(mTables.ParamDataSet, QStringLiteral("Snap"));
+    const ParamValue snap = ReadParam(mTables.ParamDataSet, keys::Snap);
     const QSignalBlocker blockSnap(mSnap);
     const QSignalBlocker blockGrid(mGrid);
     mSnap->setChecked(snap.flag);

@@ -227,11 +227,11 @@ int main(int argc, char **argv)
         };
     };
     picture("copy-play");
-    window.copyPlay();
+    window.playCommands().copyPlay();
     picture("play-info");
-    window.playInfo();
+    window.playCommands().playInfo();
     picture("backup");
-    window.backupDatabase();
+    window.playCommands().backupDatabase();
     picture("conflict");
     window.conflictDialog()->resolve(window.currentPlay(), true);
     dialogRunner() = {};

@@ -84,17 +84,17 @@ QColor EditorFont::colorFromSetting(int bgr)
 EditorFont EditorFont::fromSettings(const ParamDataSet &params)
 {
     EditorFont f;
-    const QString name = ReadParam(params, QStringLiteral("Fname1")).text;
+    const QString name = ReadParam(params, keys::Fname1).text;
     if (!name.isEmpty())
         f.name = name;
-    const int size = ReadParam(params, QStringLiteral("Fsize")).number;
+    const int size = ReadParam(params, keys::Fsize).number;
     if (size > 0)
         f.size = size;
-    f.bold = ReadParam(params, QStringLiteral("Fbold")).flag;
-    f.italic = ReadParam(params, QStringLiteral("Fitalic")).flag;
-    f.underline = ReadParam(params, QStringLiteral("Funder")).flag;
-    f.strike = ReadParam(params, QStringLiteral("Fstrike")).flag;
-    f.color = colorFromSetting(ReadParam(params, QStringLiteral("Fcolor")).number);
+    f.bold = ReadParam(params, keys::Fbold).flag;
+    f.italic = ReadParam(params, keys::Fitalic).flag;
+    f.underline = ReadParam(params, keys::Funder).flag;
+    f.strike = ReadParam(params, keys::Fstrike).flag;
+    f.color = colorFromSetting(ReadParam(params, keys::Fcolor).number);
     return f;
 }
 

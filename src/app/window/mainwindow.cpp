@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -83,19 +84,19 @@ MainWindow::MainWindow(StartOptions options, QWidget *parent)
         message(notice == PlaySession::Notice::Critical ? QMessageBox::Critical : QMessageBox::Information, text);
     });
     setWindowTitle(QStringLiteral("Soccer Pitchlore"));
+    // Dialogs and notices live for the whole run and keep their state.
+    mCopyPlay = new CopyPlayDialog(mTables, this);
+    mConflict = new ConflictDialog(mTables, this);
+    mPlayInfo = new PlayInfoDialog(mTables, this);
+    mBackup = new BackupDialog(mTables, this);
     buildTabs();
     buildMenus();
 
-    // Dialogs and notices live for the whole run and keep their state.
     mAddPlay = new AddPlayDialog(mTables, mRenderState, this);
     mAddPlay->setFileExists([this](const PlayKey &key) {
         return mSession.isOpen() && QFile::exists(mSession.database()->playFilePath(key));
     });
     mAbout = new AboutBox(this);
-    mCopyPlay = new CopyPlayDialog(mTables, this);
-    mConflict = new ConflictDialog(mTables, this);
-    mPlayInfo = new PlayInfoDialog(mTables, this);
-    mBackup = new BackupDialog(mTables, this);
     mTimedNotice = new TimedNotice(this);
     mLinesNotice = new LinesNotice(this);
 
@@ -265,7 +266,7 @@ void MainWindow::buildBrowser(QWidget *area)
     mNewPlayButton->setToolTip(QStringLiteral("Create a new play from this template"));
     mNewPlayButton->setFocusPolicy(Qt::NoFocus);
     mNewPlayButton->setVisible(false);
-    connect(mNewPlayButton, &QPushButton::clicked, this, &MainWindow::templatePlay);
+    connect(mNewPlayButton, &QPushButton::clicked, this, [this] { mCommands->templatePlay(); });
     row->addWidget(mNewPlayButton);
     static_cast<QVBoxLayout *>(area->layout())->addLayout(row);
 
@@ -293,7 +294,12 @@ void MainWindow::buildMenus()
 {
     mFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     mNewPlayAction = mFileMenu->addAction(QStringLiteral("&New Play..."), this, &MainWindow::newPlay);
-    buildPlayCommands();
+    PlayCommands::Host &host = *this;
+    mCommands = std::make_unique<PlayCommands>(host, mSession, mTables, mFolders, *mPlayList,
+                                               PlayCommands::Dialogs{mCopyPlay, mPlayInfo, mBackup, mConflict});
+    const PlayCommands::MenuActions commands = mCommands->addToMenu(mFileMenu);
+    mTemplateAction = commands.templateAction;
+    mPlayCommands = commands.playCommands;
     mExportHtmlAction = mFileMenu->addAction(QStringLiteral("E&xport html"), this, [this] {
         Updatetext();
         QDir::setCurrent(mFolders.program);
@@ -443,8 +449,9 @@ bool MainWindow::startUp()
         splash.reset();
     }
 
-    backupReminder();
-    offerSamplePlays(empty);
+    mCommands->backupReminder();
+    mCommands->offerSamplePlays(empty, mCreatedFiles);
+    mCreatedFiles = 0;
 
     if (empty) {
         // Nothing to browse yet: the first play is made now, or the run ends.
@@ -516,12 +523,64 @@ void MainWindow::message(int icon, const QString &text)
     showMessage(this, QMessageBox::Icon(icon), text);
 }
 
+void MainWindow::replaceLastPlay()
+{
+    mReady = false;
+    if (!runAddPlay(true)) {
+        close();
+        return;
+    }
+    mSession.storeNewPlay(mSession.wanted());
+    typebox();
+    mReady = true;
+}
+
+void MainWindow::appendText(const TextFileContent &content)
+{
+    for (const QString &line : content.lines)
+        mEditor->append(line);
+    if (!content.richText.isEmpty())
+        mTextEditor->showText(content.richText);
+    // Loaded from a file: an edit of the text like any other.
+    mTextEditor->markEdited();
+}
+
+EditorFont MainWindow::textFont() const
+{
+    return mTextEditor->defaultFont();
+}
+
+void MainWindow::resetTextFont()
+{
+    mTextEditor->resetFont();
+}
+
+void MainWindow::restoreStarted(bool showOverview)
+{
+    if (showOverview)
+        mTabs->setCurrentIndex(OverviewTab);
+    mOverviewText->setPlainText(QStringLiteral("Loading plays:"));
+    mOverviewText->repaint();
+}
+
+void MainWindow::restoreReading(const QString &name)
+{
+    mOverviewText->append(name);
+    mOverviewText->verticalScrollBar()->setValue(mOverviewText->verticalScrollBar()->maximum());
+    mOverviewText->repaint();
+}
+
 // ---------------------------------------------------------------------------
 // The play browser
 
 PlayKey MainWindow::selectorKey() const
 {
     return {mTypeBox->currentText(), mCategoryBox->currentText(), mNameBox->currentText()};
+}
+
+QString MainWindow::selectedCategory() const
+{
+    return mCategoryBox->currentText();
 }
 
 bool MainWindow::onOverviewOnly() const
@@ -713,7 +772,7 @@ void MainWindow::deleteSequenceClick()
     mSomethingSelected = false;
     const DeleteSequencePlan plan = planDeleteSequence(mTables);
     if (plan.deleteWholePlay) {
-        deletePlay();
+        mCommands->deletePlay();
         return;
     }
     if (showMessage(this, QMessageBox::Warning, plan.question, QMessageBox::Ok | QMessageBox::Cancel)

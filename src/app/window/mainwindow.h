@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/browser/playcommands.h"
 #include "editor/playsession.h"
 #include "render/renderstate.h"
 #include "store/playdatabase.h"
@@ -49,7 +50,7 @@ struct StartOptions
 
 // The main window: four tabs, the play browser below them, the menus, and
 // the start-up and shutdown of a run.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private PlayCommands::Host
 {
     Q_OBJECT
 
@@ -77,21 +78,8 @@ public:
     void deleteSequenceClick(); // both "Delete Sequence" buttons
     void newPlay();
 
-    // Play commands of the "&File" menu.
-    void copyPlay();      // "&Copy Play..."
-    void renamePlay();    // "&Rename Play..."
-    void templatePlay();  // "New Play From &Template..." and the "New Play" button
-    void deletePlay();    // "&Delete Play"
-    void playInfo();      // "Play &Info..."
-    void savePlay();      // "&Save...": the exchange file of the current play
-    void openFile();      // "&Open...": exchange, backup, text or RTF file
-    void backupDatabase(); // "&Backup" -> "&Pitchlore..."
-    void backupCategory(); // "&Backup" -> "&Category..."
-    // Restores a backup file (recover2), showing its progress in the
-    // overview text box. Returns the number of plays stored.
-    int restoreFile(const QString &path);
-    // Writes the exchange file of the current play.
-    bool SaveKvtFile(const QString &path);
+    // The play commands of the "&File" menu.
+    PlayCommands &playCommands() { return *mCommands; }
 
     // How the add-play dialog is run (tests answer it without a modal loop).
     void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
@@ -111,7 +99,7 @@ public:
     bool isReady() const { return mReady; }
     bool isModified() const { return mSession.isModified(); }
     void setModified() { mSession.setModified(); }
-    int startCounter() const { return mStartCounter; }
+    int startCounter() const override { return mStartCounter; }
 
     // Controls, for tests.
     QTabWidget *tabs() const { return mTabs; }
@@ -175,7 +163,6 @@ private:
     void storeAtClose();
 
     bool runAddPlay(bool emptyCatalogue);
-    void storeCurrentPlay();
     void showDrawing();
     void applyTabRules();
     void tabChanged(int index);
@@ -185,23 +172,25 @@ private:
     void newPlayButtonRule();
     void setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted);
     bool onOverviewOnly() const;
-    PlayKey selectorKey() const;
-    void message(int icon, const QString &text);
     void toggleEditorFormat(bool bold);
-    void buildPlayCommands();
-    void runCopyDialog(int mode);
-    void backupReminder();
-    void offerSamplePlays(bool &empty);
-    void runBackupDialog(int mode);
-    // What "&Open..." accepts: a play or backup file, also a text or RTF
-    // file for the text tab; or only a backup (restore).
-    enum class ImportKind { Any, AnyOrText, Backup };
-    int importFile(const QString &path, ImportKind kind);
-    void loadTextFile(const QString &path);
-    void renameQuickList(const PlayKey &from, const PlayKey &to);
-    void removeFromQuickList(const PlayKey &key);
-    void landOn(const PlayKey &key);
     void loadEditorFont();
+
+    // What the play commands see of the window.
+    QWidget *dialogParent() override { return this; }
+    void commitText() override { Updatetext(); }
+    void storeCurrentPlay() override;
+    void showWantedPlay() override { typebox(); }
+    void clearSelection() override { mSomethingSelected = false; }
+    PlayKey selectorKey() const override;
+    QString selectedCategory() const override;
+    bool onTextTab() const override { return mTabs->currentIndex() == TextTab; }
+    void message(int icon, const QString &text) override;
+    void replaceLastPlay() override;
+    void appendText(const TextFileContent &content) override;
+    EditorFont textFont() const override;
+    void resetTextFont() override;
+    void restoreStarted(bool showOverview) override;
+    void restoreReading(const QString &name) override;
 
     StartOptions mOptions;
     Tables mTables;
@@ -232,6 +221,7 @@ private:
     PlayInfoDialog *mPlayInfo = nullptr;
     BackupDialog *mBackup = nullptr;
     TimedNotice *mTimedNotice = nullptr;
+    std::unique_ptr<PlayCommands> mCommands;
     LinesNotice *mLinesNotice = nullptr;
 
     QTabWidget *mTabs = nullptr;
