@@ -26,12 +26,12 @@ int runInfo(const QStringList &args)
 
     Tables tables;
     if (QFileInfo::exists(files.path(SettingsKind::Param))) {
-        if (const LoadResult r = files.FillParamDataset(tables.ParamDataSet); !r.ok())
-            return fail(r.error);
+        if (const Result<QStringList> r = files.FillParamDataset(tables.ParamDataSet); !r)
+            return fail(r.status().message());
     }
     if (QFileInfo::exists(files.path(SettingsKind::Control))) {
-        if (const LoadResult r = files.FillControlDataset(tables.ControlDataSet); !r.ok())
-            return fail(r.error);
+        if (const Result<QStringList> r = files.FillControlDataset(tables.ControlDataSet); !r)
+            return fail(r.status().message());
     }
     // The stored folder is written back only into this run's table, which is
     // never saved.

@@ -58,7 +58,7 @@ Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, Co
 
 // Writes the information read with the play into its catalogue row and
 // stores the play.
-StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
+Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
 {
     PlayRow info = block.info;
     block.key.writeTo(info);
@@ -110,43 +110,38 @@ QString importCorruptMessage(const QString &path, const QString &marker)
     return QStringLiteral("Importfile ") + marker + path + QStringLiteral(" is corrupt");
 }
 
-int playFileKind(const QString &path, bool *backup, QString *error)
+Result<PlayFileKind> playFileKind(const QString &path)
 {
-    if (backup)
-        *backup = false;
     Result<InputFile> file = InputFile::open(path);
-    if (!file) {
-        if (error)
-            *error = file.status().message();
-        return -1;
-    }
+    if (!file)
+        return file.status();
     // The version line and the line after it are near the start.
     LineReader in(file->head(4096));
     QString line;
+    PlayFileKind kind;
     if (!in.readLine(line))
-        return -1;
+        return kind;
     const int version = versionOfLine(line);
     if (version < 2 || version > 7)
-        return -1;
-    if (backup && in.readLine(line))
-        *backup = line.startsWith(u"Backup   =");
-    return version;
+        return kind;
+    kind.version = version;
+    if (in.readLine(line))
+        kind.backup = line.startsWith(u"Backup   =");
+    return kind;
 }
 
 ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                           const ImportOptions &options)
 {
-    bool backup = false;
-    QString error;
-    const int version = playFileKind(path, &backup, &error);
-    if (!error.isEmpty())
-        return failed(ImportResult::Failed, error);
-    if (version < 0)
+    const Result<PlayFileKind> kind = playFileKind(path);
+    if (!kind)
+        return failed(ImportResult::Failed, kind.status().message());
+    if (kind->version < 0)
         return failed(ImportResult::NotPlayFile,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
     if (options.opening)
-        options.opening(backup);
-    return backup ? restoreBackup(db, t, path, resolver, options)
+        options.opening(kind->backup);
+    return kind->backup ? restoreBackup(db, t, path, resolver, options)
                   : importExchangeFile(db, t, path, resolver, options);
 }
 
@@ -157,12 +152,19 @@ bool isDataFile(const QString &path)
     return QFileInfo(path).suffix().compare(u"dat", Qt::CaseInsensitive) == 0;
 }
 
+// The marker of a corrupt backup's message for a block body that failed: "9"
+// when its "Nr_seq" line is missing.
+QString markerOf(const Status &bodyFailure)
+{
+    return bodyFailure.is(Status::Code::NotFound) ? QStringLiteral("9") : QString();
+}
+
 // The steps of every single-play import: a key that cannot be stored is
 // refused, a conflict settled, then readRest reads the rest of the play for
 // the settled key (into t) and the play is stored.
 ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QString &corrupt,
                            ConflictResolver &resolver, const ImportOptions &options,
-                           const std::function<PlayBlock(const PlayKey &)> &readRest)
+                           const std::function<Result<PlayBlock>(const PlayKey &)> &readRest)
 {
     if (Status s = PlayDatabase::checkKey(key); !s)
         return failed(ImportResult::Failed, s.message());
@@ -175,11 +177,12 @@ ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QStri
     }
     if (options.reading)
         options.reading(key.Drillname, 1, 1);
-    const PlayBlock block = readRest(key);
-    if (!block.ok())
-        return failed(ImportResult::Corrupt, corrupt, block.detail);
-    if (const StoreResult stored = storeImported(db, t, block); !stored.ok)
-        return failed(ImportResult::Failed, stored.message);
+    const Result<PlayBlock> read = readRest(key);
+    if (!read)
+        return failed(ImportResult::Corrupt, corrupt, read.status().detail());
+    const PlayBlock &block = *read;
+    if (const Result<Written> stored = storeImported(db, t, block); !stored)
+        return failed(ImportResult::Failed, stored.status().message());
     result.stored = 1;
     result.last = block.key;
     if (options.done)
@@ -193,18 +196,19 @@ ImportResult importDataFile(PlayDatabase &db, Tables &t, const QString &path, Co
                             const ImportOptions &options)
 {
     Tables read;
-    const PlayDataResult r = readPlayDataFile(path, read, QFileInfo(path).completeBaseName());
+    const Result<PlayRow> r = readPlayDataFile(path, read, QFileInfo(path).completeBaseName());
     const QString corrupt = importCorruptMessage(path);
-    if (!r.ok())
-        return failed(r.status == PlayReadStatus::Corrupt ? ImportResult::Corrupt : ImportResult::Failed,
-                      r.status == PlayReadStatus::Corrupt ? corrupt : r.message, r.detail);
+    if (!r) {
+        const bool isCorrupt = r.status().is(Status::Code::Corrupt);
+        return failed(isCorrupt ? ImportResult::Corrupt : ImportResult::Failed,
+                      isCorrupt ? corrupt : r.status().message(), r.status().detail());
+    }
     // The names as any imported name is taken in.
-    const PlayKey key{replacechars(r.header.Playtype), replacechars(r.header.Category),
-                      replacechars(r.header.Drillname)};
-    return importOnePlay(db, t, key, corrupt, resolver, options, [&](const PlayKey &settled) {
+    const PlayKey key{replacechars(r->Playtype), replacechars(r->Category), replacechars(r->Drillname)};
+    return importOnePlay(db, t, key, corrupt, resolver, options, [&](const PlayKey &settled) -> Result<PlayBlock> {
         PlayBlock block;
         block.key = settled;
-        block.info = r.header;
+        block.info = *r;
         t.SequenceDataSet = std::move(read.SequenceDataSet);
         t.PartsDataSet = std::move(read.PartsDataSet);
         return block;
@@ -235,7 +239,7 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
 
     const QString corrupt = importCorruptMessage(path);
     PlayBlockHead head = readPlayBlockHead(in);
-    if (head.status != BlockStatus::Ok)
+    if (!head.complete())
         return failed(ImportResult::Corrupt, corrupt, head.detail);
     return importOnePlay(db, t, head.key, corrupt, resolver, options, [&](const PlayKey &settled) {
         head.key = settled;
@@ -282,9 +286,9 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
             return result;
         }
         PlayBlockHead head = readPlayBlockHead(in);
-        if (head.status == BlockStatus::MissingCategory)
+        if (head.lines == BlockHeadLines::MissingCategory)
             return corrupt(QStringLiteral("7"), head.detail);
-        if (head.status != BlockStatus::Ok)
+        if (!head.complete())
             return corrupt({}, head.detail);
         // A key that cannot be stored ends the restore before anything of the
         // play is written, like any other play that cannot be stored.
@@ -304,10 +308,9 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
             // Read the skipped play completely (into scratch tables), so the
             // next block starts exactly where it should, intro included.
             Tables scratch;
-            const PlayBlock skipped = readPlayBlockBody(in, version, head, scratch, options.fonts);
-            if (!skipped.ok())
-                return corrupt(skipped.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(),
-                               skipped.detail);
+            const Result<PlayBlock> skipped = readPlayBlockBody(in, version, head, scratch, options.fonts);
+            if (!skipped)
+                return corrupt(markerOf(skipped.status()), skipped.status().detail());
             if (options.done)
                 options.done(head.key, PlayOutcome::Skipped);
             continue;
@@ -315,12 +318,13 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
 
         if (options.reading)
             options.reading(head.key.Drillname, j, count);
-        const PlayBlock block = readPlayBlockBody(in, version, head, t, options.fonts);
-        if (!block.ok())
-            return corrupt(block.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(), block.detail);
-        if (const StoreResult stored = storeImported(db, t, block); !stored.ok) {
+        const Result<PlayBlock> read = readPlayBlockBody(in, version, head, t, options.fonts);
+        if (!read)
+            return corrupt(markerOf(read.status()), read.status().detail());
+        const PlayBlock &block = *read;
+        if (const Result<Written> stored = storeImported(db, t, block); !stored) {
             result.status = ImportResult::Failed;
-            result.message = stored.message;
+            result.message = stored.status().message();
             return result;
         }
         ++result.stored;

@@ -53,10 +53,14 @@ struct ImportResult
     bool ok() const { return status == Ok; }
 };
 
-// The kind of a file by its first two lines: -1 when the first line is not a
-// version line of 0.2 to 0.7; otherwise its version, with `backup` telling
-// whether the second line starts a backup.
-int playFileKind(const QString &path, bool *backup, QString *error = nullptr);
+// The kind of a file by its first two lines.
+struct PlayFileKind
+{
+    int version = -1;    // -1 when the first line is not a version line of 0.2 to 0.7
+    bool backup = false; // the second line starts a backup
+};
+// Fails when the file cannot be opened.
+Result<PlayFileKind> playFileKind(const QString &path);
 
 // "&Open..." for a play or backup file: a backup goes to restoreBackup, an
 // exchange file to importExchangeFile.

@@ -50,9 +50,9 @@ struct FirstStartResult
     int createdFiles = 0; // 2 for the symbol file, 1 for each other, -1 per damaged file
     bool repair = false;
     int counter = 0;      // the start counter after this start's increment
-    QString error;        // a settings file could not be made or read: start-up cannot go on
+    Status status;        // a settings file could not be made or read: start-up cannot go on
     QStringList messages; // for the UI to show, e.g. "Something went wrong CDS"
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return status.isOk(); }
 };
 
 // Checks the three settings files in the order symbol graphics, parameters,

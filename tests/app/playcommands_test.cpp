@@ -82,13 +82,14 @@ bool hasPlay(MainWindow &w, const PlayKey &key)
 
 void setStartCounter(const QString &paramFile, int counter)
 {
-    std::vector<ParamRow> rows;
-    ASSERT_TRUE(readParamFile(paramFile, rows));
+    const Result<std::vector<ParamRow>> read = readParamFile(paramFile);
+    ASSERT_TRUE(read.isOk()) << read.status().message().toStdString();
+    const std::vector<ParamRow> &rows = *read;
     ParamDataSet params;
     for (const ParamRow &r : rows)
         params.set(r);
     WriteParam(params, QStringLiteral("Counter"), QString(), true, counter);
-    ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
+    ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isOk());
 }
 
 } // namespace
@@ -460,7 +461,7 @@ TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)
     {
         Tables t;
         PlayDatabase db(t, run.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, bak).ok);
+        ASSERT_TRUE(writeBackup(db, t, bak).ok());
     }
     ASSERT_TRUE(QFile::remove(run.playFile(kCorner)));
     Scripted s;
@@ -568,7 +569,7 @@ TEST(PlayCommands, FirstStartOffersTheSamplePlays)
         other.seedPlay(kCorner);
         Tables t;
         PlayDatabase db(t, other.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, run.programFolder() + QStringLiteral("initsplays.bak")).ok);
+        ASSERT_TRUE(writeBackup(db, t, run.programFolder() + QStringLiteral("initsplays.bak")).ok());
     }
     Scripted s;
     run.answers = {QMessageBox::Yes};

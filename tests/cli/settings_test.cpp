@@ -44,7 +44,7 @@ TEST(CliSettings, PrintsEveryParameterRowSortedByKey)
     QDir().mkpath(other);
     ParamDataSet params;
     params.set({"Zfactor", "", false, 120});
-    ASSERT_EQ(writeParamFile(other + "sparam.xml", params.rows()), "");
+    ASSERT_TRUE(writeParamFile(other + "sparam.xml", params.rows()).isOk());
     const auto copy = runCli({"settings", "-d", home.file("copy")});
     ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
     EXPECT_EQ(copy.lines(), QStringList{"Zfactor\t0\t120\t"});

@@ -42,7 +42,7 @@ struct Db
             court.color2 = -1;
             t.PartsDataSet.insert(court);
         }
-        ASSERT_TRUE(db.DBUpdate(key).ok);
+        ASSERT_TRUE(db.DBUpdate(key).isOk());
         db.FillPlayDataset();
     }
     // The text of sequence 1 of a stored play, or "" when it is missing.
@@ -50,7 +50,7 @@ struct Db
     {
         Tables other;
         PlayDatabase reader(other, dir.path());
-        if (!reader.FillSequenceDataset(key).ok())
+        if (!reader.FillSequenceDataset(key).isOk())
             return {};
         return SequenceText(other.SequenceDataSet, 1);
     }
@@ -77,7 +77,7 @@ QString newerBackup(Db &target)
     source.store(kB, "new B");
     source.store(kC, "new C");
     const QString path = target.file("three.bak");
-    EXPECT_TRUE(writeBackup(source.db, source.t, path).ok);
+    EXPECT_TRUE(writeBackup(source.db, source.t, path).ok());
     return path;
 }
 
@@ -98,7 +98,7 @@ TEST(Backup, WholeDatabaseFileHoldsEveryPlayInCatalogueOrder)
         return false;
     };
     const BackupResult r = writeBackup(d.db, d.t, path, options);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(lastProgress, 3);
     EXPECT_TRUE(r.last.matches(kC));
 
@@ -119,7 +119,7 @@ TEST(Backup, ExistingWholeDatabaseBackupIsKeptAsBk2AndCategoryBackupsAreNot)
     const QString path = d.file("plays.bak");
     writeAll(path, "first");
     writeAll(d.file("plays.bk2"), "older");
-    ASSERT_TRUE(writeBackup(d.db, d.t, path).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, path).ok());
     EXPECT_EQ(readAll(d.file("plays.bk2")), QByteArray("first"));
     EXPECT_TRUE(readAll(path).startsWith("Version  = Soccer Pitchlore 0.7\r\nBackup   = 1\r\n"));
 
@@ -127,7 +127,7 @@ TEST(Backup, ExistingWholeDatabaseBackupIsKeptAsBk2AndCategoryBackupsAreNot)
     writeAll(category, "earlier category backup");
     BackupOptions options;
     options.category = QStringLiteral("Passing");
-    ASSERT_TRUE(writeBackup(d.db, d.t, category, options).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, category, options).ok());
     EXPECT_FALSE(QFile::exists(d.file("passing.bk2")));
 }
 
@@ -141,7 +141,7 @@ TEST(Backup, CancelledBackupLeavesTheExistingFileAsItWas)
     BackupOptions options;
     options.progress = [](int done, int) { return done == 1; };
     const BackupResult r = writeBackup(d.db, d.t, path, options);
-    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(r.status.is(Status::Code::Cancelled));
     EXPECT_EQ(readAll(path), QByteArray("first"));
     EXPECT_FALSE(QFile::exists(d.file("plays.bk2")));
 }
@@ -156,7 +156,7 @@ TEST(Backup, CategoryBackupTakesTheCategoryUnderEveryTypeAndRestoresIt)
     const QString path = d.file("passing.bak");
     BackupOptions options;
     options.category = QStringLiteral("Passing");
-    ASSERT_TRUE(writeBackup(d.db, d.t, path, options).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, path, options).ok());
 
     Db e;
     ScriptedConflictResolver never;
@@ -258,7 +258,7 @@ TEST(Restore, CorruptBlocksStopWithTheirMessagesAndKeepEarlierPlays)
     source.store(kA, "alpha text");
     source.store(kB, "beta text", 2);
     const QString good = source.file("two.bak");
-    ASSERT_TRUE(writeBackup(source.db, source.t, good).ok);
+    ASSERT_TRUE(writeBackup(source.db, source.t, good).ok());
     const QByteArray bytes = readAll(good);
     const qsizetype second = bytes.indexOf("Intro    = ", bytes.indexOf("Playname = Alpha"));
 
@@ -323,7 +323,7 @@ TEST(Restore, Version02BackupConvertsTextsAndMarksAnimationSteps)
 
     Tables t;
     PlayDatabase reader(t, d.dir.path());
-    ASSERT_TRUE(reader.FillSequenceDataset({"Drill", "Warm up", "Jog"}).ok());
+    ASSERT_TRUE(reader.FillSequenceDataset({"Drill", "Warm up", "Jog"}).isOk());
     ASSERT_EQ(t.SequenceDataSet.size(), 2);
     EXPECT_FALSE(IsAnimationOnly(t.SequenceDataSet, 1));
     EXPECT_TRUE(IsAnimationOnly(t.SequenceDataSet, 2));

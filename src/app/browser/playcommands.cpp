@@ -174,10 +174,10 @@ bool MainWindow::SaveKvtFile(const QString &path)
 {
     bool lossless = true;
     const QByteArray bytes = exchangeFileBytes(mTables, selectorKey(), &lossless);
-    const WriteResult written = writeFileSafely(path, bytes);
-    if (!written.ok)
-        message(QMessageBox::Critical, written.message);
-    return written.ok;
+    const Status written = writeFileSafely(path, bytes);
+    if (!written)
+        message(QMessageBox::Critical, written.message());
+    return written.isOk();
 }
 
 void MainWindow::savePlay()
@@ -264,7 +264,7 @@ void MainWindow::runBackupDialog(int mode)
                      mStartCounter);
     runDialog(*mBackup);
     // Writing loaded every play in turn: read the selected one again.
-    if (mBackup->backupResult().written > 0 || !mBackup->backupResult().ok)
+    if (mBackup->backupResult().written > 0 || !mBackup->backupResult().ok())
         mSession.forget();
     landOn(selected);
 }
