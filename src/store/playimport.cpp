@@ -75,12 +75,10 @@ Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &bloc
     return db.DBUpdate(block.key, PlayDates::Kept);
 }
 
-ImportResult failed(ImportResult::Status status, const QString &message, const QString &detail = {})
+ImportResult failed(Status::Code code, const QString &message, const QString &detail = {})
 {
     ImportResult r;
-    r.status = status;
-    r.message = message;
-    r.detail = detail;
+    r.status = Status::error(code, message, detail);
     return r;
 }
 
@@ -92,7 +90,7 @@ bool openVersioned(const QString &path, qint64 maxSize, std::optional<LineReader
 {
     Result<QByteArray> bytes = readInputFile(path, maxSize);
     if (!bytes) {
-        error = failed(ImportResult::Failed, bytes.status().message());
+        error = failed(Status::Code::Failed, bytes.status().message());
         return false;
     }
     in.emplace(std::move(*bytes));
@@ -135,9 +133,9 @@ ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, Conf
 {
     const Result<PlayFileKind> kind = playFileKind(path);
     if (!kind)
-        return failed(ImportResult::Failed, kind.status().message());
+        return failed(Status::Code::Failed, kind.status().message());
     if (kind->version < 0)
-        return failed(ImportResult::NotPlayFile,
+        return failed(Status::Code::Unsupported,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
     if (options.opening)
         options.opening(kind->backup);
@@ -167,7 +165,7 @@ ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QStri
                            const std::function<Result<PlayBlock>(const PlayKey &)> &readRest)
 {
     if (Status s = PlayDatabase::checkKey(key); !s)
-        return failed(ImportResult::Failed, s.message());
+        return failed(Status::Code::Failed, s.message());
     const Settled settled = settleConflict(db, t, key, resolver, options.allowNewName, nullptr);
     ImportResult result;
     if (settled == Settled::Cancel || settled == Settled::Skip) {
@@ -179,10 +177,10 @@ ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QStri
         options.reading(key.Drillname, 1, 1);
     const Result<PlayBlock> read = readRest(key);
     if (!read)
-        return failed(ImportResult::Corrupt, corrupt, read.status().detail());
+        return failed(Status::Code::Corrupt, corrupt, read.status().detail());
     const PlayBlock &block = *read;
     if (const Result<Written> stored = storeImported(db, t, block); !stored)
-        return failed(ImportResult::Failed, stored.status().message());
+        return failed(Status::Code::Failed, stored.status().message());
     result.stored = 1;
     result.last = block.key;
     if (options.done)
@@ -200,7 +198,7 @@ ImportResult importDataFile(PlayDatabase &db, Tables &t, const QString &path, Co
     const QString corrupt = importCorruptMessage(path);
     if (!r) {
         const bool isCorrupt = r.status().is(Status::Code::Corrupt);
-        return failed(isCorrupt ? ImportResult::Corrupt : ImportResult::Failed,
+        return failed(isCorrupt ? Status::Code::Corrupt : Status::Code::Failed,
                       isCorrupt ? corrupt : r.status().message(), r.status().detail());
     }
     // The names as any imported name is taken in.
@@ -224,7 +222,7 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     // take the name in between.
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
-        return failed(ImportResult::Failed, lock.status().message());
+        return failed(Status::Code::Failed, lock.status().message());
     if (isDataFile(path))
         return importDataFile(db, t, path, resolver, options);
     std::optional<LineReader> reader;
@@ -233,14 +231,14 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     if (!openVersioned(path, kMaxPlayFileSize, reader, version, error))
         return error;
     if (version < 0)
-        return failed(ImportResult::NotPlayFile,
+        return failed(Status::Code::Unsupported,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
     LineReader &in = *reader;
 
     const QString corrupt = importCorruptMessage(path);
     PlayBlockHead head = readPlayBlockHead(in);
     if (!head.complete())
-        return failed(ImportResult::Corrupt, corrupt, head.detail);
+        return failed(Status::Code::Corrupt, corrupt, head.detail);
     return importOnePlay(db, t, head.key, corrupt, resolver, options, [&](const PlayKey &settled) {
         head.key = settled;
         return readPlayBlockBody(in, version, head, t, options.fonts);
@@ -256,22 +254,20 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     // mix files and each sees the plays the other stored.
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
-        return failed(ImportResult::Failed, lock.status().message());
+        return failed(Status::Code::Failed, lock.status().message());
     std::optional<LineReader> reader;
     int version = -1;
     ImportResult error;
     if (!openVersioned(path, kMaxBackupFileSize, reader, version, error))
         return error;
     if (version < 0) {
-        result.status = ImportResult::NotBackup;
+        result.status = Status::error(Status::Code::Unsupported, QString());
         return result;
     }
     LineReader &in = *reader;
     QString line;
     const auto corrupt = [&](const QString &marker, const QString &detail) {
-        result.status = ImportResult::Corrupt;
-        result.message = importCorruptMessage(path, marker);
-        result.detail = detail;
+        result.status = Status::error(Status::Code::Corrupt, importCorruptMessage(path, marker), detail);
         return result;
     };
     if (!in.readLine(line) || !line.startsWith(u"Backup   ="))
@@ -282,7 +278,7 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     ConflictAnswer remembered;
     for (int j = 1; j <= count; ++j) {
         if (options.cancelRequested && options.cancelRequested()) {
-            result.status = ImportResult::Cancelled;
+            result.status = Status::cancelled();
             return result;
         }
         PlayBlockHead head = readPlayBlockHead(in);
@@ -293,15 +289,14 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
         // A key that cannot be stored ends the restore before anything of the
         // play is written, like any other play that cannot be stored.
         if (Status s = PlayDatabase::checkKey(head.key); !s) {
-            result.status = ImportResult::Failed;
-            result.message = s.message();
+            result.status = Status::failed(s.message());
             return result;
         }
 
         const Settled settled =
             settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered);
         if (settled == Settled::Cancel) {
-            result.status = ImportResult::Cancelled;
+            result.status = Status::cancelled();
             return result;
         }
         if (settled == Settled::Skip) {
@@ -323,8 +318,7 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
             return corrupt(markerOf(read.status()), read.status().detail());
         const PlayBlock &block = *read;
         if (const Result<Written> stored = storeImported(db, t, block); !stored) {
-            result.status = ImportResult::Failed;
-            result.message = stored.status().message();
+            result.status = Status::failed(stored.status().message());
             return result;
         }
         ++result.stored;

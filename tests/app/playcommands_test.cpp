@@ -426,12 +426,12 @@ TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
     {
         const char *name;
         QString path;
-        ImportResult::Status status;
+        Status::Code status;
     };
     const Case cases[] = {
-        {"text file", text, ImportResult::NotPlayFile},
-        {"exchange file without a play", cut, ImportResult::Corrupt},
-        {"file that is not there", missing, ImportResult::Failed},
+        {"text file", text, Status::Code::Unsupported},
+        {"exchange file without a play", cut, Status::Code::Corrupt},
+        {"file that is not there", missing, Status::Code::Failed},
     };
     for (const Case &c : cases) {
         Tables t;
@@ -439,14 +439,14 @@ TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
         db.FillPlayDataset();
         FixedConflictResolver resolver(ConflictAnswer{ConflictAnswer::Cancel, {}});
         const ImportResult expected = openPlayFile(db, t, c.path, resolver);
-        ASSERT_EQ(expected.status, c.status) << c.name;
-        ASSERT_FALSE(expected.message.isEmpty()) << c.name;
+        ASSERT_EQ(expected.status.code(), c.status) << c.name;
+        ASSERT_FALSE(expected.status.message().isEmpty()) << c.name;
 
         const qsizetype before = run.messages.size();
         s.files = {c.path};
         w.openFile();
         ASSERT_EQ(run.messages.size(), before + 1) << c.name;
-        EXPECT_EQ(run.messages.last(), expected.message) << c.name;
+        EXPECT_EQ(run.messages.last(), expected.status.message()) << c.name;
         EXPECT_TRUE(w.currentPlay().matches(kRondo)) << c.name;
     }
 }

@@ -165,9 +165,9 @@ TEST(PlayKeys, HostileImportKeysAreRefusedAndTouchNoOtherPlay)
         writeAll(path, exchangeWithKey(c.type, c.category, c.name));
         ScriptedConflictResolver replace({"REPLACEALL"});
         const ImportResult r = importExchangeFile(f.db, f.t, path, replace);
-        EXPECT_EQ(r.status, ImportResult::Failed);
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
         EXPECT_EQ(r.stored, 0);
-        EXPECT_TRUE(r.message.contains("cannot be stored")) << r.message.toStdString();
+        EXPECT_TRUE(r.status.message().contains("cannot be stored")) << r.status.message().toStdString();
         EXPECT_EQ(f.files(), QStringList{"Drill_Passing/Victim.dat"});
         EXPECT_EQ(readAll(f.db.playFilePath({"Drill", "Passing", "Victim"})), victim);
     }
@@ -183,7 +183,7 @@ TEST(PlayKeys, HostileImportKeysAreRefusedAndTouchNoOtherPlay)
     writeAll(bak, bytes);
     ScriptedConflictResolver replace({"REPLACEALL"});
     const ImportResult r = restoreBackup(f.db, f.t, bak, replace);
-    EXPECT_EQ(r.status, ImportResult::Failed);
+    EXPECT_EQ(r.status.code(), Status::Code::Failed);
     EXPECT_EQ(f.files(), QStringList{"Drill_Passing/Victim.dat"});
     EXPECT_EQ(readAll(f.db.playFilePath({"Drill", "Passing", "Victim"})), victim);
 }
@@ -201,7 +201,7 @@ TEST(PlayKeys, ReplaceOfAKeyInAnotherCaseReplacesThatPlay)
     ImportOptions options;
     options.done = [&](const PlayKey &, PlayOutcome o) { outcome = o; };
     const ImportResult r = importExchangeFile(f.db, f.t, path, replace, options);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(outcome, PlayOutcome::Replaced);
     EXPECT_EQ(f.files(), (QStringList{"Drill_Cat/Name.dat", "Drill_Cat/Name.~at"}));
     EXPECT_EQ(f.catalogue(), QStringList{"drill/cat/name"});
@@ -213,7 +213,7 @@ TEST(PlayKeys, ImportOfADataFileReadsItAsADataFile)
     Folder f;
     ScriptedConflictResolver none;
     const ImportResult r = importExchangeFile(f.db, f.t, dataPath("playfiles/v07.dat"), none);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.detail.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString() << r.status.detail().toStdString();
     ASSERT_EQ(r.stored, 1);
 
     Tables expected;

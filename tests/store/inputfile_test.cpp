@@ -122,15 +122,15 @@ TEST(InputFile, EveryReaderOfAUserFileRefusesPipesFoldersAndHugeFiles)
     FixedConflictResolver resolver({ConflictAnswer::Skip, {}});
     for (const QString &path : {in.fifo, in.folder}) {
         const ImportResult r = openPlayFile(db, t, path, resolver);
-        EXPECT_EQ(r.status, ImportResult::Failed);
-        EXPECT_EQ(r.message, path + " is not a file");
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
+        EXPECT_EQ(r.status.message(), path + " is not a file");
     }
     {
         const ImportResult r = importExchangeFile(db, t, hugePlay, resolver);
-        EXPECT_EQ(r.status, ImportResult::Failed);
-        EXPECT_TRUE(r.message.startsWith(hugePlay + " is too large")) << r.message.toStdString();
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
+        EXPECT_TRUE(r.status.message().startsWith(hugePlay + " is too large")) << r.status.message().toStdString();
         const ImportResult viaKind = openPlayFile(db, t, hugePlay, resolver);
-        EXPECT_TRUE(viaKind.message.startsWith(hugePlay + " is too large")) << viaKind.message.toStdString();
+        EXPECT_TRUE(viaKind.status.message().startsWith(hugePlay + " is too large")) << viaKind.status.message().toStdString();
     }
 
     // settings -d: the settings file of a folder.

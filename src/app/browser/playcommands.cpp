@@ -345,14 +345,15 @@ int MainWindow::importFile(const QString &path, ImportKind kind)
     }
     progress.reset();
 
-    if (r.status == ImportResult::NotPlayFile && kind == ImportKind::AnyOrText) {
+    const bool notPlayFile = r.status.is(Status::Code::Unsupported) && !r.backup;
+    if (notPlayFile && kind == ImportKind::AnyOrText) {
         loadTextFile(path);
         return 0;
     }
-    if (r.status == ImportResult::Corrupt || r.status == ImportResult::NotPlayFile)
-        message(QMessageBox::Information, r.message);
-    else if (r.status == ImportResult::Failed)
-        message(QMessageBox::Critical, r.message);
+    if (r.status.is(Status::Code::Corrupt) || notPlayFile)
+        message(QMessageBox::Information, r.status.message());
+    else if (r.status.is(Status::Code::Failed))
+        message(QMessageBox::Critical, r.status.message());
     if (restoring)
         mTextEditor->resetFont();
     if (r.stored > 0) {
