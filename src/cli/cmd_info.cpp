@@ -20,7 +20,7 @@ int runInfo(const QStringList &args)
 
     FolderSetup setup = resolveFolders(DiskAccess::ReadOnly);
     if (!setup.ok())
-        return fail(setup.error);
+        return fail(setup.status.message());
     Folders &folders = setup.folders;
     const SettingsFiles files(folders.data, folders.control);
 

@@ -51,7 +51,7 @@ int runSettings(const QStringList &args)
     } else {
         const FolderSetup setup = resolveFolders(DiskAccess::ReadOnly);
         if (!setup.ok())
-            return fail(setup.error);
+            return fail(setup.status.message());
         dataFolder = setup.folders.data;
     }
     const SettingsFiles files(dataFolder, dataFolder);

@@ -37,13 +37,13 @@ FolderSetup resolveFolders(DiskAccess access)
     f.documents = documentsFolder();
     const Result<QString> data = resolveDataFolder(access);
     if (!data) {
-        setup.error = data.status().message();
+        setup.status = data.status();
         return setup;
     }
     f.data = *data;
     const Result<QString> control = resolveControlFolder(access);
     if (!control) {
-        setup.error = control.status().message();
+        setup.status = control.status();
         return setup;
     }
     f.control = *control;
@@ -168,34 +168,36 @@ StartedSettings startSettings(Tables &tables, const QStringList &arguments, cons
     StartedSettings started;
     const FolderSetup setup = resolveFolders(DiskAccess::ReadWrite);
     if (!setup.ok()) {
-        started.error = setup.error;
+        started.status = setup.status;
         return started;
     }
     started.folders = setup.folders;
     started.files = SettingsFiles(started.folders.data, started.folders.control);
     started.firstStart = firststart(tables, started.files, hooks);
     if (!started.firstStart.ok()) {
-        started.error = started.firstStart.status.message();
+        started.status = started.firstStart.status;
         return started;
     }
     started.folders.play = choosePlayFolder(tables.ControlDataSet, started.folders.data, arguments, loginNameKey(),
                                             computerNameKey());
     if (const Result<QStringList> symbols = started.files.FillGraphDataset(tables.GraphDataSet); !symbols) {
-        started.error = symbols.status().message();
+        started.status = symbols.status();
         return started;
     }
     started.mirrored = readMainWindowSettings(tables.ParamDataSet);
     return started;
 }
 
-QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
+Status saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
 {
     QStringList errors;
     if (const Status s = files.SaveParamDataset(tables.ParamDataSet); !s)
         errors.append(s.message());
     if (const Status s = files.SaveControlDataset(tables.ControlDataSet); !s)
         errors.append(s.message());
-    return errors.join('\n');
+    if (errors.isEmpty())
+        return Status::ok();
+    return Status::error(Status::Code::WriteFailed, errors.join('\n'));
 }
 
 StoredParams readStoredParams()

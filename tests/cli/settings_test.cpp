@@ -20,7 +20,7 @@ TEST(CliSettings, PrintsEveryParameterRowSortedByKey)
         ASSERT_TRUE(started.ok());
         WriteParam(tables.ParamDataSet, "Saveinit", "/home/me/My\tPlays\\", true, 3);
         WriteParam(tables.ParamDataSet, "0aaa", "first", false, -1);
-        ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+        ASSERT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
     }
     const QStringList before = home.snapshot();
     const auto r = runCli({"settings"});

@@ -22,7 +22,7 @@ protected:
     SettingsFiles settingsFiles()
     {
         const FolderSetup setup = resolveFolders();
-        EXPECT_TRUE(setup.ok()) << setup.error.toStdString();
+        EXPECT_TRUE(setup.ok()) << setup.status.message().toStdString();
         return SettingsFiles(setup.folders.data, setup.folders.control);
     }
 
@@ -32,9 +32,9 @@ protected:
         Tables local;
         Tables &tables = keep ? *keep : local;
         const StartedSettings started = startSettings(tables, {}, hooks);
-        EXPECT_TRUE(started.ok()) << started.error.toStdString();
+        EXPECT_TRUE(started.ok()) << started.status.message().toStdString();
         EXPECT_EQ(started.mirrored.Counter, started.firstStart.counter);
-        EXPECT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+        EXPECT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
         return started.firstStart;
     }
 
@@ -185,7 +185,7 @@ TEST_F(StartupTest, DeletedParameterFileRestoresEveryDefault)
     run(symbols.hooks(), &tables);
     WriteParam(tables.ParamDataSet, "Snap", "", true, 8);
     DeleteParam(tables.ParamDataSet, "Headtext");
-    ASSERT_EQ(saveSettingsAtShutdown(tables, settingsFiles()), "");
+    ASSERT_TRUE(saveSettingsAtShutdown(tables, settingsFiles()).isOk());
     run(symbols.hooks());
     // The symbols lost meanwhile are drawn again.
     ASSERT_TRUE(writeEmptySettingsFile(dataFolder() + "sgraphic.xml", SettingsKind::Graphic).isOk());
