@@ -56,12 +56,12 @@ struct Fixture
             for (int i = 0; i < plays; ++i) {
                 const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i / kPlaysPerCategory),
                                   QStringLiteral("Play %1").arg(i)};
-                if (!db.DBUpdate(key).ok)
+                if (!db.DBUpdate(key).isOk())
                     std::abort();
             }
         }
         backup = dir.path() + QStringLiteral("/fixture.bak");
-        if (!writeBackup(db, t, backup).ok)
+        if (!writeBackup(db, t, backup).ok())
             std::abort();
         const QString data = folder + QStringLiteral("/");
         QDirIterator it(folder + QStringLiteral("/data"), {QStringLiteral("*.dat")}, QDir::Files,
@@ -97,7 +97,7 @@ void backup(benchmark::State &state, int plays)
     const QString out = f.dir.path() + QStringLiteral("/bench.bak");
     for (auto _ : state) {
         const BackupResult r = writeBackup(db, t, out);
-        if (!r.ok || r.written != plays)
+        if (!r.ok() || r.written != plays)
             state.SkipWithError("backup failed");
     }
 }

@@ -151,8 +151,8 @@ void BM_LoadPlay(benchmark::State &state)
     PlayFixture &f = playFixture();
     Tables t;
     for (auto _ : state) {
-        const PlayDataResult r = readPlayDataFile(f.path, t, f.key.Drillname);
-        if (!r.ok())
+        const Result<PlayRow> r = readPlayDataFile(f.path, t, f.key.Drillname);
+        if (!r)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(t.PartsDataSet.size());
     }
@@ -189,7 +189,7 @@ void BM_StorePlay(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        if (!db.DBUpdate(f.key).ok)
+        if (!db.DBUpdate(f.key).isOk())
             state.SkipWithError("store failed");
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
@@ -231,7 +231,7 @@ void BM_StorePlaySafe(benchmark::State &state)
     QTemporaryDir folder;
     PlayDatabase db(f.tables, folder.path());
     for (auto _ : state) {
-        if (!db.DBUpdate(f.key).ok)
+        if (!db.DBUpdate(f.key).isOk())
             state.SkipWithError("store failed");
     }
 }
@@ -277,8 +277,8 @@ void readSequences(benchmark::State &state, int count)
         f = std::make_unique<SequencesFixture>(count);
     Tables t;
     for (auto _ : state) {
-        const OpenedPlay r = readPlayFile(f->path, t);
-        if (!r.ok || t.SequenceDataSet.size() != count)
+        const Result<PlayRow> r = readPlayFile(f->path, t);
+        if (!r || t.SequenceDataSet.size() != count)
             state.SkipWithError("read failed");
     }
 }

@@ -65,7 +65,7 @@ Animation::Animation(const SequenceDataSet &sequences, const PartsDataSet &parts
 {
 }
 
-QString Animation::prepare()
+Status Animation::prepare()
 {
     mSequences.clear();
     const int count = SequenceCount(mSequenceTable);
@@ -117,7 +117,9 @@ QString Animation::prepare()
                 e.kind = SameLabel;
         }
     }
-    return count > MaxSequences ? TooManySequences : QString();
+    if (count > MaxSequences)
+        return Status::error(Status::Code::TooLarge, TooManySequences);
+    return Status::ok();
 }
 
 void Animation::match(Sequence &from, Sequence &to)

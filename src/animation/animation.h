@@ -2,6 +2,7 @@
 
 #include "render/canvas.h"
 #include "render/renderstate.h"
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QPoint>
@@ -58,10 +59,10 @@ public:
     // animation and stay unchanged while it is used. The appearance is copied.
     Animation(const SequenceDataSet &sequences, const PartsDataSet &parts, const RenderState &state);
 
-    // Fills the tables and matches them. Returns the message to show when the
-    // play has more sequences than can be animated (the first ones are
-    // animated all the same), else an empty text.
-    QString prepare();
+    // Fills the tables and matches them. TooLarge, with the message to show,
+    // when the play has more sequences than can be animated: the first ones
+    // are animated all the same, so the animation is usable either way.
+    Status prepare();
 
     int sequenceCount() const { return int(mSequences.size()); }
     // Sequence i, 1-based.

@@ -25,9 +25,8 @@ std::optional<QString> parseDelays(const QString &text, FrameDelays &delays)
 
 void prepareAnimation(Animation &animation)
 {
-    const QString message = animation.prepare();
-    if (!message.isEmpty())
-        std::fprintf(stderr, "pitchlore-cli: %s\n", message.toUtf8().constData());
+    if (const Status s = animation.prepare(); !s)
+        std::fprintf(stderr, "pitchlore-cli: %s\n", s.message().toUtf8().constData());
 }
 
 } // namespace pitchlore::cli

@@ -34,8 +34,8 @@ int runBackup(const QStringList &args)
     Tables tables;
     PlayDatabase db(tables, folder);
     const BackupResult r = writeBackup(db, tables, output, options);
-    if (!r.ok)
-        return fail(r.message);
+    if (!r.ok())
+        return fail(r.status.message());
     for (const QString &name : r.unreadable)
         std::fprintf(stderr, "pitchlore-cli: the play %s could not be read; written without sequences\n",
                      name.toUtf8().constData());

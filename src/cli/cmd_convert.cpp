@@ -12,18 +12,18 @@ int runConvert(const QStringList &args)
     if (args.size() != 2 || args[0].startsWith(u'-') || args[1].startsWith(u'-'))
         return usageError(QStringLiteral("convert takes two arguments, IN and OUT"));
     Tables tables;
-    const OpenedPlay play = readPlayFile(args[0], tables);
-    if (!play.ok)
-        return fail(play.message);
+    const Result<PlayRow> play = readPlayFile(args[0], tables);
+    if (!play)
+        return fail(play.status().message());
     // The writers take the information from the play's catalogue row.
-    tables.PlayDataSet.insert(play.info);
-    const PlayKey key = play.info.key();
+    tables.PlayDataSet.insert(*play);
+    const PlayKey key = play->key();
     const QString &target = args[1];
-    const WriteResult written = QFileInfo(target).suffix().compare(u"dat", Qt::CaseInsensitive) == 0
-                                    ? storeplay(target, key, tables)
-                                    : writeFileSafely(target, exchangeFileBytes(tables, key));
-    if (!written.ok)
-        return fail(written.message);
+    const Status written = QFileInfo(target).suffix().compare(u"dat", Qt::CaseInsensitive) == 0
+                               ? storeplay(target, key, tables).status()
+                               : writeFileSafely(target, exchangeFileBytes(tables, key));
+    if (!written)
+        return fail(written.message());
     return Ok;
 }
 

@@ -133,10 +133,10 @@ int runDump(const QStringList &args)
     if (args.size() != 1 || args[0].startsWith(u'-'))
         return usageError(QStringLiteral("dump takes one argument, the play file"));
     Tables tables;
-    const OpenedPlay play = readPlayFile(args[0], tables);
-    if (!play.ok)
-        return fail(play.message);
-    out(playJson(tables, play.info));
+    const Result<PlayRow> play = readPlayFile(args[0], tables);
+    if (!play)
+        return fail(play.status().message());
+    out(playJson(tables, *play));
     return Ok;
 }
 

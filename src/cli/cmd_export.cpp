@@ -68,14 +68,13 @@ int runExport(const QStringList &args)
         return fail(QStringLiteral("no play %1 / %2 / %3 in %4")
                         .arg(positional.at(1), positional.at(2), positional.at(3), folder));
     const PlayKey key = tables.PlayDataSet.at(i).key();
-    const PlayDataResult read = db.FillSequenceDataset(key);
-    if (!read.ok())
-        return fail(read.message + QStringLiteral(" (") + read.detail + u')');
+    const Result<PlayRow> read = db.FillSequenceDataset(key);
+    if (!read)
+        return fail(read.status().fullText());
     if (animated)
         return writeGif(tables, output, gif);
-    const WriteResult written = writeFileSafely(output, exchangeFileBytes(tables, key));
-    if (!written.ok)
-        return fail(written.message);
+    if (const Status written = writeFileSafely(output, exchangeFileBytes(tables, key)); !written)
+        return fail(written.message());
     return Ok;
 }
 

@@ -51,9 +51,9 @@ int runFrames(const QStringList &args)
         return usageError(QStringLiteral("frames takes FILE -o DIR"));
 
     Tables tables;
-    const OpenedPlay play = readPlayFile(file, tables);
-    if (!play.ok)
-        return fail(play.message);
+    const Result<PlayRow> play = readPlayFile(file, tables);
+    if (!play)
+        return fail(play.status().message());
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("cannot create %1").arg(folder));
 
@@ -87,9 +87,8 @@ int runFrames(const QStringList &args)
                     .arg(frameDelay(delays, info, r, count))
                     .toUtf8();
     }
-    const WriteResult result = writeFileSafely(dir.filePath(QStringLiteral("frames.txt")), list);
-    if (!result.ok)
-        return fail(result.message);
+    if (const Status written = writeFileSafely(dir.filePath(QStringLiteral("frames.txt")), list); !written)
+        return fail(written.message());
     out(QStringLiteral("%1 frames").arg(count));
     return Ok;
 }

@@ -69,21 +69,17 @@ int runImport(const QStringList &args)
         out(outcomeWord(outcome) + u'\t' + key.Playtype + u'\t' + key.Category + u'\t' + key.Drillname);
     };
     const ImportResult r = openPlayFile(db, tables, file, resolver, options);
-    switch (r.status) {
-    case ImportResult::Ok:
+    if (r.ok())
         return Ok;
-    case ImportResult::NotBackup:
-    case ImportResult::NotPlayFile:
+    if (r.status.is(Status::Code::Unsupported))
         return fail(QStringLiteral("Importfile ") + file + QStringLiteral(" is not supported"));
-    case ImportResult::Corrupt:
+    if (r.status.is(Status::Code::Corrupt)) {
         // Worded as every other command words a corrupt file.
-        return fail(r.detail.isEmpty() ? file + QStringLiteral(" is corrupt")
-                                       : file + QStringLiteral(" is corrupt: ") + r.detail);
-    case ImportResult::Cancelled:
-    case ImportResult::Failed:
-        break;
+        const QString &detail = r.status.detail();
+        return fail(detail.isEmpty() ? file + QStringLiteral(" is corrupt")
+                                     : file + QStringLiteral(" is corrupt: ") + detail);
     }
-    return fail(r.message);
+    return fail(r.status.message());
 }
 
 const bool registered = registerCommand({

@@ -20,18 +20,18 @@ int runInfo(const QStringList &args)
 
     FolderSetup setup = resolveFolders(DiskAccess::ReadOnly);
     if (!setup.ok())
-        return fail(setup.error);
+        return fail(setup.status.message());
     Folders &folders = setup.folders;
     const SettingsFiles files(folders.data, folders.control);
 
     Tables tables;
     if (QFileInfo::exists(files.path(SettingsKind::Param))) {
-        if (const LoadResult r = files.FillParamDataset(tables.ParamDataSet); !r.ok())
-            return fail(r.error);
+        if (const Result<QStringList> r = files.FillParamDataset(tables.ParamDataSet); !r)
+            return fail(r.status().message());
     }
     if (QFileInfo::exists(files.path(SettingsKind::Control))) {
-        if (const LoadResult r = files.FillControlDataset(tables.ControlDataSet); !r.ok())
-            return fail(r.error);
+        if (const Result<QStringList> r = files.FillControlDataset(tables.ControlDataSet); !r)
+            return fail(r.status().message());
     }
     // The stored folder is written back only into this run's table, which is
     // never saved.

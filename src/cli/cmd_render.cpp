@@ -111,9 +111,9 @@ int runRender(const QStringList &args)
         return usageError(*problem);
 
     Tables tables;
-    const OpenedPlay play = readPlayFile(o.file, tables);
-    if (!play.ok)
-        return fail(play.message);
+    const Result<PlayRow> play = readPlayFile(o.file, tables);
+    if (!play)
+        return fail(play.status().message());
     if (tables.SequenceDataSet.find(o.sequence) < 0)
         return fail(QStringLiteral("%1 has no sequence %2").arg(o.file).arg(o.sequence));
 

@@ -28,24 +28,24 @@ int runSamples(const QStringList &args)
     if (source.isEmpty() || output.isEmpty())
         return usageError(QStringLiteral("samples SRC_DIR -o FILE.bak [--kvt DIR]"));
 
-    const SampleResult result = compileSampleFolder(source);
-    if (!result.ok())
-        return fail(result.status.message());
+    const Result<QList<SamplePlay>> compiled = compileSampleFolder(source);
+    if (!compiled)
+        return fail(compiled.status().message());
+    const QList<SamplePlay> &plays = *compiled;
 
-    if (const WriteResult w = writeFileSafely(output, sampleBackupBytes(result.plays)); !w.ok)
-        return fail(w.message);
+    if (const Status w = writeFileSafely(output, sampleBackupBytes(plays)); !w)
+        return fail(w.message());
     if (!kvtFolder.isEmpty()) {
         if (!QDir().mkpath(kvtFolder))
             return fail(QStringLiteral("cannot create %1").arg(kvtFolder));
-        for (const SamplePlay &play : result.plays) {
+        for (const SamplePlay &play : plays) {
             const PlayRow &i = play.info;
             const QString name = removechars(i.Playtype + u'_' + i.Category + u'_' + i.Drillname) + QStringLiteral(".kvt");
-            if (const WriteResult w = writeFileSafely(QDir(kvtFolder).filePath(name), sampleExchangeBytes(play));
-                !w.ok)
-                return fail(w.message);
+            if (const Status w = writeFileSafely(QDir(kvtFolder).filePath(name), sampleExchangeBytes(play)); !w)
+                return fail(w.message());
         }
     }
-    for (const SamplePlay &play : result.plays) {
+    for (const SamplePlay &play : plays) {
         const PlayRow &i = play.info;
         out(QStringLiteral("%1\t%2\t%3\t%4").arg(i.Playtype, i.Category, i.Drillname).arg(play.sequences.size()));
     }

@@ -51,7 +51,7 @@ int runSettings(const QStringList &args)
     } else {
         const FolderSetup setup = resolveFolders(DiskAccess::ReadOnly);
         if (!setup.ok())
-            return fail(setup.error);
+            return fail(setup.status.message());
         dataFolder = setup.folders.data;
     }
     const SettingsFiles files(dataFolder, dataFolder);
@@ -59,8 +59,8 @@ int runSettings(const QStringList &args)
         return Ok; // never started: nothing stored yet
 
     ParamDataSet params;
-    if (const LoadResult r = files.FillParamDataset(params); !r.ok())
-        return fail(r.error);
+    if (const Result<QStringList> r = files.FillParamDataset(params); !r)
+        return fail(r.status().message());
     // The table keeps its rows in key order, case ignored.
     for (const ParamRow &row : params) {
         out(QStringLiteral("%1\t%2\t%3\t%4")

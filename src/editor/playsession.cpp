@@ -46,10 +46,10 @@ void PlaySession::wantNothing()
 
 bool PlaySession::storeAs(const PlayKey &key)
 {
-    const StoreResult stored = mDatabase->DBUpdate(key);
-    if (!stored.ok)
-        notify(Notice::Critical, stored.message);
-    return stored.ok;
+    const Result<Written> stored = mDatabase->DBUpdate(key);
+    if (!stored)
+        notify(Notice::Critical, stored.status().message());
+    return stored.isOk();
 }
 
 void PlaySession::storeCurrent()
@@ -87,18 +87,18 @@ bool PlaySession::switchTo(const PlayKey &key)
         ClearPlayTables(mTables);
         return true;
     }
-    const PlayDataResult read = mDatabase->FillSequenceDataset(mCurrent);
-    if (read.ok()) {
+    const Result<PlayRow> read = mDatabase->FillSequenceDataset(mCurrent);
+    if (read) {
         // Polygons left with fewer than three corners by an old file are
         // dropped here, once, so every picture of the play agrees.
         DeleteBrokenPolygons(mTables.PartsDataSet);
         return true;
     }
-    notify(Notice::Information, read.message);
+    notify(Notice::Information, read.status().message());
     // A missing file only needs a fresh catalogue; a corrupt one is retired
     // to its backup name first.
-    if (const StoreResult r = mDatabase->refreshdb(read.status == PlayReadStatus::Corrupt ? key : PlayKey{}); !r.ok)
-        notify(Notice::Critical, r.message);
+    if (const Status r = mDatabase->refreshdb(read.status().is(Status::Code::Corrupt) ? key : PlayKey{}); !r)
+        notify(Notice::Critical, r.message());
     // No half of the old play stands in for the one that failed.
     ClearPlayTables(mTables);
     mCurrent = {};
@@ -113,8 +113,8 @@ bool PlaySession::deleteCurrent()
     mCurrent = {};
     mDatabase->FillPlayDataset();
     const PlayKey next = playAfterDeleting(mTables.PlayDataSet, doomed);
-    if (const StoreResult r = mDatabase->DeletePlay(doomed); !r.ok)
-        notify(Notice::Critical, r.message);
+    if (const Status r = mDatabase->DeletePlay(doomed); !r)
+        notify(Notice::Critical, r.message());
     ClearPlayTables(mTables);
     mModified = false;
     if (mDatabase->nodrill())

@@ -1006,62 +1006,48 @@ bool Compiler::finish()
 
 } // namespace
 
-SampleResult compileSamplePlay(const QString &source, const QString &fileName)
+Result<SamplePlay> compileSamplePlay(const QString &source, const QString &fileName)
 {
-    SampleResult result;
     Compiler compiler(fileName);
     if (auto play = compiler.run(source))
-        result.plays.append(*play);
-    else
-        result.status = Status::error(Status::Code::Invalid, compiler.error());
-    return result;
+        return std::move(*play);
+    return Status::error(Status::Code::Invalid, compiler.error());
 }
 
-SampleResult compileSampleFolder(const QString &folder)
+Result<QList<SamplePlay>> compileSampleFolder(const QString &folder)
 {
-    SampleResult result;
     const QDir dir(folder);
-    if (!dir.exists()) {
-        result.status = Status::error(Status::Code::NotFound, QStringLiteral("%1: no such folder").arg(folder));
-        return result;
-    }
+    if (!dir.exists())
+        return Status::error(Status::Code::NotFound, QStringLiteral("%1: no such folder").arg(folder));
     const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    if (files.isEmpty()) {
-        result.status =
-            Status::error(Status::Code::NotFound, QStringLiteral("%1: no sample play sources (*.txt)").arg(folder));
-        return result;
-    }
+    if (files.isEmpty())
+        return Status::error(Status::Code::NotFound, QStringLiteral("%1: no sample play sources (*.txt)").arg(folder));
+    QList<SamplePlay> plays;
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.status = Status::error(Status::Code::ReadFailed,
-                                          QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-            return result;
+        if (!file.open(QIODevice::ReadOnly))
+            return Status::error(Status::Code::ReadFailed,
+                                 QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        Result<SamplePlay> one = compileSamplePlay(QString::fromUtf8(file.readAll()), name);
+        if (!one)
+            return one.status();
+        for (const SamplePlay &other : plays) {
+            if (other.info.key().matches(one->info.key()))
+                return Status::error(Status::Code::Conflict,
+                                     QStringLiteral("%1: the play %2 / %3 / %4 is also in %5")
+                                         .arg(name, other.info.Playtype, other.info.Category, other.info.Drillname,
+                                              other.sourceFile));
         }
-        SampleResult one = compileSamplePlay(QString::fromUtf8(file.readAll()), name);
-        if (!one.ok()) {
-            result.status = one.status;
-            return result;
-        }
-        for (const SamplePlay &other : result.plays) {
-            if (other.info.key().matches(one.plays[0].info.key())) {
-                result.status = Status::error(Status::Code::Conflict,
-                                              QStringLiteral("%1: the play %2 / %3 / %4 is also in %5")
-                                                  .arg(name, other.info.Playtype, other.info.Category,
-                                                       other.info.Drillname, other.sourceFile));
-                return result;
-            }
-        }
-        result.plays.append(one.plays[0]);
+        plays.append(std::move(*one));
     }
-    std::stable_sort(result.plays.begin(), result.plays.end(), [](const SamplePlay &a, const SamplePlay &b) {
+    std::stable_sort(plays.begin(), plays.end(), [](const SamplePlay &a, const SamplePlay &b) {
         if (int c = compareText(a.info.Playtype, b.info.Playtype))
             return c < 0;
         if (int c = compareText(a.info.Category, b.info.Category))
             return c < 0;
         return compareText(a.info.Drillname, b.info.Drillname) < 0;
     });
-    return result;
+    return plays;
 }
 
 QByteArray sampleBackupBytes(const QList<SamplePlay> &plays)

@@ -25,17 +25,12 @@ struct SamplePlay
     QString sourceFile;
 };
 
-struct SampleResult
-{
-    QList<SamplePlay> plays; // in catalogue order (type, category, name)
-    Status status;           // the message says "file:line: what is wrong"
-    bool ok() const { return status.isOk(); }
-};
-
-// One source text; fileName is used in the messages.
-SampleResult compileSamplePlay(const QString &source, const QString &fileName);
-// Every "*.txt" of a folder, in catalogue order; keys must be unique.
-SampleResult compileSampleFolder(const QString &folder);
+// One source text; fileName is used in the messages. A failure's message says
+// "file:line: what is wrong".
+Result<SamplePlay> compileSamplePlay(const QString &source, const QString &fileName);
+// Every "*.txt" of a folder, in catalogue order (type, category, name); keys
+// must be unique.
+Result<QList<SamplePlay>> compileSampleFolder(const QString &folder);
 
 // The backup file of the plays: version line, "Backup   = " + count and one
 // keyed play block per play.

@@ -21,8 +21,7 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
 {
     BackupResult result;
     const auto failure = [&](const QString &message) {
-        result.ok = false;
-        result.message = message;
+        result.status = Status::failed(message);
         return result;
     };
 
@@ -65,7 +64,7 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const PlayKey &key = keys[i];
         ClearPlayTables(t);
-        if (!db.FillSequenceDataset(key).ok())
+        if (!db.FillSequenceDataset(key))
             result.unreadable.append(key.Drillname);
         writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
         if (Status s = flushPiece(i + 1 == keys.size() ? 0 : kPiece); !s)
@@ -74,8 +73,7 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
         result.last = key;
         if (options.progress && options.progress(result.written, total)) {
             file.cancel();
-            result.ok = false;
-            result.cancelled = true;
+            result.status = Status::cancelled();
             return result;
         }
     }

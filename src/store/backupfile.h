@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/playdatabase.h"
+#include "store/status.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,14 +25,15 @@ struct BackupOptions
     std::function<bool(int written, int total)> progress;
 };
 
+// What a backup did, whether it completed or not: the plays written before a
+// failure or a cancel are part of the result.
 struct BackupResult
 {
-    bool ok = true;
-    bool cancelled = false;
-    QString message;          // why it failed
+    Status status;            // Cancelled when the progress cancelled it, else why it failed
     int written = 0;          // plays written
     PlayKey last;             // the last play written; the play tables hold it
     QStringList unreadable;   // plays whose file could not be read (written without sequences)
+    bool ok() const { return status.isOk(); }
 };
 
 // The name an existing whole-database backup is kept under: the same name

@@ -34,16 +34,16 @@ bool folderExists(const QString &folder)
 
 // Creates base, then base + "/" + product folder, exactly as far as missing;
 // the first failure names the folder that could not be made.
-FolderResult makeProductFolder(const QString &base, DiskAccess access)
+Result<QString> makeProductFolder(const QString &base, DiskAccess access)
 {
     const QString folder = base + '/' + QLatin1String(kProductFolder);
     if (access == DiskAccess::ReadWrite && !folderExists(folder)) {
         if (!folderExists(base) && !QDir().mkdir(base))
-            return {QString(), QStringLiteral("Cannot create ") + base};
+            return Status::error(Status::Code::WriteFailed, QStringLiteral("Cannot create ") + base);
         if (!QDir().mkdir(folder))
-            return {QString(), QStringLiteral("Cannot create ") + folder};
+            return Status::error(Status::Code::WriteFailed, QStringLiteral("Cannot create ") + folder);
     }
-    return {folder + '/', QString()};
+    return folder + '/';
 }
 
 // The per-user data folder may not exist yet on a fresh account (unlike its
@@ -163,7 +163,7 @@ QString commonDocumentsFolder()
     return QString();
 }
 
-FolderResult resolveDataFolder(DiskAccess access)
+Result<QString> resolveDataFolder(DiskAccess access)
 {
     QString base;
     const QString local = localAppDataFolder();
@@ -178,11 +178,11 @@ FolderResult resolveDataFolder(DiskAccess access)
         }
     }
     if (base.isEmpty())
-        return {};
+        return QString();
     return makeProductFolder(base, access);
 }
 
-FolderResult resolveControlFolder(DiskAccess access)
+Result<QString> resolveControlFolder(DiskAccess access)
 {
     const auto wins = [access](const QString &candidate, bool isLocal) {
         if (candidate.isEmpty())

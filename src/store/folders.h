@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/status.h"
+
 #include <QString>
 
 namespace pitchlore {
@@ -32,18 +34,11 @@ QString localAppDataFolder();  // $XDG_DATA_HOME (~/.local/share)
 QString commonAppDataFolder(); // first entry of $XDG_DATA_DIRS (/usr/local/share)
 QString commonDocumentsFolder(); // none on Linux: the candidate simply drops out
 
-// A folder, or the error text "Cannot create " + path when it could not be made.
-struct FolderResult
-{
-    QString folder;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-
 // Folder of "sgraphic.xml" and "sparam.xml", and the first play folder. Empty
-// folder when no candidate is writable.
-FolderResult resolveDataFolder(DiskAccess access = DiskAccess::ReadWrite);
+// folder when no candidate is writable; fails with "Cannot create " + path
+// when a folder could not be made.
+Result<QString> resolveDataFolder(DiskAccess access = DiskAccess::ReadWrite);
 // Folder of "scontrol.cds"; falls back to the data folder.
-FolderResult resolveControlFolder(DiskAccess access = DiskAccess::ReadWrite);
+Result<QString> resolveControlFolder(DiskAccess access = DiskAccess::ReadWrite);
 
 } // namespace pitchlore

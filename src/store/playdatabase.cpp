@@ -33,9 +33,9 @@ QString pathPart(const QString &text)
     return removechars(storedForm(text));
 }
 
-StoreResult failure(const QString &message)
+Status failure(const QString &message)
 {
-    return {false, message, true};
+    return Status::error(Status::Code::WriteFailed, message);
 }
 
 bool existsOnDisk(const QString &path)
@@ -181,7 +181,7 @@ PlayDatabase::WriteLock::~WriteLock()
         mDb.unlock();
 }
 
-StoreResult PlayDatabase::checkdir(const QString &pair) const
+Status PlayDatabase::checkdir(const QString &pair) const
 {
     const QString pairPath = dataFolder() + pair;
     if (QFileInfo(pairPath).isDir())
@@ -213,7 +213,7 @@ PlayDatabase::Batch::~Batch()
     }
 }
 
-StoreResult PlayDatabase::storeUnsynced(const QString &path, const QByteArray &bytes)
+Status PlayDatabase::storeUnsynced(const QString &path, const QByteArray &bytes)
 {
     // Written beside its final name under a name of its own and renamed when
     // complete, so a crash never leaves a half-written ".dat" (the scan
@@ -237,16 +237,16 @@ StoreResult PlayDatabase::storeUnsynced(const QString &path, const QByteArray &b
     return {};
 }
 
-StoreResult PlayDatabase::storeSafely(const QString &path, const QByteArray &bytes,
-                                      const QList<std::pair<QString, QString>> &retire)
+Status PlayDatabase::storeSafely(const QString &path, const QByteArray &bytes,
+                                 const QList<std::pair<QString, QString>> &retire)
 {
     if (mBatchDepth > 0 && std::none_of(retire.begin(), retire.end(), [](const auto &r) { return existsOnDisk(r.first); }))
         return storeUnsynced(path, bytes);
     SafeFile file(path);
     if (Status s = file.open(); !s)
-        return failure(s.message());
+        return s;
     if (Status s = file.write(bytes); !s)
-        return failure(s.message());
+        return s;
 
     QList<std::pair<QString, QString>> retired;
     const auto undo = [&]() {
@@ -275,26 +275,25 @@ StoreResult PlayDatabase::storeSafely(const QString &path, const QByteArray &byt
     };
     if (Status s = file.commit(retireOld); !s) {
         undo();
-        return failure(s.message());
+        return s;
     }
     return {};
 }
 
-StoreResult PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates)
+Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates)
 {
     if (Status s = checkKey(key); !s)
-        return failure(s.message());
+        return s;
     const WriteLock lock(*this, kStoreLockWaitMs);
     if (!lock.status())
-        return failure(lock.status().message());
+        return lock.status();
     // The pair folder as it exists on disk, in whatever case.
     QString pair = pairPath(key);
     pair.chop(1);
-    StoreResult dir = checkdir(pair.mid(dataFolder().size()));
-    if (!dir.ok)
+    if (Status dir = checkdir(pair.mid(dataFolder().size())); !dir)
         return dir;
-    bool lossless = true;
-    const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &lossless, dates);
+    Written written;
+    const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &written.lossless, dates);
     const QString path = playFilePath(key);
     QList<std::pair<QString, QString>> retire;
     // The old file first: on a file system that ignores case the old and the
@@ -302,32 +301,30 @@ StoreResult PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayD
     if (oldKey && playFilePath(*oldKey) != path)
         retire.append({playFilePath(*oldKey), playBackupPath(*oldKey)});
     retire.append({path, playBackupPath(key)});
-    StoreResult r = storeSafely(path, bytes, retire);
-    r.lossless = lossless;
-    if (r.ok) {
-        const QFileInfo info(path);
-        const auto names = mFileNames.find(info.path() + u'/');
-        if (names != mFileNames.end())
-            names->insert(info.fileName().toLower(), info.fileName());
-    }
-    return r;
+    if (Status s = storeSafely(path, bytes, retire); !s)
+        return s;
+    const QFileInfo info(path);
+    const auto names = mFileNames.find(info.path() + u'/');
+    if (names != mFileNames.end())
+        names->insert(info.fileName().toLower(), info.fileName());
+    return written;
 }
 
-StoreResult PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
+Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
 {
     return store(key, nullptr, dates);
 }
 
-StoreResult PlayDatabase::updateName(const PlayKey &oldKey, const PlayKey &newKey)
+Result<Written> PlayDatabase::updateName(const PlayKey &oldKey, const PlayKey &newKey)
 {
     return store(newKey, &oldKey, PlayDates::Changed);
 }
 
-StoreResult PlayDatabase::DeletePlay(const PlayKey &key)
+Status PlayDatabase::DeletePlay(const PlayKey &key)
 {
     const WriteLock lock(*this, kStoreLockWaitMs);
     if (!lock.status())
-        return failure(lock.status().message());
+        return lock.status();
     const QString path = playFilePath(key);
     const QString backup = playBackupPath(key);
     if (!existsOnDisk(path))
@@ -434,14 +431,14 @@ bool PlayDatabase::nodrill()
     return mTables.PlayDataSet.isEmpty();
 }
 
-PlayDataResult PlayDatabase::FillSequenceDataset(const PlayKey &key)
+Result<PlayRow> PlayDatabase::FillSequenceDataset(const PlayKey &key)
 {
     return readPlayDataFile(playFilePath(key), mTables, key.Drillname);
 }
 
-StoreResult PlayDatabase::refreshdb(const PlayKey &key)
+Status PlayDatabase::refreshdb(const PlayKey &key)
 {
-    StoreResult r;
+    Status r;
     if (!key.Playtype.isEmpty() && !key.Category.isEmpty() && !key.Drillname.isEmpty())
         r = DeletePlay(key);
     FillPlayDataset();

@@ -26,14 +26,9 @@ namespace pitchlore {
 // put in its place. A write that fails (disk full, no permission) leaves the
 // ".dat" and the ".~at" as they were and reports the error.
 //
-// The database never opens dialogs: failures come back as StoreResult with
-// the text to show.
-struct StoreResult
-{
-    bool ok = true;
-    QString message;
-    bool lossless = true; // false when some character had to be written as '?'
-};
+// The database never opens dialogs: failures come back as a Status with the
+// text to show. A store of a play's file tells in its value whether every
+// character could be written (Written, playfile.h).
 
 class PlayDatabase
 {
@@ -62,18 +57,18 @@ public:
 
     // Creates the data folder and data/<pair> when missing; "Cannot create " +
     // path when that fails.
-    StoreResult checkdir(const QString &pair) const;
+    Status checkdir(const QString &pair) const;
 
     // Stores the current play as the file of key; the previous file becomes
     // its ".~at". The catalogue is not changed. The creation date in the
     // catalogue row is kept; Moddate becomes now unless dates is Kept (an
     // import stores a play nobody changed).
-    StoreResult DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
+    Result<Written> DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
     // Stores the current play under newKey (information from newKey's
     // catalogue row) and turns the file of oldKey into its ".~at".
-    StoreResult updateName(const PlayKey &oldKey, const PlayKey &newKey);
+    Result<Written> updateName(const PlayKey &oldKey, const PlayKey &newKey);
     // Turns the file of key into its ".~at".
-    StoreResult DeletePlay(const PlayKey &key);
+    Status DeletePlay(const PlayKey &key);
 
     // The scan: rebuilds PlayDataSet from the play files. Listing order:
     // folders and files are taken in the order of their names compared
@@ -87,13 +82,13 @@ public:
     bool nodrill();
 
     // Reads the file of key into the play tables (data dialect).
-    PlayDataResult FillSequenceDataset(const PlayKey &key);
+    Result<PlayRow> FillSequenceDataset(const PlayKey &key);
 
     // The file side of refreshing after a play could not be read: with a key
     // whose three parts are non-empty the play is deleted (its file becomes
     // the ".~at"); then the catalogue is rescanned. Removing the play from the
     // play list and refilling the selectors belong to the caller.
-    StoreResult refreshdb(const PlayKey &key = {});
+    Status refreshdb(const PlayKey &key = {});
 
     // While a batch is open, a play stored under a path where no file exists
     // yet (nothing to retire) is written without waiting for the disk; the
@@ -136,13 +131,13 @@ public:
 
 private:
     // Writes a new file without syncing it (inside a batch).
-    StoreResult storeUnsynced(const QString &path, const QByteArray &bytes);
+    Status storeUnsynced(const QString &path, const QByteArray &bytes);
     // Writes bytes to path; when it is complete, turns the files listed in
     // `retire` (each existing ".dat" with its ".~at" name) into their backups
     // and puts the new file in place.
-    StoreResult storeSafely(const QString &path, const QByteArray &bytes,
-                            const QList<std::pair<QString, QString>> &retire);
-    StoreResult store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates);
+    Status storeSafely(const QString &path, const QByteArray &bytes,
+                       const QList<std::pair<QString, QString>> &retire);
+    Result<Written> store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates);
 
     Status lock(int waitMs);
     void unlock();

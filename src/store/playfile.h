@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/linefile.h"
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QDateTime>
@@ -67,22 +68,21 @@ void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const 
 // An exchange file: the version line of 0.7 and one play block.
 QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless = nullptr);
 
-struct WriteResult
+// What a successful write of play text tells besides that it worked.
+struct Written
 {
-    bool ok = true;
-    QString message;       // why the write failed
-    bool lossless = true;  // false when a character had to be written as '?'
+    bool lossless = true; // false when a character had to be written as '?'
 };
 
 // Writes bytes to path safely (a temporary file renamed over path once it is
 // complete). Used for files that keep no backup copy.
-WriteResult writeFileSafely(const QString &path, const QByteArray &bytes);
+Status writeFileSafely(const QString &path, const QByteArray &bytes);
 
 // storeplay: writes the current play to path in the data dialect, keeping
 // its dates (the catalogue row of key holds them). Writes
 // through a temporary file; the previous backup copy (".~at") is the business
 // of the database (PlayDatabase::DBUpdate).
-WriteResult storeplay(const QString &path, const PlayKey &key, const Tables &t);
+Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables &t);
 
 // ---------------------------------------------------------------------------
 // Readers. All of them are bounded: a file that ends inside a block, a
@@ -98,43 +98,35 @@ std::optional<PlayRow> readPlayHeaderFile(const QString &path);
 // AT_FDCWD): one open and, for a usual header, one read of a few bytes.
 std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name);
 
-enum class PlayReadStatus { Ok, NotFound, Corrupt };
-
-struct PlayDataResult
-{
-    PlayReadStatus status = PlayReadStatus::Ok;
-    QString message; // the text for the user (empty when Ok)
-    QString detail;  // what exactly is wrong and where ("line 12: ...")
-    PlayRow header;  // key and information read from the header
-    bool ok() const { return status == PlayReadStatus::Ok; }
-};
-
 // Reads a data-dialect play into the play tables; `name` is the play's name
-// for the messages. On success the tables hold the play; on any failure they
-// are left empty, so no part of a broken or other play stands for this one.
-PlayDataResult readPlayData(LineReader &in, Tables &t, const QString &name);
-// The same from a file; a missing file gives NotFound with its message.
-PlayDataResult readPlayDataFile(const QString &path, Tables &t, const QString &name);
+// for the messages. The value is the key and information read from the
+// header. On success the tables hold the play; on any failure (Corrupt, the
+// detail says what exactly is wrong and where: "line 12: ...") they are left
+// empty, so no part of a broken or other play stands for this one.
+Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name);
+// The same from a file; a file that cannot be read gives NotFound with its
+// message (the detail says why).
+Result<PlayRow> readPlayDataFile(const QString &path, Tables &t, const QString &name);
 
 // The keyed reader, in two steps so that callers can settle a name conflict
-// between the "Playname" and the "Nr_seq" line.
-enum class BlockStatus { Ok, MissingCategory, MissingPlayname, MissingNrSeq, Corrupt };
+// between the "Playname" and the "Nr_seq" line. The head is data the caller
+// works with even when a key line is missing (it words that case itself), so
+// it says which line is missing rather than failing.
+enum class BlockHeadLines { Complete, MissingCategory, MissingPlayname };
 
 struct PlayBlockHead
 {
-    BlockStatus status = BlockStatus::Ok;
-    QString detail;
+    BlockHeadLines lines = BlockHeadLines::Complete;
+    QString detail; // where and what when a line is missing
     QString intro;
     PlayKey key; // type "Unknown" when the block has no type line
+    bool complete() const { return lines == BlockHeadLines::Complete; }
 };
 
 struct PlayBlock
 {
-    BlockStatus status = BlockStatus::Ok;
-    QString detail;
     PlayKey key;
     PlayRow info; // key, intro and the information lines read
-    bool ok() const { return status == BlockStatus::Ok; }
 };
 
 // Reads up to and including the "Playname" line. The reader is on the line
@@ -143,23 +135,20 @@ PlayBlockHead readPlayBlockHead(LineReader &in);
 // Reads the rest of the block (from the "Nr_seq" line) of a file of the given
 // version (2 to 7) for the key in head (which the caller may have renamed).
 // The play tables are replaced only when the whole block was read; on any
-// failure they are left as they were.
-PlayBlock readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
+// failure they are left as they were. A failure carries no message (callers
+// word it), its detail says where and what: NotFound when the "Nr_seq" line
+// is missing, Corrupt for an incomplete head and everything else.
+Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
                             const RichTextDefaults &fonts = {});
 // Both steps in one.
-PlayBlock readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts = {});
+Result<PlayBlock> readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts = {});
 
 
 // ---------------------------------------------------------------------------
 // One play file of either dialect, chosen by the file's extension: ".dat" is
-// the data dialect, anything else an exchange file. Backup files are refused.
-struct OpenedPlay
-{
-    bool ok = false;
-    bool corrupt = false; // the file was read but its content is corrupt
-    QString message;      // why not, for the user
-    PlayRow info;         // key and information
-};
-OpenedPlay readPlayFile(const QString &path, Tables &t, const RichTextDefaults &fonts = {});
+// the data dialect, anything else an exchange file. The value is the play's
+// key and information. Fails with the reason of an unreadable file, Corrupt
+// for a file whose content is corrupt, Unsupported for a backup file.
+Result<PlayRow> readPlayFile(const QString &path, Tables &t, const RichTextDefaults &fonts = {});
 
 } // namespace pitchlore

@@ -58,7 +58,7 @@ Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, Co
 
 // Writes the information read with the play into its catalogue row and
 // stores the play.
-StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
+Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
 {
     PlayRow info = block.info;
     block.key.writeTo(info);
@@ -75,12 +75,10 @@ StoreResult storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
     return db.DBUpdate(block.key, PlayDates::Kept);
 }
 
-ImportResult failed(ImportResult::Status status, const QString &message, const QString &detail = {})
+ImportResult failed(Status::Code code, const QString &message, const QString &detail = {})
 {
     ImportResult r;
-    r.status = status;
-    r.message = message;
-    r.detail = detail;
+    r.status = Status::error(code, message, detail);
     return r;
 }
 
@@ -92,7 +90,7 @@ bool openVersioned(const QString &path, qint64 maxSize, std::optional<LineReader
 {
     Result<QByteArray> bytes = readInputFile(path, maxSize);
     if (!bytes) {
-        error = failed(ImportResult::Failed, bytes.status().message());
+        error = failed(Status::Code::Failed, bytes.status().message());
         return false;
     }
     in.emplace(std::move(*bytes));
@@ -110,43 +108,38 @@ QString importCorruptMessage(const QString &path, const QString &marker)
     return QStringLiteral("Importfile ") + marker + path + QStringLiteral(" is corrupt");
 }
 
-int playFileKind(const QString &path, bool *backup, QString *error)
+Result<PlayFileKind> playFileKind(const QString &path)
 {
-    if (backup)
-        *backup = false;
     Result<InputFile> file = InputFile::open(path);
-    if (!file) {
-        if (error)
-            *error = file.status().message();
-        return -1;
-    }
+    if (!file)
+        return file.status();
     // The version line and the line after it are near the start.
     LineReader in(file->head(4096));
     QString line;
+    PlayFileKind kind;
     if (!in.readLine(line))
-        return -1;
+        return kind;
     const int version = versionOfLine(line);
     if (version < 2 || version > 7)
-        return -1;
-    if (backup && in.readLine(line))
-        *backup = line.startsWith(u"Backup   =");
-    return version;
+        return kind;
+    kind.version = version;
+    if (in.readLine(line))
+        kind.backup = line.startsWith(u"Backup   =");
+    return kind;
 }
 
 ImportResult openPlayFile(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                           const ImportOptions &options)
 {
-    bool backup = false;
-    QString error;
-    const int version = playFileKind(path, &backup, &error);
-    if (!error.isEmpty())
-        return failed(ImportResult::Failed, error);
-    if (version < 0)
-        return failed(ImportResult::NotPlayFile,
+    const Result<PlayFileKind> kind = playFileKind(path);
+    if (!kind)
+        return failed(Status::Code::Failed, kind.status().message());
+    if (kind->version < 0)
+        return failed(Status::Code::Unsupported,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
     if (options.opening)
-        options.opening(backup);
-    return backup ? restoreBackup(db, t, path, resolver, options)
+        options.opening(kind->backup);
+    return kind->backup ? restoreBackup(db, t, path, resolver, options)
                   : importExchangeFile(db, t, path, resolver, options);
 }
 
@@ -157,15 +150,22 @@ bool isDataFile(const QString &path)
     return QFileInfo(path).suffix().compare(u"dat", Qt::CaseInsensitive) == 0;
 }
 
+// The marker of a corrupt backup's message for a block body that failed: "9"
+// when its "Nr_seq" line is missing.
+QString markerOf(const Status &bodyFailure)
+{
+    return bodyFailure.is(Status::Code::NotFound) ? QStringLiteral("9") : QString();
+}
+
 // The steps of every single-play import: a key that cannot be stored is
 // refused, a conflict settled, then readRest reads the rest of the play for
 // the settled key (into t) and the play is stored.
 ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QString &corrupt,
                            ConflictResolver &resolver, const ImportOptions &options,
-                           const std::function<PlayBlock(const PlayKey &)> &readRest)
+                           const std::function<Result<PlayBlock>(const PlayKey &)> &readRest)
 {
     if (Status s = PlayDatabase::checkKey(key); !s)
-        return failed(ImportResult::Failed, s.message());
+        return failed(Status::Code::Failed, s.message());
     const Settled settled = settleConflict(db, t, key, resolver, options.allowNewName, nullptr);
     ImportResult result;
     if (settled == Settled::Cancel || settled == Settled::Skip) {
@@ -175,11 +175,12 @@ ImportResult importOnePlay(PlayDatabase &db, Tables &t, PlayKey key, const QStri
     }
     if (options.reading)
         options.reading(key.Drillname, 1, 1);
-    const PlayBlock block = readRest(key);
-    if (!block.ok())
-        return failed(ImportResult::Corrupt, corrupt, block.detail);
-    if (const StoreResult stored = storeImported(db, t, block); !stored.ok)
-        return failed(ImportResult::Failed, stored.message);
+    const Result<PlayBlock> read = readRest(key);
+    if (!read)
+        return failed(Status::Code::Corrupt, corrupt, read.status().detail());
+    const PlayBlock &block = *read;
+    if (const Result<Written> stored = storeImported(db, t, block); !stored)
+        return failed(Status::Code::Failed, stored.status().message());
     result.stored = 1;
     result.last = block.key;
     if (options.done)
@@ -193,18 +194,19 @@ ImportResult importDataFile(PlayDatabase &db, Tables &t, const QString &path, Co
                             const ImportOptions &options)
 {
     Tables read;
-    const PlayDataResult r = readPlayDataFile(path, read, QFileInfo(path).completeBaseName());
+    const Result<PlayRow> r = readPlayDataFile(path, read, QFileInfo(path).completeBaseName());
     const QString corrupt = importCorruptMessage(path);
-    if (!r.ok())
-        return failed(r.status == PlayReadStatus::Corrupt ? ImportResult::Corrupt : ImportResult::Failed,
-                      r.status == PlayReadStatus::Corrupt ? corrupt : r.message, r.detail);
+    if (!r) {
+        const bool isCorrupt = r.status().is(Status::Code::Corrupt);
+        return failed(isCorrupt ? Status::Code::Corrupt : Status::Code::Failed,
+                      isCorrupt ? corrupt : r.status().message(), r.status().detail());
+    }
     // The names as any imported name is taken in.
-    const PlayKey key{replacechars(r.header.Playtype), replacechars(r.header.Category),
-                      replacechars(r.header.Drillname)};
-    return importOnePlay(db, t, key, corrupt, resolver, options, [&](const PlayKey &settled) {
+    const PlayKey key{replacechars(r->Playtype), replacechars(r->Category), replacechars(r->Drillname)};
+    return importOnePlay(db, t, key, corrupt, resolver, options, [&](const PlayKey &settled) -> Result<PlayBlock> {
         PlayBlock block;
         block.key = settled;
-        block.info = r.header;
+        block.info = *r;
         t.SequenceDataSet = std::move(read.SequenceDataSet);
         t.PartsDataSet = std::move(read.PartsDataSet);
         return block;
@@ -220,7 +222,7 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     // take the name in between.
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
-        return failed(ImportResult::Failed, lock.status().message());
+        return failed(Status::Code::Failed, lock.status().message());
     if (isDataFile(path))
         return importDataFile(db, t, path, resolver, options);
     std::optional<LineReader> reader;
@@ -229,14 +231,14 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     if (!openVersioned(path, kMaxPlayFileSize, reader, version, error))
         return error;
     if (version < 0)
-        return failed(ImportResult::NotPlayFile,
+        return failed(Status::Code::Unsupported,
                       QStringLiteral("Importfile ") + path + QStringLiteral(" is not supported"));
     LineReader &in = *reader;
 
     const QString corrupt = importCorruptMessage(path);
     PlayBlockHead head = readPlayBlockHead(in);
-    if (head.status != BlockStatus::Ok)
-        return failed(ImportResult::Corrupt, corrupt, head.detail);
+    if (!head.complete())
+        return failed(Status::Code::Corrupt, corrupt, head.detail);
     return importOnePlay(db, t, head.key, corrupt, resolver, options, [&](const PlayKey &settled) {
         head.key = settled;
         return readPlayBlockBody(in, version, head, t, options.fonts);
@@ -252,22 +254,20 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     // mix files and each sees the plays the other stored.
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
-        return failed(ImportResult::Failed, lock.status().message());
+        return failed(Status::Code::Failed, lock.status().message());
     std::optional<LineReader> reader;
     int version = -1;
     ImportResult error;
     if (!openVersioned(path, kMaxBackupFileSize, reader, version, error))
         return error;
     if (version < 0) {
-        result.status = ImportResult::NotBackup;
+        result.status = Status::error(Status::Code::Unsupported, QString());
         return result;
     }
     LineReader &in = *reader;
     QString line;
     const auto corrupt = [&](const QString &marker, const QString &detail) {
-        result.status = ImportResult::Corrupt;
-        result.message = importCorruptMessage(path, marker);
-        result.detail = detail;
+        result.status = Status::error(Status::Code::Corrupt, importCorruptMessage(path, marker), detail);
         return result;
     };
     if (!in.readLine(line) || !line.startsWith(u"Backup   ="))
@@ -278,36 +278,34 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     ConflictAnswer remembered;
     for (int j = 1; j <= count; ++j) {
         if (options.cancelRequested && options.cancelRequested()) {
-            result.status = ImportResult::Cancelled;
+            result.status = Status::cancelled();
             return result;
         }
         PlayBlockHead head = readPlayBlockHead(in);
-        if (head.status == BlockStatus::MissingCategory)
+        if (head.lines == BlockHeadLines::MissingCategory)
             return corrupt(QStringLiteral("7"), head.detail);
-        if (head.status != BlockStatus::Ok)
+        if (!head.complete())
             return corrupt({}, head.detail);
         // A key that cannot be stored ends the restore before anything of the
         // play is written, like any other play that cannot be stored.
         if (Status s = PlayDatabase::checkKey(head.key); !s) {
-            result.status = ImportResult::Failed;
-            result.message = s.message();
+            result.status = Status::failed(s.message());
             return result;
         }
 
         const Settled settled =
             settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered);
         if (settled == Settled::Cancel) {
-            result.status = ImportResult::Cancelled;
+            result.status = Status::cancelled();
             return result;
         }
         if (settled == Settled::Skip) {
             // Read the skipped play completely (into scratch tables), so the
             // next block starts exactly where it should, intro included.
             Tables scratch;
-            const PlayBlock skipped = readPlayBlockBody(in, version, head, scratch, options.fonts);
-            if (!skipped.ok())
-                return corrupt(skipped.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(),
-                               skipped.detail);
+            const Result<PlayBlock> skipped = readPlayBlockBody(in, version, head, scratch, options.fonts);
+            if (!skipped)
+                return corrupt(markerOf(skipped.status()), skipped.status().detail());
             if (options.done)
                 options.done(head.key, PlayOutcome::Skipped);
             continue;
@@ -315,12 +313,12 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
 
         if (options.reading)
             options.reading(head.key.Drillname, j, count);
-        const PlayBlock block = readPlayBlockBody(in, version, head, t, options.fonts);
-        if (!block.ok())
-            return corrupt(block.status == BlockStatus::MissingNrSeq ? QStringLiteral("9") : QString(), block.detail);
-        if (const StoreResult stored = storeImported(db, t, block); !stored.ok) {
-            result.status = ImportResult::Failed;
-            result.message = stored.message;
+        const Result<PlayBlock> read = readPlayBlockBody(in, version, head, t, options.fonts);
+        if (!read)
+            return corrupt(markerOf(read.status()), read.status().detail());
+        const PlayBlock &block = *read;
+        if (const Result<Written> stored = storeImported(db, t, block); !stored) {
+            result.status = Status::failed(stored.status().message());
             return result;
         }
         ++result.stored;

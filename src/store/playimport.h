@@ -34,29 +34,32 @@ struct ImportOptions
     std::function<bool()> cancelRequested;
 };
 
+// What an import or restore did; the plays stored before a failure stay
+// stored and are counted.
 struct ImportResult
 {
-    enum Status {
-        Ok,          // every play was read (each stored or skipped)
-        Cancelled,   // "CANCEL" was answered, or the progress was cancelled
-        NotPlayFile, // the first line is not a version line: a text file
-        NotBackup,   // restore only: the first line is not a version line
-        Corrupt,     // message says which file
-        Failed       // the file could not be opened, or a play not be stored
-    };
-    Status status = Ok;
-    QString message; // the text for the user, when there is one
-    QString detail;  // what exactly is wrong and where
+    // Ok when every play was read (each stored or skipped). Cancelled when
+    // "CANCEL" was answered or the progress was cancelled. Unsupported when
+    // the first line is not a version line: with `backup` false a text file
+    // (the message says it is not supported), with `backup` true a restore of
+    // a file that is no backup (no message). Corrupt: the message says which
+    // file, the detail where. Failed: the file could not be opened, or a play
+    // not be stored.
+    Status status;
     bool backup = false;
     int stored = 0;   // plays written to the database
     PlayKey last;     // the last play stored; the play tables hold it
-    bool ok() const { return status == Ok; }
+    bool ok() const { return status.isOk(); }
 };
 
-// The kind of a file by its first two lines: -1 when the first line is not a
-// version line of 0.2 to 0.7; otherwise its version, with `backup` telling
-// whether the second line starts a backup.
-int playFileKind(const QString &path, bool *backup, QString *error = nullptr);
+// The kind of a file by its first two lines.
+struct PlayFileKind
+{
+    int version = -1;    // -1 when the first line is not a version line of 0.2 to 0.7
+    bool backup = false; // the second line starts a backup
+};
+// Fails when the file cannot be opened.
+Result<PlayFileKind> playFileKind(const QString &path);
 
 // "&Open..." for a play or backup file: a backup goes to restoreBackup, an
 // exchange file to importExchangeFile.

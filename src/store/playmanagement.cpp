@@ -71,8 +71,8 @@ void copyPlayInformation(PlayDataSet &catalogue, const PlayKey &source, const Pl
         catalogue.insert(info);
 }
 
-StoreResult copyPlay(PlayDatabase &db, Tables &t, CopyMode mode, const PlayKey &source, const PlayKey &target,
-                     const std::function<void(int, int)> &progress)
+Result<Written> copyPlay(PlayDatabase &db, Tables &t, CopyMode mode, const PlayKey &source, const PlayKey &target,
+                         const std::function<void(int, int)> &progress)
 {
     copyPlayInformation(t.PlayDataSet, source, target);
     if (mode == CopyMode::Rename)

@@ -46,8 +46,8 @@ void copyPlayInformation(PlayDataSet &catalogue, const PlayKey &source, const Pl
 // Carries out the copy dialog's OK after a successful check: Copy and
 // Template store a copy under target, Rename moves the play to target (the
 // old file becomes its ".~at"). The play tables hold the source play.
-StoreResult copyPlay(PlayDatabase &db, Tables &t, CopyMode mode, const PlayKey &source, const PlayKey &target,
-                     const std::function<void(int done, int total)> &progress = {});
+Result<Written> copyPlay(PlayDatabase &db, Tables &t, CopyMode mode, const PlayKey &source, const PlayKey &target,
+                         const std::function<void(int done, int total)> &progress = {});
 
 // The play shown after deleting `key`: the catalogue row after it, or the
 // first row when it is the last; empty when it is the only one.

@@ -124,23 +124,18 @@ private:
 // Walks a settings document of the given kind and hands every row to
 // `readRow`, which returns an error text or an empty string.
 template<class ReadRow>
-bool readDocument(const QString &path, SettingsKind kind, ReadRow readRow, QString *error)
+Status readDocument(const QString &path, SettingsKind kind, ReadRow readRow)
 {
     const auto failWith = [&](const QString &problem) {
-        if (error)
-            *error = QStringLiteral("%1 is corrupt (%2)").arg(path, problem);
-        return false;
+        return Status::error(Status::Code::Corrupt, QStringLiteral("%1 is corrupt (%2)").arg(path, problem));
     };
     const Result<QByteArray> bytes = readInputFile(path, kMaxSettingsFileSize);
     if (!bytes) {
-        if (error) {
-            const Status &why = bytes.status();
-            // Not a file, too large: the message says it; else the reason.
-            *error = why.is(Status::Code::NotAFile) || why.is(Status::Code::TooLarge)
-                         ? why.message()
-                         : QStringLiteral("cannot open %1: %2").arg(path, why.detail());
-        }
-        return false;
+        const Status &why = bytes.status();
+        // Not a file, too large: the message says it; else the reason.
+        if (why.is(Status::Code::NotAFile) || why.is(Status::Code::TooLarge))
+            return Status::error(why.code(), why.message());
+        return Status::error(why.code(), QStringLiteral("cannot open %1: %2").arg(path, why.detail()));
     }
     QXmlStreamReader xml(*bytes);
     if (!xml.readNextStartElement())
@@ -172,12 +167,12 @@ bool readDocument(const QString &path, SettingsKind kind, ReadRow readRow, QStri
     }
     if (xml.hasError())
         return failWith(QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
-    return true;
+    return Status::ok();
 }
 
 // Writes a whole document safely (built in memory, then written and synced).
 template<class WriteRows>
-QString writeDocument(const QString &path, SettingsKind kind, WriteRows writeRows)
+Status writeDocument(const QString &path, SettingsKind kind, WriteRows writeRows)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -191,10 +186,10 @@ QString writeDocument(const QString &path, SettingsKind kind, WriteRows writeRow
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError())
-        return QStringLiteral("cannot write %1").arg(path);
+        return Status::error(Status::Code::WriteFailed, QStringLiteral("cannot write %1").arg(path));
     if (const Status s = saveFileSafely(path, bytes); !s)
-        return s.message();
-    return QString();
+        return Status::error(s.code(), s.message());
+    return Status::ok();
 }
 
 QByteArray imageToPng(const QImage &image)
@@ -228,10 +223,10 @@ QString settingsFileName(SettingsKind kind)
     return QString();
 }
 
-bool readGraphicFile(const QString &path, std::vector<GraphRow> &rows, QString *error)
+Result<std::vector<GraphRow>> readGraphicFile(const QString &path)
 {
-    rows.clear();
-    return readDocument(
+    std::vector<GraphRow> rows;
+    const Status read = readDocument(
         path, SettingsKind::Graphic,
         [&](RowReader &r, const QString &content) {
             GraphRow row;
@@ -241,14 +236,16 @@ bool readGraphicFile(const QString &path, std::vector<GraphRow> &rows, QString *
             if (!png.isEmpty() && !row.Graphic.loadFromData(png, "PNG"))
                 r.fail(QStringLiteral("bad picture"));
             rows.push_back(std::move(row));
-        },
-        error);
+        });
+    if (!read)
+        return read;
+    return rows;
 }
 
-bool readParamFile(const QString &path, std::vector<ParamRow> &rows, QString *error)
+Result<std::vector<ParamRow>> readParamFile(const QString &path)
 {
-    rows.clear();
-    return readDocument(
+    std::vector<ParamRow> rows;
+    const Status read = readDocument(
         path, SettingsKind::Param,
         [&](RowReader &r, const QString &) {
             ParamRow row;
@@ -257,14 +254,16 @@ bool readParamFile(const QString &path, std::vector<ParamRow> &rows, QString *er
             row.Color = r.number("Color", false);
             row.Htext = r.text("Htext");
             rows.push_back(std::move(row));
-        },
-        error);
+        });
+    if (!read)
+        return read;
+    return rows;
 }
 
-bool readControlFile(const QString &path, std::vector<ControlRow> &rows, QString *error)
+Result<std::vector<ControlRow>> readControlFile(const QString &path)
 {
-    rows.clear();
-    return readDocument(
+    std::vector<ControlRow> rows;
+    const Status read = readDocument(
         path, SettingsKind::Control,
         [&](RowReader &r, const QString &) {
             ControlRow row;
@@ -275,11 +274,13 @@ bool readControlFile(const QString &path, std::vector<ControlRow> &rows, QString
             row.InfoString = r.text("InfoString");
             row.InfoValue = r.text("InfoValue");
             rows.push_back(std::move(row));
-        },
-        error);
+        });
+    if (!read)
+        return read;
+    return rows;
 }
 
-QString writeGraphicFile(const QString &path, const std::vector<GraphRow> &rows)
+Status writeGraphicFile(const QString &path, const std::vector<GraphRow> &rows)
 {
     return writeDocument(path, SettingsKind::Graphic, [&](QXmlStreamWriter &xml) {
         for (const GraphRow &row : rows) {
@@ -292,7 +293,7 @@ QString writeGraphicFile(const QString &path, const std::vector<GraphRow> &rows)
     });
 }
 
-QString writeParamFile(const QString &path, const std::vector<ParamRow> &rows)
+Status writeParamFile(const QString &path, const std::vector<ParamRow> &rows)
 {
     return writeDocument(path, SettingsKind::Param, [&](QXmlStreamWriter &xml) {
         for (const ParamRow &row : rows) {
@@ -306,7 +307,7 @@ QString writeParamFile(const QString &path, const std::vector<ParamRow> &rows)
     });
 }
 
-QString writeControlFile(const QString &path, const std::vector<ControlRow> &rows)
+Status writeControlFile(const QString &path, const std::vector<ControlRow> &rows)
 {
     return writeDocument(path, SettingsKind::Control, [&](QXmlStreamWriter &xml) {
         for (const ControlRow &row : rows) {
@@ -322,25 +323,28 @@ QString writeControlFile(const QString &path, const std::vector<ControlRow> &row
     });
 }
 
-QString writeEmptySettingsFile(const QString &path, SettingsKind kind)
+Status writeEmptySettingsFile(const QString &path, SettingsKind kind)
 {
     return writeDocument(path, kind, [](QXmlStreamWriter &) {});
 }
 
-qsizetype countSettingsRows(const QString &path, SettingsKind kind, QString *error)
+Result<qsizetype> countSettingsRows(const QString &path, SettingsKind kind)
 {
-    const auto count = [&](auto read, auto rows) -> qsizetype {
-        return read(path, rows, error) ? qsizetype(rows.size()) : -1;
+    const auto count = [&](auto read) -> Result<qsizetype> {
+        const auto rows = read(path);
+        if (!rows)
+            return rows.status();
+        return qsizetype(rows->size());
     };
     switch (kind) {
     case SettingsKind::Graphic:
-        return count(readGraphicFile, std::vector<GraphRow>());
+        return count(readGraphicFile);
     case SettingsKind::Param:
-        return count(readParamFile, std::vector<ParamRow>());
+        return count(readParamFile);
     case SettingsKind::Control:
-        return count(readControlFile, std::vector<ControlRow>());
+        return count(readControlFile);
     }
-    return -1;
+    return Status::error(Status::Code::Invalid, QStringLiteral("unknown settings file kind"));
 }
 
 // ---------------------------------------------------------------------------
@@ -360,38 +364,38 @@ namespace {
 // Replaces the rows of `table` by those of the file; rows `keep` turns down
 // are left out with the message it gives.
 template<class Table, class Row, class Keep>
-LoadResult fillTable(Table &table, const QString &path,
-                     bool (*read)(const QString &, std::vector<Row> &, QString *), Keep keep)
+Result<QStringList> fillTable(Table &table, const QString &path,
+                              Result<std::vector<Row>> (*read)(const QString &), Keep keep)
 {
     table.clear();
-    std::vector<Row> rows;
-    LoadResult result;
-    if (!read(path, rows, &result.error))
-        return result;
-    for (Row &row : rows) {
+    Result<std::vector<Row>> rows = read(path);
+    if (!rows)
+        return rows.status();
+    QStringList messages;
+    for (Row &row : *rows) {
         if (const QString refusal = keep(row); refusal.isEmpty())
             table.set(std::move(row));
         else
-            result.messages.append(refusal);
+            messages.append(refusal);
     }
-    return result;
+    return messages;
 }
 
 const auto keepAll = [](const auto &) { return QString(); };
 
 } // namespace
 
-LoadResult SettingsFiles::FillGraphDataset(GraphDataSet &graphics) const
+Result<QStringList> SettingsFiles::FillGraphDataset(GraphDataSet &graphics) const
 {
     return fillTable(graphics, path(SettingsKind::Graphic), readGraphicFile, keepAll);
 }
 
-LoadResult SettingsFiles::FillParamDataset(ParamDataSet &params) const
+Result<QStringList> SettingsFiles::FillParamDataset(ParamDataSet &params) const
 {
     return fillTable(params, path(SettingsKind::Param), readParamFile, keepAll);
 }
 
-LoadResult SettingsFiles::FillControlDataset(ControlDataSet &control) const
+Result<QStringList> SettingsFiles::FillControlDataset(ControlDataSet &control) const
 {
     return fillTable(control, path(SettingsKind::Control), readControlFile, [](const ControlRow &row) {
         const bool valid = testfield(row.Type) && testfield(row.LoginName) && testfield(row.ComputerName)
@@ -400,17 +404,17 @@ LoadResult SettingsFiles::FillControlDataset(ControlDataSet &control) const
     });
 }
 
-QString SettingsFiles::SaveParamDataset(const ParamDataSet &params) const
+Status SettingsFiles::SaveParamDataset(const ParamDataSet &params) const
 {
     return writeParamFile(path(SettingsKind::Param), params.rows());
 }
 
-QString SettingsFiles::SaveControlDataset(const ControlDataSet &control) const
+Status SettingsFiles::SaveControlDataset(const ControlDataSet &control) const
 {
     return writeControlFile(path(SettingsKind::Control), control.rows());
 }
 
-QString SettingsFiles::SaveGraphDataset(const GraphDataSet &graphics) const
+Status SettingsFiles::SaveGraphDataset(const GraphDataSet &graphics) const
 {
     return writeGraphicFile(path(SettingsKind::Graphic), graphics.rows());
 }

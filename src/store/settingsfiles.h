@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QString>
@@ -24,30 +25,20 @@ enum class SettingsKind { Graphic, Param, Control };
 
 QString settingsFileName(SettingsKind kind);
 
-// Readers: the rows as stored (no validation beyond the field types). On
-// failure they return false and, when asked, a one-line message naming the file.
-bool readGraphicFile(const QString &path, std::vector<GraphRow> &rows, QString *error = nullptr);
-bool readParamFile(const QString &path, std::vector<ParamRow> &rows, QString *error = nullptr);
-bool readControlFile(const QString &path, std::vector<ControlRow> &rows, QString *error = nullptr);
+// Readers: the rows as stored (no validation beyond the field types). A
+// failure's message is one line naming the file.
+Result<std::vector<GraphRow>> readGraphicFile(const QString &path);
+Result<std::vector<ParamRow>> readParamFile(const QString &path);
+Result<std::vector<ControlRow>> readControlFile(const QString &path);
 
-// Writers: through QSaveFile, so a failed write leaves the old file whole.
-// Empty on success, else the error text.
-QString writeGraphicFile(const QString &path, const std::vector<GraphRow> &rows);
-QString writeParamFile(const QString &path, const std::vector<ParamRow> &rows);
-QString writeControlFile(const QString &path, const std::vector<ControlRow> &rows);
-QString writeEmptySettingsFile(const QString &path, SettingsKind kind);
+// Writers: through a safe save, so a failed write leaves the old file whole.
+Status writeGraphicFile(const QString &path, const std::vector<GraphRow> &rows);
+Status writeParamFile(const QString &path, const std::vector<ParamRow> &rows);
+Status writeControlFile(const QString &path, const std::vector<ControlRow> &rows);
+Status writeEmptySettingsFile(const QString &path, SettingsKind kind);
 
-// Rows in a file; -1 (and the message) when it cannot be read.
-qsizetype countSettingsRows(const QString &path, SettingsKind kind, QString *error = nullptr);
-
-// Outcome of loading a file into a working table: `error` when the file could
-// not be read (the table is then left empty), `messages` for the UI to show.
-struct LoadResult
-{
-    QString error;
-    QStringList messages;
-    bool ok() const { return error.isEmpty(); }
-};
+// Rows in a file, or why it cannot be read.
+Result<qsizetype> countSettingsRows(const QString &path, SettingsKind kind);
 
 // The settings files of one run: "sgraphic.xml" and "sparam.xml" in the data
 // folder, "scontrol.cds" in the control folder. An empty folder means the
@@ -60,17 +51,19 @@ public:
 
     QString path(SettingsKind kind) const;
 
-    // Replace the rows of a working table by those of its file.
-    LoadResult FillGraphDataset(GraphDataSet &graphics) const;
-    LoadResult FillParamDataset(ParamDataSet &params) const;
+    // Replace the rows of a working table by those of its file. The value is
+    // the messages for the UI to show; when the file cannot be read the table
+    // is left empty.
+    Result<QStringList> FillGraphDataset(GraphDataSet &graphics) const;
+    Result<QStringList> FillParamDataset(ParamDataSet &params) const;
     // Rows whose keys fail `testfield` or whose piece number is outside
     // 0 ... 100 are left out, each with the message "Something went wrong CDS".
-    LoadResult FillControlDataset(ControlDataSet &control) const;
+    Result<QStringList> FillControlDataset(ControlDataSet &control) const;
 
-    // Replace a file's content by the working table. Empty on success.
-    QString SaveParamDataset(const ParamDataSet &params) const;
-    QString SaveControlDataset(const ControlDataSet &control) const;
-    QString SaveGraphDataset(const GraphDataSet &graphics) const;
+    // Replace a file's content by the working table.
+    Status SaveParamDataset(const ParamDataSet &params) const;
+    Status SaveControlDataset(const ControlDataSet &control) const;
+    Status SaveGraphDataset(const GraphDataSet &graphics) const;
 
 private:
     QString mDataFolder;

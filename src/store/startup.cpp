@@ -35,18 +35,18 @@ FolderSetup resolveFolders(DiskAccess access)
     f.program = programFolder();
     f.temporary = temporaryFolder();
     f.documents = documentsFolder();
-    const FolderResult data = resolveDataFolder(access);
-    if (!data.ok()) {
-        setup.error = data.error;
+    const Result<QString> data = resolveDataFolder(access);
+    if (!data) {
+        setup.status = data.status();
         return setup;
     }
-    f.data = data.folder;
-    const FolderResult control = resolveControlFolder(access);
-    if (!control.ok()) {
-        setup.error = control.error;
+    f.data = *data;
+    const Result<QString> control = resolveControlFolder(access);
+    if (!control) {
+        setup.status = control.status();
         return setup;
     }
-    f.control = control.folder;
+    f.control = *control;
     f.play = f.data;
     return setup;
 }
@@ -57,47 +57,46 @@ FirstStartResult firststart(Tables &tables, const SettingsFiles &files, const Fi
     for (const SettingsKind kind : {SettingsKind::Graphic, SettingsKind::Param, SettingsKind::Control}) {
         const QString path = files.path(kind);
         if (QFileInfo::exists(path)) {
-            const qsizetype rows = countSettingsRows(path, kind);
-            if (rows <= 0) {
-                setAside(path, rows < 0);
+            const Result<qsizetype> rows = countSettingsRows(path, kind);
+            if (!rows || *rows == 0) {
+                setAside(path, !rows);
                 result.repair = true;
                 result.createdFiles -= 1;
             }
         }
         if (!QFileInfo::exists(path)) {
-            if (const QString error = writeEmptySettingsFile(path, kind); !error.isEmpty()) {
-                result.error = error;
+            if (Status s = writeEmptySettingsFile(path, kind); !s) {
+                result.status = s;
                 return result;
             }
             result.createdFiles += kind == SettingsKind::Graphic ? 2 : 1;
         }
     }
 
-    LoadResult loaded = files.FillParamDataset(tables.ParamDataSet);
-    if (loaded.ok()) {
-        loaded = files.FillControlDataset(tables.ControlDataSet);
-        result.messages += loaded.messages;
-    }
-    if (!loaded.ok()) {
-        result.error = loaded.error;
+    if (const Result<QStringList> params = files.FillParamDataset(tables.ParamDataSet); !params) {
+        result.status = params.status();
         return result;
     }
+    const Result<QStringList> control = files.FillControlDataset(tables.ControlDataSet);
+    if (!control) {
+        result.status = control.status();
+        return result;
+    }
+    result.messages += *control;
 
     result.counter = paramupdate(tables.ParamDataSet, result.repair, hooks.defaultPrinter);
 
     if (result.repair && hooks.checkplayers) {
-        std::vector<GraphRow> rows;
-        QString error;
-        if (!readGraphicFile(files.path(SettingsKind::Graphic), rows, &error)) {
-            result.error = error;
+        Result<std::vector<GraphRow>> rows = readGraphicFile(files.path(SettingsKind::Graphic));
+        if (!rows) {
+            result.status = rows.status();
             return result;
         }
         GraphDataSet symbols;
-        for (GraphRow &row : rows)
+        for (GraphRow &row : *rows)
             symbols.set(std::move(row));
         hooks.checkplayers(symbols);
-        if (const QString saveError = files.SaveGraphDataset(symbols); !saveError.isEmpty())
-            result.error = saveError;
+        result.status = files.SaveGraphDataset(symbols);
     }
     return result;
 }
@@ -169,34 +168,36 @@ StartedSettings startSettings(Tables &tables, const QStringList &arguments, cons
     StartedSettings started;
     const FolderSetup setup = resolveFolders(DiskAccess::ReadWrite);
     if (!setup.ok()) {
-        started.error = setup.error;
+        started.status = setup.status;
         return started;
     }
     started.folders = setup.folders;
     started.files = SettingsFiles(started.folders.data, started.folders.control);
     started.firstStart = firststart(tables, started.files, hooks);
     if (!started.firstStart.ok()) {
-        started.error = started.firstStart.error;
+        started.status = started.firstStart.status;
         return started;
     }
     started.folders.play = choosePlayFolder(tables.ControlDataSet, started.folders.data, arguments, loginNameKey(),
                                             computerNameKey());
-    if (const LoadResult symbols = started.files.FillGraphDataset(tables.GraphDataSet); !symbols.ok()) {
-        started.error = symbols.error;
+    if (const Result<QStringList> symbols = started.files.FillGraphDataset(tables.GraphDataSet); !symbols) {
+        started.status = symbols.status();
         return started;
     }
     started.mirrored = readMainWindowSettings(tables.ParamDataSet);
     return started;
 }
 
-QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
+Status saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files)
 {
     QStringList errors;
-    if (const QString e = files.SaveParamDataset(tables.ParamDataSet); !e.isEmpty())
-        errors.append(e);
-    if (const QString e = files.SaveControlDataset(tables.ControlDataSet); !e.isEmpty())
-        errors.append(e);
-    return errors.join('\n');
+    if (const Status s = files.SaveParamDataset(tables.ParamDataSet); !s)
+        errors.append(s.message());
+    if (const Status s = files.SaveControlDataset(tables.ControlDataSet); !s)
+        errors.append(s.message());
+    if (errors.isEmpty())
+        return Status::ok();
+    return Status::error(Status::Code::WriteFailed, errors.join('\n'));
 }
 
 StoredParams readStoredParams()
@@ -207,9 +208,9 @@ StoredParams readStoredParams()
     if (setup.ok() && !setup.folders.data.isEmpty()) {
         const SettingsFiles files(setup.folders.data, setup.folders.control);
         if (QFileInfo::exists(files.path(SettingsKind::Param))) {
-            if (const LoadResult r = files.FillParamDataset(stored.params); !r.ok()) {
+            if (const Result<QStringList> r = files.FillParamDataset(stored.params); !r) {
                 stored.params.clear();
-                stored.warning = Status::error(Status::Code::ReadFailed, r.error);
+                stored.warning = Status::error(Status::Code::ReadFailed, r.status().message());
             }
         }
     }

@@ -27,12 +27,12 @@ struct Folders
 };
 
 // Program, temporary and documents folders, then the data and control
-// folders. `error` holds "Cannot create " + path when a folder could not be made.
+// folders. `status` says "Cannot create " + path when a folder could not be made.
 struct FolderSetup
 {
     Folders folders;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
+    Status status;
+    bool ok() const { return status.isOk(); }
 };
 FolderSetup resolveFolders(DiskAccess access = DiskAccess::ReadWrite);
 
@@ -50,9 +50,9 @@ struct FirstStartResult
     int createdFiles = 0; // 2 for the symbol file, 1 for each other, -1 per damaged file
     bool repair = false;
     int counter = 0;      // the start counter after this start's increment
-    QString error;        // a settings file could not be made or read: start-up cannot go on
+    Status status;        // a settings file could not be made or read: start-up cannot go on
     QStringList messages; // for the UI to show, e.g. "Something went wrong CDS"
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return status.isOk(); }
 };
 
 // Checks the three settings files in the order symbol graphics, parameters,
@@ -99,21 +99,22 @@ std::optional<int> restoredWindowTop(const ParamDataSet &params);
 // The settings work of the first activation of the main window, in order:
 // folders resolved, first start, play folder chosen (from `arguments`, the
 // command line without the program name), symbol bitmaps loaded, the
-// settings the main window mirrors read. `error` stops the start.
+// settings the main window mirrors read. A failed `status` stops the start.
 struct StartedSettings
 {
     Folders folders;
     SettingsFiles files;
     FirstStartResult firstStart;
     MainWindowSettings mirrored;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
+    Status status;
+    bool ok() const { return status.isOk(); }
 };
 StartedSettings startSettings(Tables &tables, const QStringList &arguments, const FirstStartHooks &hooks = {});
 
 // The shutdown writer: the parameter and control tables back to their files
-// (the symbol file is not written here). Empty on success, else the errors.
-QString saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files);
+// (the symbol file is not written here). A failure's message holds every
+// error, one a line.
+Status saveSettingsAtShutdown(const Tables &tables, const SettingsFiles &files);
 
 // The parameter settings as a tool that only reads sees them: those stored in
 // the default data folder when there are any, each missing one from the

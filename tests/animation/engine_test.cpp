@@ -116,9 +116,10 @@ TEST(AnimationMatching, MoreThan75SequencesAnimatesTheFirst75)
         PlayBuilder p(c.sequences);
         for (int n = 1; n <= c.sequences; ++n)
             p.add(n, Circle, 1, 100, 100 + n);
-        QString message;
-        auto a = p.prepared(&message);
-        EXPECT_EQ(message, c.message);
+        Status status;
+        auto a = p.prepared(&status);
+        EXPECT_EQ(status.isOk(), c.message.isEmpty());
+        EXPECT_EQ(status.message(), c.message);
         EXPECT_EQ(a->sequenceCount(), c.animated);
         EXPECT_EQ(a->sequence(c.animated).entries.at(0).kind, Match::SameLabel);
     }

@@ -71,12 +71,12 @@ public:
         t.PartsDataSet.insert(r);
     }
 
-    std::unique_ptr<Animation> prepared(QString *message = nullptr)
+    std::unique_ptr<Animation> prepared(Status *status = nullptr)
     {
         auto a = std::make_unique<Animation>(t.SequenceDataSet, t.PartsDataSet, state);
-        const QString m = a->prepare();
-        if (message)
-            *message = m;
+        const Status s = a->prepare();
+        if (status)
+            *status = s;
         return a;
     }
 };

@@ -80,7 +80,7 @@ TEST(AddPlay, ChecksTheFieldsWithTheirMessagesThenCreatesThePlay)
     EXPECT_EQ(w.sequenceDisplay()->text(), QStringLiteral("1 of 1"));
 
     Tables stored;
-    ASSERT_TRUE(readPlayDataFile(run.playFile(created), stored, created.Drillname).ok());
+    ASSERT_TRUE(readPlayDataFile(run.playFile(created), stored, created.Drillname).isOk());
     ASSERT_EQ(stored.SequenceDataSet.size(), 1);
     ASSERT_EQ(stored.PartsDataSet.size(), 1);
     EXPECT_EQ(stored.PartsDataSet.at(0).Type, QStringLiteral("Court"));

@@ -16,7 +16,7 @@ ProgramRun::ProgramRun()
     mEnv.set("XDG_DATA_DIRS", mHome.file(QStringLiteral("common")).toLocal8Bit());
     QDir(mHome.path()).mkpath(QStringLiteral("program"));
     mEnv.set("PITCHLORE_PROGRAM_FOLDER", mHome.file(QStringLiteral("program")).toLocal8Bit());
-    mPlayFolder = resolveDataFolder().folder;
+    mPlayFolder = resolveDataFolder().valueOr({});
     mOldMessenger = messenger();
     messenger() = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
         messages.append(text);

@@ -191,8 +191,9 @@ TEST(MainWindow, ClosingStoresTheCurrentPlayAndTheSettings)
     w.close();
 
     EXPECT_TRUE(IsAnimationOnly(readBack(run.playFile(kRondo), "Rondo").SequenceDataSet, 2));
-    std::vector<ParamRow> rows;
-    ASSERT_TRUE(readParamFile(params, rows));
+    const Result<std::vector<ParamRow>> read = readParamFile(params);
+    ASSERT_TRUE(read.isOk()) << read.status().message().toStdString();
+    const std::vector<ParamRow> &rows = *read;
     ParamDataSet saved;
     for (const ParamRow &r : rows)
         saved.set(r);
@@ -341,8 +342,9 @@ TEST(MainWindow, DrawingAndTextSettingsReachTheWindow)
     const QString paramFile = run.playFolder() + QStringLiteral("sparam.xml");
     for (const bool smoothing : {false, true}) {
         SCOPED_TRACE(smoothing);
-        std::vector<ParamRow> rows;
-        ASSERT_TRUE(readParamFile(paramFile, rows));
+        const Result<std::vector<ParamRow>> read = readParamFile(paramFile);
+        ASSERT_TRUE(read.isOk()) << read.status().message().toStdString();
+        const std::vector<ParamRow> &rows = *read;
         ParamDataSet params;
         for (const ParamRow &r : rows)
             params.set(r);
@@ -350,7 +352,7 @@ TEST(MainWindow, DrawingAndTextSettingsReachTheWindow)
         WriteParam(params, keys::Plugin, "Grass", true, 2);
         WriteParam(params, keys::Fname1, smoothing ? "Courier New" : "Times New Roman", false, 0);
         WriteParam(params, keys::Fsize, "", false, smoothing ? 12 : 14);
-        ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
+        ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isOk());
 
         MainWindow &w = run.start();
         EXPECT_EQ(w.renderState().smoothing, smoothing);

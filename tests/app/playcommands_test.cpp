@@ -82,13 +82,14 @@ bool hasPlay(MainWindow &w, const PlayKey &key)
 
 void setStartCounter(const QString &paramFile, int counter)
 {
-    std::vector<ParamRow> rows;
-    ASSERT_TRUE(readParamFile(paramFile, rows));
+    const Result<std::vector<ParamRow>> read = readParamFile(paramFile);
+    ASSERT_TRUE(read.isOk()) << read.status().message().toStdString();
+    const std::vector<ParamRow> &rows = *read;
     ParamDataSet params;
     for (const ParamRow &r : rows)
         params.set(r);
     WriteParam(params, keys::Counter, QString(), true, counter);
-    ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isEmpty());
+    ASSERT_TRUE(writeParamFile(paramFile, params.rows()).isOk());
 }
 
 } // namespace
@@ -425,12 +426,12 @@ TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
     {
         const char *name;
         QString path;
-        ImportResult::Status status;
+        Status::Code status;
     };
     const Case cases[] = {
-        {"text file", text, ImportResult::NotPlayFile},
-        {"exchange file without a play", cut, ImportResult::Corrupt},
-        {"file that is not there", missing, ImportResult::Failed},
+        {"text file", text, Status::Code::Unsupported},
+        {"exchange file without a play", cut, Status::Code::Corrupt},
+        {"file that is not there", missing, Status::Code::Failed},
     };
     for (const Case &c : cases) {
         Tables t;
@@ -438,14 +439,14 @@ TEST(PlayCommands, OpenWordsItsRefusalsLikeTheStore)
         db.FillPlayDataset();
         FixedConflictResolver resolver(ConflictAnswer{ConflictAnswer::Cancel, {}});
         const ImportResult expected = openPlayFile(db, t, c.path, resolver);
-        ASSERT_EQ(expected.status, c.status) << c.name;
-        ASSERT_FALSE(expected.message.isEmpty()) << c.name;
+        ASSERT_EQ(expected.status.code(), c.status) << c.name;
+        ASSERT_FALSE(expected.status.message().isEmpty()) << c.name;
 
         const qsizetype before = run.messages.size();
         s.files = {c.path};
         w.playCommands().openFile();
         ASSERT_EQ(run.messages.size(), before + 1) << c.name;
-        EXPECT_EQ(run.messages.last(), expected.message) << c.name;
+        EXPECT_EQ(run.messages.last(), expected.status.message()) << c.name;
         EXPECT_TRUE(w.currentPlay().matches(kRondo)) << c.name;
     }
 }
@@ -460,7 +461,7 @@ TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)
     {
         Tables t;
         PlayDatabase db(t, run.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, bak).ok);
+        ASSERT_TRUE(writeBackup(db, t, bak).ok());
     }
     ASSERT_TRUE(QFile::remove(run.playFile(kCorner)));
     Scripted s;
@@ -568,7 +569,7 @@ TEST(PlayCommands, FirstStartOffersTheSamplePlays)
         other.seedPlay(kCorner);
         Tables t;
         PlayDatabase db(t, other.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, run.programFolder() + QStringLiteral("initsplays.bak")).ok);
+        ASSERT_TRUE(writeBackup(db, t, run.programFolder() + QStringLiteral("initsplays.bak")).ok());
     }
     Scripted s;
     run.answers = {QMessageBox::Yes};

@@ -44,7 +44,7 @@ inline void storeOneSequencePlay(PlayDatabase &db, Tables &t, const PlayKey &key
 {
     ClearPlayTables(t);
     AddSequence(t.SequenceDataSet, 1, 1, false);
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
 }
 
 // A fresh home for the test and for every pitchlore-cli it starts.

@@ -27,7 +27,7 @@ TEST(CliExport, WritesTheExchangeFileOfOnePlayThatImportsBack)
     player.x1 = 120;
     t.PartsDataSet.insert(player);
     const PlayKey key{"Drill", "Passing", "Give: and go"};
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
 
     const QString kvt = other.filePath("give.kvt");
     // The key is looked up without regard to case.
@@ -41,7 +41,7 @@ TEST(CliExport, WritesTheExchangeFileOfOnePlayThatImportsBack)
     EXPECT_EQ(back.out, QStringLiteral("imported\tDrill\tPassing\tGive: and go\n"));
     Tables u;
     PlayDatabase copy(u, other.path());
-    ASSERT_TRUE(copy.FillSequenceDataset(key).ok());
+    ASSERT_TRUE(copy.FillSequenceDataset(key).isOk());
     EXPECT_EQ(u.SequenceDataSet.size(), 2);
     EXPECT_TRUE(IsAnimationOnly(u.SequenceDataSet, 2));
     ASSERT_EQ(u.PartsDataSet.size(), 1);

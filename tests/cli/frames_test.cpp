@@ -95,7 +95,7 @@ TEST(CliExport, AnimatedGifWithItsOptions)
     Tables t;
     PlayDatabase db(t, dir.path());
     fillPlay(t);
-    ASSERT_TRUE(db.DBUpdate(Key).ok);
+    ASSERT_TRUE(db.DBUpdate(Key).isOk());
 
     const QString gif = out.filePath("run.gif");
     const auto r = runCli({"export", dir.path(), "Drill", "Passing", "Run", "-o", gif, "--delays", "50,5,30,70",

@@ -78,7 +78,7 @@ void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key, const QString &t
         AddSequence(t.SequenceDataSet, s, s, false);
         t.SequenceDataSet.modify(t.SequenceDataSet.find(s), [&](SequenceRow &r) { r.Text = text; });
     }
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
 }
 
 } // namespace
@@ -179,7 +179,7 @@ TEST(CliConcurrency, TwoRestoresIntoOneFolderNeverMixFilesAndKeepTheSkipRule)
             }
         }
         baks[b] = work.filePath(QStringLiteral("b%1.bak").arg(b));
-        ASSERT_TRUE(writeBackup(db, t, baks[b]).ok);
+        ASSERT_TRUE(writeBackup(db, t, baks[b]).ok());
     }
     const QString folder = work.filePath("target");
     QDir().mkpath(folder);
@@ -206,8 +206,8 @@ TEST(CliConcurrency, TwoRestoresIntoOneFolderNeverMixFilesAndKeepTheSkipRule)
         for (const QString &name : imported[b]) {
             SCOPED_TRACE(name.toStdString());
             Tables one;
-            const PlayDataResult r = readPlayDataFile(db.playFilePath({"Drill", "Passing", name}), one, name);
-            ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+            const Result<PlayRow> r = readPlayDataFile(db.playFilePath({"Drill", "Passing", name}), one, name);
+            ASSERT_TRUE(r.isOk()) << r.status().detail().toStdString();
             ASSERT_EQ(one.SequenceDataSet.size(), b + 1) << "the whole play of the backup that imported it";
             EXPECT_TRUE(one.SequenceDataSet.at(0).Text.startsWith(QStringLiteral("from backup %1 ").arg(b)));
         }

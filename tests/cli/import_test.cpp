@@ -21,7 +21,7 @@ void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key, int sequences = 
     ClearPlayTables(t);
     for (int s = 1; s <= sequences; ++s)
         AddSequence(t.SequenceDataSet, s, s, false);
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
 }
 
 } // namespace
@@ -50,7 +50,7 @@ TEST(CliImport, BackupWithExistingPlaysAndACorruptBackup)
     storePlay(from, t, {"Drill", "Passing", "Beta"}, 2);
     storePlay(from, t, {"Play", "Attack", "Gamma"});
     const QString bak = source.filePath("plays.bak");
-    ASSERT_TRUE(writeBackup(from, t, bak).ok);
+    ASSERT_TRUE(writeBackup(from, t, bak).ok());
 
     Tables u;
     PlayDatabase to(u, target.path());

@@ -19,8 +19,8 @@ void startProgram(int starts)
     for (int i = 0; i < starts; ++i) {
         Tables tables;
         const StartedSettings started = startSettings(tables, {});
-        ASSERT_TRUE(started.ok()) << started.error.toStdString();
-        ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+        ASSERT_TRUE(started.ok()) << started.status.message().toStdString();
+        ASSERT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
     }
 }
 
@@ -30,7 +30,7 @@ void storePlayFolder(const QString &folder)
     const StartedSettings started = startSettings(tables, {});
     ASSERT_TRUE(started.ok());
     WriteControl(tables.ControlDataSet, controlKeys::DatabasePath, loginNameKey(), computerNameKey(), 0, folder);
-    ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+    ASSERT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
 }
 
 QString valueOf(const QStringList &lines, const QString &name)

@@ -154,7 +154,7 @@ TEST(CliRender, AppearanceComesFromTheStoredSettings)
     ASSERT_TRUE(QDir().mkpath(f.home.dataFolder()));
     ParamDataSet params;
     params.set({"Court", "", true, 0x3366CC});
-    ASSERT_EQ(writeParamFile(f.home.dataFolder() + "sparam.xml", params.rows()), "");
+    ASSERT_TRUE(writeParamFile(f.home.dataFolder() + "sparam.xml", params.rows()).isOk());
     const QStringList before = f.home.snapshot();
     ASSERT_EQ(runCli({"render", f.kvt, "--seq", "2", "-o", f.out("d.png")}).exitCode, 0);
     EXPECT_EQ(at(QImage(f.out("d.png")), 200, 300), 0x3366CC);

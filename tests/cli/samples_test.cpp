@@ -43,12 +43,12 @@ QList<ReadPlay> readBackup(const QByteArray &bytes, QString *error)
     const int n = parseNumber(keyValue(line), -1);
     for (int j = 0; j < n; ++j) {
         ReadPlay p;
-        const PlayBlock block = readPlayBlock(in, 7, p.tables);
-        if (!block.ok()) {
-            *error = QStringLiteral("play %1: %2").arg(j + 1).arg(block.detail);
+        const Result<PlayBlock> block = readPlayBlock(in, 7, p.tables);
+        if (!block) {
+            *error = QStringLiteral("play %1: %2").arg(j + 1).arg(block.status().detail());
             return plays;
         }
-        p.info = block.info;
+        p.info = block->info;
         plays.append(std::move(p));
     }
     if (in.readLine(line))
@@ -150,7 +150,7 @@ TEST(CliSamples, WritesTheBackupAndOneExchangeFilePerPlay)
     EXPECT_EQ(r.out, "Drill\tTest\tGive and go\t2\n");
 
     Tables t;
-    ASSERT_TRUE(readPlayFile(dir.filePath("kvt/Drill_Test_Give and go.kvt"), t).ok);
+    ASSERT_TRUE(readPlayFile(dir.filePath("kvt/Drill_Test_Give and go.kvt"), t).isOk());
     EXPECT_EQ(t.SequenceDataSet.size(), 2);
     QString error;
     const QList<ReadPlay> plays = readBackup(readAll(dir.filePath("x.bak")), &error);

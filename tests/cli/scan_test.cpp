@@ -23,7 +23,7 @@ TEST(CliScan, PrintsTheCatalogueInCatalogueOrder)
     storeOneSequencePlay(db, t, {"Drill", "Passing", "A play"});
     storeOneSequencePlay(db, t, {"Drill", "Passing", "A play"}); // leaves a ".~at"
     storeOneSequencePlay(db, t, {"Drill", "Caf\u00e9", "Deleted"});
-    ASSERT_TRUE(db.DeletePlay({"Drill", "Caf\u00e9", "Deleted"}).ok);
+    ASSERT_TRUE(db.DeletePlay({"Drill", "Caf\u00e9", "Deleted"}).isOk());
     storeOneSequencePlay(db, t, {"Drill", "Caf\u00e9", "Cr\u00e8me"});
 
     const auto r = runCli({"scan", dir.path()});

@@ -20,7 +20,7 @@ TEST(CliSettings, PrintsEveryParameterRowSortedByKey)
         ASSERT_TRUE(started.ok());
         WriteParam(tables.ParamDataSet, keys::Saveinit, "/home/me/My\tPlays\\", true, 3);
         tables.ParamDataSet.set({"0aaa", "first", false, -1}); // a key of no setting: listed too
-        ASSERT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+        ASSERT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
     }
     const QStringList before = home.snapshot();
     const auto r = runCli({"settings"});
@@ -44,7 +44,7 @@ TEST(CliSettings, PrintsEveryParameterRowSortedByKey)
     QDir().mkpath(other);
     ParamDataSet params;
     params.set({"Zfactor", "", false, 120});
-    ASSERT_EQ(writeParamFile(other + "sparam.xml", params.rows()), "");
+    ASSERT_TRUE(writeParamFile(other + "sparam.xml", params.rows()).isOk());
     const auto copy = runCli({"settings", "-d", home.file("copy")});
     ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
     EXPECT_EQ(copy.lines(), QStringList{"Zfactor\t0\t120\t"});

@@ -55,7 +55,7 @@ struct SessionFixture
             court.color2 = -1;
             t.PartsDataSet.insert(court);
         }
-        ASSERT_TRUE(db.DBUpdate(key).ok);
+        ASSERT_TRUE(db.DBUpdate(key).isOk());
     }
 
     QString file(const PlayKey &key) const { return session.database()->playFilePath(key); }
@@ -85,7 +85,7 @@ TEST(PlaySession, SwitchingStoresTheCurrentPlayOnlyWhenModified)
     EXPECT_FALSE(f.session.isModified());
     EXPECT_TRUE(QFile::exists(f.backup(kSquare)));
     Tables stored;
-    ASSERT_TRUE(readPlayDataFile(f.file(kSquare), stored, "Square").ok());
+    ASSERT_TRUE(readPlayDataFile(f.file(kSquare), stored, "Square").isOk());
     EXPECT_TRUE(IsAnimationOnly(stored.SequenceDataSet, 2));
     EXPECT_FALSE(IsAnimationOnly(f.tables.SequenceDataSet, 2)) << "the tables hold Rondo again";
 

@@ -33,15 +33,14 @@ QPoint centre(const PartRow &symbol)
 
 TEST(SampleSource, LinesEndWhereTheNextSequenceStands)
 {
-    const SampleResult r = compileSamplePlay("type Drill\ncategory Test\nname Give and go\nfield 13\n"
+    const Result<SamplePlay> r = compileSamplePlay("type Drill\ncategory Test\nname Give and go\nfield 13\n"
                                              "sequence\ntext\nOne\nend\n"
                                              "o1 100 300\no2 250 300\nb1 o1 e\n"
                                              "pass o1 o2\nrun o1 180,200\nrun o2 250,250\n"
                                              "sequence\ntext\nTwo\nend\n",
                                              "a.txt");
-    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
-    ASSERT_EQ(r.plays.size(), 1);
-    const SamplePlay &play = r.plays[0];
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    const SamplePlay &play = *r;
     ASSERT_EQ(play.sequences.size(), 2);
     EXPECT_EQ(play.info.Nrplayers, 2);
     EXPECT_EQ(play.info.Nrballs, 1);
@@ -76,24 +75,24 @@ TEST(SampleSource, LinesEndWhereTheNextSequenceStands)
 
 TEST(SampleSource, DribbleCarriesTheBallAndABendAddsAMiddlePoint)
 {
-    const SampleResult r = compileSamplePlay("type Drill\ncategory Test\nname Dribble\nfield 13\n"
+    const Result<SamplePlay> r = compileSamplePlay("type Drill\ncategory Test\nname Dribble\nfield 13\n"
                                              "sequence\ntext\nOne\nend\n"
                                              "o1 100 300\nb1 o1 e\n"
                                              "dribble o1 200,300\npass b1 300,100 bend 30\n"
                                              "sequence\ntext\nTwo\nend\n",
                                              "d.txt");
     // A dribbled ball cannot also be passed in the same sequence.
-    ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.status.message().startsWith("d.txt:12:") && r.status.message().contains("b1 moves twice")) << r.status.message().toStdString();
+    ASSERT_FALSE(r.isOk());
+    EXPECT_TRUE(r.status().message().startsWith("d.txt:12:") && r.status().message().contains("b1 moves twice")) << r.status().message().toStdString();
 
-    const SampleResult ok = compileSamplePlay("type Drill\ncategory Test\nname Dribble\nfield 13\n"
+    const Result<SamplePlay> ok = compileSamplePlay("type Drill\ncategory Test\nname Dribble\nfield 13\n"
                                               "sequence\ntext\nOne\nend\n"
                                               "o1 100 300\nb1 o1 e\n"
                                               "dribble o1 200,300 bend 30\n"
                                               "sequence\ntext\nTwo\nend\n",
                                               "d.txt");
-    ASSERT_TRUE(ok.ok()) << ok.status.message().toStdString();
-    const SamplePlay &play = ok.plays[0];
+    ASSERT_TRUE(ok.isOk()) << ok.status().message().toStdString();
+    const SamplePlay &play = *ok;
     // Two records: start to middle point, middle point to the end.
     const PartRow *first = findPart(play, 1, "dribbel");
     const PartRow *last = findPart(play, 1, "pdribbel");
@@ -129,10 +128,9 @@ TEST(SampleSource, MistakesNameFileAndLine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body);
-        const SampleResult r = compileSamplePlay(head + c.body, "a.txt");
-        EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.plays.isEmpty());
-        EXPECT_TRUE(r.status.message().startsWith(c.where) && r.status.message().contains(c.what)) << r.status.message().toStdString();
+        const Result<SamplePlay> r = compileSamplePlay(head + c.body, "a.txt");
+        EXPECT_FALSE(r.isOk());
+        EXPECT_TRUE(r.status().message().startsWith(c.where) && r.status().message().contains(c.what)) << r.status().message().toStdString();
     }
 }
 
@@ -152,9 +150,9 @@ TEST(SampleSource, PlaysFollowTheRulesOfTheirType)
     };
     for (const auto &p : plays) {
         SCOPED_TRACE(p.text);
-        const SampleResult r = compileSamplePlay(p.text, "a.txt");
-        EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.status.message().contains(p.what)) << r.status.message().toStdString();
+        const Result<SamplePlay> r = compileSamplePlay(p.text, "a.txt");
+        EXPECT_FALSE(r.isOk());
+        EXPECT_TRUE(r.status().message().contains(p.what)) << r.status().message().toStdString();
     }
 }
 
@@ -164,16 +162,16 @@ TEST(SampleSource, AFolderCompilesInCatalogueOrderWithUniqueKeys)
     const QByteArray body = "field 13\nsequence\ntext\nT\nend\n";
     pitchlore::test::writeAll(dir.filePath("a.txt"), "type Play\ncategory Attack\nname Overlap\n" + body);
     pitchlore::test::writeAll(dir.filePath("b.txt"), "type Drill\ncategory Passing\nname Rondo\n" + body);
-    const SampleResult r = compileSampleFolder(dir.path());
-    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
-    ASSERT_EQ(r.plays.size(), 2);
-    EXPECT_EQ(r.plays[0].info.Drillname, "Rondo");
-    EXPECT_EQ(r.plays[1].info.Drillname, "Overlap");
+    const Result<QList<SamplePlay>> r = compileSampleFolder(dir.path());
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    ASSERT_EQ(r->size(), 2);
+    EXPECT_EQ(r->at(0).info.Drillname, "Rondo");
+    EXPECT_EQ(r->at(1).info.Drillname, "Overlap");
 
     pitchlore::test::writeAll(dir.filePath("c.txt"), "type Drill\ncategory Passing\nname Rondo\n" + body);
-    const SampleResult twice = compileSampleFolder(dir.path());
-    EXPECT_TRUE(twice.status.is(Status::Code::Conflict));
-    EXPECT_EQ(twice.status.message(), "c.txt: the play Drill / Passing / Rondo is also in b.txt");
+    const Result<QList<SamplePlay>> twice = compileSampleFolder(dir.path());
+    EXPECT_TRUE(twice.status().is(Status::Code::Conflict));
+    EXPECT_EQ(twice.status().message(), "c.txt: the play Drill / Passing / Rondo is also in b.txt");
 
-    EXPECT_TRUE(compileSampleFolder(dir.filePath("none")).status.is(Status::Code::NotFound));
+    EXPECT_TRUE(compileSampleFolder(dir.filePath("none")).status().is(Status::Code::NotFound));
 }

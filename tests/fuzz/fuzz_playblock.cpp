@@ -20,20 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     Tables t;
     AddSequence(t.SequenceDataSet, 1, 1, true); // a current play the reader must not touch on failure
-    const PlayBlock b = readPlayBlock(in, version, t);
-    if (!b.ok()) {
+    const Result<PlayBlock> b = readPlayBlock(in, version, t);
+    if (!b) {
         if (t.SequenceDataSet.size() != 1 || !t.SequenceDataSet.at(0).Animationonly)
             __builtin_trap();
         return 0;
     }
-    t.PlayDataSet.insert(b.info);
-    const QByteArray written = exchangeFileBytes(t, b.key);
+    t.PlayDataSet.insert(b->info);
+    const QByteArray written = exchangeFileBytes(t, b->key);
 
     Tables again;
     LineReader in2(written);
     in2.readLine(first);
-    const PlayBlock b2 = readPlayBlock(in2, versionOfLine(first), again);
-    if (!b2.ok() || again.SequenceDataSet.size() != t.SequenceDataSet.size()
+    const Result<PlayBlock> b2 = readPlayBlock(in2, versionOfLine(first), again);
+    if (!b2 || again.SequenceDataSet.size() != t.SequenceDataSet.size()
         || again.PartsDataSet.size() != t.PartsDataSet.size())
         __builtin_trap();
     return 0;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (version < 2 || version > 7)
         version = 7;
     Tables t;
-    if (!readPlayBlock(in, version, t).ok())
+    if (!readPlayBlock(in, version, t))
         return 0;
     RenderState state;
     for (const double s : {1.0, 0.1}) {

@@ -28,13 +28,15 @@ void check(bool condition)
 template<class Row, class Read, class Write, class Same>
 void roundTrip(const QString &input, Read read, Write write, Same same)
 {
-    std::vector<Row> rows;
-    if (!read(input, rows, nullptr))
+    const auto first = read(input);
+    if (!first)
         return;
+    const std::vector<Row> &rows = *first;
     const QString copy = workDir().filePath("copy.xml");
-    check(write(copy, rows).isEmpty());
-    std::vector<Row> again;
-    check(read(copy, again, nullptr));
+    check(write(copy, rows).isOk());
+    const auto reread = read(copy);
+    check(reread.isOk());
+    const std::vector<Row> &again = *reread;
     check(again.size() == rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         check(same(rows[i], again[i]));

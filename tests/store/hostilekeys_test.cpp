@@ -53,7 +53,7 @@ struct Folder
     {
         Tables other;
         PlayDatabase reader(other, dir.path());
-        if (!reader.FillSequenceDataset(key).ok())
+        if (!reader.FillSequenceDataset(key).isOk())
             return {};
         return other.SequenceDataSet.isEmpty() ? QString() : other.SequenceDataSet.at(0).Text;
     }
@@ -105,11 +105,11 @@ TEST(PlayKeys, KeysThatCannotBeStoredAreRefusedWithTheirReasonAndWriteNothing)
         SCOPED_TRACE(c.what);
         Folder f;
         f.setPlay("x");
-        const StoreResult r = f.db.DBUpdate(c.key);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains("cannot be stored")) << r.message.toStdString();
-        EXPECT_TRUE(r.message.contains(c.reason)) << r.message.toStdString();
-        EXPECT_FALSE(r.message.contains(QChar(0))) << "the message shows no control character";
+        const Status r = f.db.DBUpdate(c.key).status();
+        EXPECT_FALSE(r.isOk());
+        EXPECT_TRUE(r.message().contains("cannot be stored")) << r.message().toStdString();
+        EXPECT_TRUE(r.message().contains(c.reason)) << r.message().toStdString();
+        EXPECT_FALSE(r.message().contains(QChar(0))) << "the message shows no control character";
         EXPECT_EQ(f.files(), QStringList());
         EXPECT_FALSE(PlayDatabase::checkKey(c.key));
     }
@@ -118,7 +118,7 @@ TEST(PlayKeys, KeysThatCannotBeStoredAreRefusedWithTheirReasonAndWriteNothing)
     Folder f;
     f.setPlay("widest");
     const PlayKey widest{QString(25, u't'), QString(25, u'c'), QString(50, u'n')};
-    ASSERT_TRUE(f.db.DBUpdate(widest).ok);
+    ASSERT_TRUE(f.db.DBUpdate(widest).isOk());
     EXPECT_EQ(f.catalogue(), QStringList{widest.Playtype + u'/' + widest.Category + u'/' + widest.Drillname});
     EXPECT_EQ(f.textOf(widest), "widest");
 }
@@ -127,11 +127,11 @@ TEST(PlayKeys, AKeyDifferingOnlyInCaseStoresIntoThePlaysOwnFile)
 {
     Folder f;
     f.setPlay("old");
-    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Cat", "Victim"}).ok);
+    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Cat", "Victim"}).isOk());
     f.setPlay("new");
     const PlayKey other{"drill", "cat", "VICTIM"};
     EXPECT_EQ(f.db.playFilePath(other), f.db.playFilePath({"Drill", "Cat", "Victim"}));
-    ASSERT_TRUE(f.db.DBUpdate(other).ok);
+    ASSERT_TRUE(f.db.DBUpdate(other).isOk());
     EXPECT_EQ(f.files(), (QStringList{"Drill_Cat/Victim.dat", "Drill_Cat/Victim.~at"}));
     EXPECT_EQ(f.catalogue(), QStringList{"drill/cat/VICTIM"});
     EXPECT_EQ(f.textOf({"Drill", "Cat", "Victim"}), "new");
@@ -142,7 +142,7 @@ TEST(PlayKeys, HostileImportKeysAreRefusedAndTouchNoOtherPlay)
 {
     Folder f;
     f.setPlay("victim");
-    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Passing", "Victim"}).ok);
+    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Passing", "Victim"}).isOk());
     f.db.FillPlayDataset();
     const QByteArray victim = readAll(f.db.playFilePath({"Drill", "Passing", "Victim"}));
 
@@ -165,9 +165,9 @@ TEST(PlayKeys, HostileImportKeysAreRefusedAndTouchNoOtherPlay)
         writeAll(path, exchangeWithKey(c.type, c.category, c.name));
         ScriptedConflictResolver replace({"REPLACEALL"});
         const ImportResult r = importExchangeFile(f.db, f.t, path, replace);
-        EXPECT_EQ(r.status, ImportResult::Failed);
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
         EXPECT_EQ(r.stored, 0);
-        EXPECT_TRUE(r.message.contains("cannot be stored")) << r.message.toStdString();
+        EXPECT_TRUE(r.status.message().contains("cannot be stored")) << r.status.message().toStdString();
         EXPECT_EQ(f.files(), QStringList{"Drill_Passing/Victim.dat"});
         EXPECT_EQ(readAll(f.db.playFilePath({"Drill", "Passing", "Victim"})), victim);
     }
@@ -175,15 +175,15 @@ TEST(PlayKeys, HostileImportKeysAreRefusedAndTouchNoOtherPlay)
     // The same name through a backup: the restore stops at it.
     Folder source;
     source.setPlay("hostile");
-    ASSERT_TRUE(source.db.DBUpdate({"Drill", "Passing", "Hostile"}).ok);
+    ASSERT_TRUE(source.db.DBUpdate({"Drill", "Passing", "Hostile"}).isOk());
     const QString bak = f.dir.filePath("hostile.bak");
-    ASSERT_TRUE(writeBackup(source.db, source.t, bak).ok);
+    ASSERT_TRUE(writeBackup(source.db, source.t, bak).ok());
     QByteArray bytes = readAll(bak);
     bytes.replace("Playname = Hostile\r\n", QByteArray("Playname = Victim.dat\0\r\n", 24));
     writeAll(bak, bytes);
     ScriptedConflictResolver replace({"REPLACEALL"});
     const ImportResult r = restoreBackup(f.db, f.t, bak, replace);
-    EXPECT_EQ(r.status, ImportResult::Failed);
+    EXPECT_EQ(r.status.code(), Status::Code::Failed);
     EXPECT_EQ(f.files(), QStringList{"Drill_Passing/Victim.dat"});
     EXPECT_EQ(readAll(f.db.playFilePath({"Drill", "Passing", "Victim"})), victim);
 }
@@ -192,7 +192,7 @@ TEST(PlayKeys, ReplaceOfAKeyInAnotherCaseReplacesThatPlay)
 {
     Folder f;
     f.setPlay("old");
-    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Cat", "Name"}).ok);
+    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Cat", "Name"}).isOk());
     f.db.FillPlayDataset();
     const QString path = f.dir.filePath("lower.kvt");
     writeAll(path, exchangeWithKey("drill", "cat", "name"));
@@ -201,7 +201,7 @@ TEST(PlayKeys, ReplaceOfAKeyInAnotherCaseReplacesThatPlay)
     ImportOptions options;
     options.done = [&](const PlayKey &, PlayOutcome o) { outcome = o; };
     const ImportResult r = importExchangeFile(f.db, f.t, path, replace, options);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(outcome, PlayOutcome::Replaced);
     EXPECT_EQ(f.files(), (QStringList{"Drill_Cat/Name.dat", "Drill_Cat/Name.~at"}));
     EXPECT_EQ(f.catalogue(), QStringList{"drill/cat/name"});
@@ -213,11 +213,11 @@ TEST(PlayKeys, ImportOfADataFileReadsItAsADataFile)
     Folder f;
     ScriptedConflictResolver none;
     const ImportResult r = importExchangeFile(f.db, f.t, dataPath("playfiles/v07.dat"), none);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.detail.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString() << r.status.detail().toStdString();
     ASSERT_EQ(r.stored, 1);
 
     Tables expected;
-    ASSERT_TRUE(readPlayDataFile(dataPath("playfiles/v07.dat"), expected, "x").ok());
+    ASSERT_TRUE(readPlayDataFile(dataPath("playfiles/v07.dat"), expected, "x").isOk());
     Tables stored;
     PlayDatabase reader(stored, f.dir.path());
     reader.FillPlayDataset();
@@ -227,7 +227,7 @@ TEST(PlayKeys, ImportOfADataFileReadsItAsADataFile)
     EXPECT_EQ(row.Createdby, "Coach K");
     EXPECT_EQ(row.Credate, "2026-12-13 08:00:00");
     EXPECT_EQ(row.Moddate, "2026-12-13 09:00:00") << "an import changes nothing of the play";
-    ASSERT_TRUE(reader.FillSequenceDataset(row.key()).ok());
+    ASSERT_TRUE(reader.FillSequenceDataset(row.key()).isOk());
     ASSERT_EQ(stored.PartsDataSet.size(), expected.PartsDataSet.size());
     for (qsizetype i = 0; i < expected.PartsDataSet.size(); ++i) {
         const PartRow &a = expected.PartsDataSet.at(i);
@@ -285,18 +285,18 @@ TEST(Backup, CategoryMatchesWithoutCaseAndAnEmptyCategoryIsAnError)
 {
     Folder f;
     f.setPlay("a");
-    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Defending", "One"}).ok);
+    ASSERT_TRUE(f.db.DBUpdate({"Drill", "Defending", "One"}).isOk());
     const QString path = f.dir.filePath("cat.bak");
     BackupOptions options;
     options.category = QStringLiteral("defending");
     const BackupResult r = writeBackup(f.db, f.t, path, options);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(r.written, 1);
 
     writeAll(path, "older");
     options.category = QStringLiteral("Nope");
     const BackupResult none = writeBackup(f.db, f.t, path, options);
-    EXPECT_FALSE(none.ok);
-    EXPECT_EQ(none.message, "no plays in category Nope");
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.status.message(), "no plays in category Nope");
     EXPECT_EQ(readAll(path), "older");
 }

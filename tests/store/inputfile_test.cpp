@@ -104,15 +104,15 @@ TEST(InputFile, EveryReaderOfAUserFileRefusesPipesFoldersAndHugeFiles)
     // dump, render and convert read through readPlayFile.
     for (const QString &path : {in.fifo, in.folder}) {
         Tables t;
-        const OpenedPlay r = readPlayFile(path, t);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, path + " is not a file");
+        const Result<PlayRow> r = readPlayFile(path, t);
+        EXPECT_FALSE(r.isOk());
+        EXPECT_EQ(r.status().message(), path + " is not a file");
     }
     {
         Tables t;
-        const OpenedPlay r = readPlayFile(hugePlay, t);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.startsWith(hugePlay + " is too large")) << r.message.toStdString();
+        const Result<PlayRow> r = readPlayFile(hugePlay, t);
+        EXPECT_FALSE(r.isOk());
+        EXPECT_TRUE(r.status().message().startsWith(hugePlay + " is too large")) << r.status().message().toStdString();
     }
 
     // import: the kind of file, then the exchange or backup reader.
@@ -122,23 +122,24 @@ TEST(InputFile, EveryReaderOfAUserFileRefusesPipesFoldersAndHugeFiles)
     FixedConflictResolver resolver({ConflictAnswer::Skip, {}});
     for (const QString &path : {in.fifo, in.folder}) {
         const ImportResult r = openPlayFile(db, t, path, resolver);
-        EXPECT_EQ(r.status, ImportResult::Failed);
-        EXPECT_EQ(r.message, path + " is not a file");
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
+        EXPECT_EQ(r.status.message(), path + " is not a file");
     }
     {
         const ImportResult r = importExchangeFile(db, t, hugePlay, resolver);
-        EXPECT_EQ(r.status, ImportResult::Failed);
-        EXPECT_TRUE(r.message.startsWith(hugePlay + " is too large")) << r.message.toStdString();
+        EXPECT_EQ(r.status.code(), Status::Code::Failed);
+        EXPECT_TRUE(r.status.message().startsWith(hugePlay + " is too large")) << r.status.message().toStdString();
         const ImportResult viaKind = openPlayFile(db, t, hugePlay, resolver);
-        EXPECT_TRUE(viaKind.message.startsWith(hugePlay + " is too large")) << viaKind.message.toStdString();
+        EXPECT_TRUE(viaKind.status.message().startsWith(hugePlay + " is too large")) << viaKind.status.message().toStdString();
     }
 
     // settings -d: the settings file of a folder.
-    QString error;
-    EXPECT_EQ(countSettingsRows(in.fifo, SettingsKind::Param, &error), -1);
-    EXPECT_EQ(error, in.fifo + " is not a file");
-    EXPECT_EQ(countSettingsRows(hugeSettings, SettingsKind::Param, &error), -1);
-    EXPECT_TRUE(error.startsWith(hugeSettings + " is too large")) << error.toStdString();
+    const Status fifo = countSettingsRows(in.fifo, SettingsKind::Param).status();
+    EXPECT_FALSE(fifo.isOk());
+    EXPECT_EQ(fifo.message(), in.fifo + " is not a file");
+    const Status huge = countSettingsRows(hugeSettings, SettingsKind::Param).status();
+    EXPECT_FALSE(huge.isOk());
+    EXPECT_TRUE(huge.message().startsWith(hugeSettings + " is too large")) << huge.message().toStdString();
 }
 
 TEST(InputFile, AnOverlongIntroLineIsReportedAsSuch)
@@ -152,12 +153,12 @@ TEST(InputFile, AnOverlongIntroLineIsReportedAsSuch)
     const QString data = in.sparse("long.dat", start, size);
 
     Tables t;
-    const OpenedPlay keyed = readPlayFile(exchange, t);
-    EXPECT_TRUE(keyed.corrupt);
-    EXPECT_TRUE(keyed.message.contains("line 3: unreadable or overlong line")) << keyed.message.toStdString();
-    EXPECT_FALSE(keyed.message.contains("ends inside the intro")) << keyed.message.toStdString();
+    const Status keyed = readPlayFile(exchange, t).status();
+    EXPECT_EQ(keyed.code(), Status::Code::Corrupt);
+    EXPECT_TRUE(keyed.message().contains("line 3: unreadable or overlong line")) << keyed.message().toStdString();
+    EXPECT_FALSE(keyed.message().contains("ends inside the intro")) << keyed.message().toStdString();
 
-    const OpenedPlay dat = readPlayFile(data, t);
-    EXPECT_TRUE(dat.corrupt);
-    EXPECT_TRUE(dat.message.contains("line 3: unreadable or overlong line")) << dat.message.toStdString();
+    const Status dat = readPlayFile(data, t).status();
+    EXPECT_EQ(dat.code(), Status::Code::Corrupt);
+    EXPECT_TRUE(dat.message().contains("line 3: unreadable or overlong line")) << dat.message().toStdString();
 }

@@ -49,8 +49,8 @@ protected:
     QString storedText(const QString &path)
     {
         Tables t;
-        const PlayDataResult r = readPlayDataFile(path, t, "x");
-        EXPECT_TRUE(r.ok()) << path.toStdString() << ": " << r.detail.toStdString();
+        const Result<PlayRow> r = readPlayDataFile(path, t, "x");
+        EXPECT_TRUE(r.isOk()) << path.toStdString() << ": " << r.status().detail().toStdString();
         return t.SequenceDataSet.isEmpty() ? QString() : t.SequenceDataSet.at(0).Text;
     }
 
@@ -91,7 +91,7 @@ TEST_F(PlayDatabaseTest, PathsLeaveOutTheCharactersFileNamesCannotHold)
     EXPECT_EQ(db.playFilePath(key), dir.path() + "/data/Drill_Passing/abcd.dat");
     EXPECT_EQ(db.playBackupPath(key), dir.path() + "/data/Drill_Passing/abcd.~at");
     setPlay("one");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     EXPECT_TRUE(QFile::exists(data("Drill_Passing/abcd.dat")));
     // The header keeps the real name; the scan accepts it for this file.
     EXPECT_EQ(catalogue(), QStringList{"Drill/Pass:ing/a/b:c<d"});
@@ -101,13 +101,13 @@ TEST_F(PlayDatabaseTest, EachStoreKeepsThePreviousFileAsBackup)
 {
     const PlayKey key{"Drill", "C", "Play"};
     setPlay("first");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     EXPECT_FALSE(QFile::exists(db.playBackupPath(key)));
     setPlay("second");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     EXPECT_EQ(storedText(db.playBackupPath(key)), "first");
     setPlay("third");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     EXPECT_EQ(storedText(db.playFilePath(key)), "third");
     EXPECT_EQ(storedText(db.playBackupPath(key)), "second");
 }
@@ -117,13 +117,13 @@ TEST_F(PlayDatabaseTest, ABatchWritesNewPlaysWholeAndStillRetiresReplacedOnes)
     const PlayKey fresh{"Drill", "C", "Fresh"};
     const PlayKey existing{"Drill", "C", "Existing"};
     setPlay("old");
-    ASSERT_TRUE(db.DBUpdate(existing).ok);
+    ASSERT_TRUE(db.DBUpdate(existing).isOk());
     {
         PlayDatabase::Batch batch(db);
         setPlay("new play", 2);
-        ASSERT_TRUE(db.DBUpdate(fresh).ok);
+        ASSERT_TRUE(db.DBUpdate(fresh).isOk());
         setPlay("replacement");
-        ASSERT_TRUE(db.DBUpdate(existing).ok);
+        ASSERT_TRUE(db.DBUpdate(existing).isOk());
     }
     EXPECT_EQ(storedText(db.playFilePath(fresh)), "new play");
     EXPECT_FALSE(QFile::exists(db.playBackupPath(fresh)));
@@ -138,12 +138,12 @@ TEST_F(PlayDatabaseTest, StoreAndLoadThroughTheDatabase)
     const PlayKey key{"Drill", "C", "Play"};
     catalogueRow(key, 4);
     setPlay("loaded", 3);
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     ClearPlayTables(tables);
-    const PlayDataResult r = db.FillSequenceDataset(key);
-    ASSERT_TRUE(r.ok());
+    const Result<PlayRow> r = db.FillSequenceDataset(key);
+    ASSERT_TRUE(r.isOk());
     EXPECT_EQ(tables.SequenceDataSet.size(), 3);
-    EXPECT_EQ(r.header.Quality, 4);
+    EXPECT_EQ(r->Quality, 4);
     db.FillPlayDataset();
     ASSERT_EQ(tables.PlayDataSet.size(), 1);
     EXPECT_EQ(tables.PlayDataSet.at(0).Quality, 4);
@@ -152,25 +152,25 @@ TEST_F(PlayDatabaseTest, StoreAndLoadThroughTheDatabase)
 TEST_F(PlayDatabaseTest, CheckdirReportsTheFolderItCannotCreate)
 {
     writeAll(dir.path() + "/data", "a file where the folder belongs");
-    const StoreResult r = db.checkdir("Drill_C");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Cannot create " + dir.path() + "/data");
+    const Status r = db.checkdir("Drill_C");
+    EXPECT_FALSE(r.isOk());
+    EXPECT_EQ(r.message(), "Cannot create " + dir.path() + "/data");
 
     QFile::remove(dir.path() + "/data");
     writeAll(data("Drill_C"), "a file where the pair folder belongs");
     setPlay("x");
-    const StoreResult s = db.DBUpdate({"Drill", "C", "P"});
-    EXPECT_FALSE(s.ok);
-    EXPECT_EQ(s.message, "Cannot create " + data("Drill_C"));
+    const Status s = db.DBUpdate({"Drill", "C", "P"}).status();
+    EXPECT_FALSE(s.isOk());
+    EXPECT_EQ(s.message(), "Cannot create " + data("Drill_C"));
 }
 
 TEST_F(PlayDatabaseTest, AFailedWriteLeavesTheCurrentFileAndItsBackupIntact)
 {
     const PlayKey key{"Drill", "C", "Play"};
     setPlay("first");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     setPlay("second");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     const QByteArray dat = readAll(db.playFilePath(key));
     const QByteArray backup = readAll(db.playBackupPath(key));
 
@@ -182,12 +182,12 @@ TEST_F(PlayDatabaseTest, AFailedWriteLeavesTheCurrentFileAndItsBackupIntact)
     rlimit small = old;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    const StoreResult r = db.DBUpdate(key);
+    const Status r = db.DBUpdate(key).status();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.startsWith("Cannot write " + db.playFilePath(key))) << r.message.toStdString();
+    EXPECT_FALSE(r.isOk());
+    EXPECT_TRUE(r.message().startsWith("Cannot write " + db.playFilePath(key))) << r.message().toStdString();
     EXPECT_EQ(readAll(db.playFilePath(key)), dat);
     EXPECT_EQ(readAll(db.playBackupPath(key)), backup);
     EXPECT_EQ(QDir(data("Drill_C")).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left";
@@ -197,13 +197,12 @@ TEST_F(PlayDatabaseTest, ABackupThatCannotBeReplacedStopsTheStoreBeforeAnythingC
 {
     const PlayKey key{"Drill", "C", "Play"};
     setPlay("first");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     const QByteArray dat = readAll(db.playFilePath(key));
     // A folder in the backup's place cannot be removed.
     QDir().mkpath(db.playBackupPath(key) + "/blocker");
     setPlay("second");
-    const StoreResult r = db.DBUpdate(key);
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(db.DBUpdate(key).isOk());
     EXPECT_EQ(readAll(db.playFilePath(key)), dat);
 }
 
@@ -212,8 +211,8 @@ TEST_F(PlayDatabaseTest, UpdateNameMovesThePlayAndKeepsTheOldFileAsBackup)
     const PlayKey oldKey{"Drill", "C", "Old"};
     const PlayKey newKey{"Game", "D", "New"};
     setPlay("content");
-    ASSERT_TRUE(db.DBUpdate(oldKey).ok);
-    ASSERT_TRUE(db.updateName(oldKey, newKey).ok);
+    ASSERT_TRUE(db.DBUpdate(oldKey).isOk());
+    ASSERT_TRUE(db.updateName(oldKey, newKey).isOk());
     EXPECT_FALSE(QFile::exists(db.playFilePath(oldKey)));
     EXPECT_EQ(storedText(db.playBackupPath(oldKey)), "content");
     EXPECT_EQ(storedText(db.playFilePath(newKey)), "content");
@@ -223,7 +222,7 @@ TEST_F(PlayDatabaseTest, UpdateNameMovesThePlayAndKeepsTheOldFileAsBackup)
     // characters) is a store of that file.
     const PlayKey starred{"Game", "D", "New*"};
     setPlay("renamed");
-    ASSERT_TRUE(db.updateName(newKey, starred).ok);
+    ASSERT_TRUE(db.updateName(newKey, starred).isOk());
     EXPECT_EQ(storedText(db.playFilePath(starred)), "renamed");
     EXPECT_EQ(storedText(db.playBackupPath(starred)), "content");
     EXPECT_EQ(catalogue(), QStringList{"Game/D/New*"});
@@ -233,39 +232,39 @@ TEST_F(PlayDatabaseTest, DeleteLeavesOnlyTheBackupAndRefreshRescans)
 {
     const PlayKey key{"Drill", "C", "Gone"};
     setPlay("a");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     setPlay("b");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     EXPECT_EQ(catalogue().size(), 1);
-    ASSERT_TRUE(db.refreshdb(key).ok);
+    ASSERT_TRUE(db.refreshdb(key).isOk());
     EXPECT_FALSE(QFile::exists(db.playFilePath(key)));
     EXPECT_EQ(storedText(db.playBackupPath(key)), "b");
     EXPECT_TRUE(tables.PlayDataSet.isEmpty()); // ".~at" files are never catalogued
-    EXPECT_TRUE(db.DeletePlay(key).ok);       // nothing left to delete
+    EXPECT_TRUE(db.DeletePlay(key).isOk());       // nothing left to delete
     EXPECT_EQ(storedText(db.playBackupPath(key)), "b");
 }
 
 TEST_F(PlayDatabaseTest, NamesThatDifferOnlyInRemovedCharactersShareAFile)
 {
     setPlay("star");
-    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).isOk());
     setPlay("plain");
-    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A"}).isOk());
     EXPECT_EQ(catalogue(), QStringList{"Drill/C/A"});
     EXPECT_EQ(storedText(data("Drill_C/A.~at")), "star");
 
     setPlay("star again");
-    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "A*"}).isOk());
     EXPECT_EQ(catalogue(), QStringList{"Drill/C/A*"});
 }
 
 TEST_F(PlayDatabaseTest, ScanRules)
 {
     setPlay("x");
-    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Own"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Own"}).isOk());
     // Placed by hand into a folder of another pair: catalogued under its own
     // header, but its derived path is elsewhere.
-    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Moved"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Moved"}).isOk());
     QDir().mkpath(data("Other_Folder"));
     ASSERT_TRUE(QFile::rename(data("Drill_Passing/Moved.dat"), data("Other_Folder/Moved.dat")));
     // A copy under another file name is not a play of the database.
@@ -274,12 +273,12 @@ TEST_F(PlayDatabaseTest, ScanRules)
     writeAll(data("Drill_Passing/junk.dat"), "not a play");
     QFile::copy(data("Drill_Passing/Own.dat"), data("Drill_Passing/Own.txt"));
     // A name starting with a dot is still a play.
-    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", ".hidden"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", ".hidden"}).isOk());
 
     EXPECT_EQ(catalogue(), (QStringList{"Drill/Passing/.hidden", "Drill/Passing/Moved", "Drill/Passing/Own"}));
-    const PlayDataResult r = db.FillSequenceDataset({"Drill", "Passing", "Moved"});
-    EXPECT_EQ(r.status, PlayReadStatus::NotFound);
-    EXPECT_EQ(r.message, "Play path = " + data("Drill_Passing/Moved.dat")
+    const Result<PlayRow> r = db.FillSequenceDataset({"Drill", "Passing", "Moved"});
+    EXPECT_EQ(r.status().code(), Status::Code::NotFound);
+    EXPECT_EQ(r.status().message(), "Play path = " + data("Drill_Passing/Moved.dat")
                              + "\rPlay not found, play list will be refreshed");
 }
 
@@ -288,7 +287,7 @@ TEST_F(PlayDatabaseTest, OfTwoFilesWithOneKeyTheFolderListedLastWins)
     const PlayKey key{"Drill", "C", "Twin"};
     catalogueRow(key, 1);
     setPlay("x");
-    ASSERT_TRUE(db.DBUpdate(key).ok);
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
     // The same header key in folder "Z_Z" (listed after "Drill_C").
     QDir().mkpath(data("Z_Z"));
     QByteArray bytes = readAll(db.playFilePath(key));
@@ -306,16 +305,16 @@ TEST_F(PlayDatabaseTest, NodrillOnAnEmptyOrMissingDataFolder)
     QDir().mkpath(data(""));
     EXPECT_TRUE(db.nodrill());
     setPlay("x");
-    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "P"}).ok);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "C", "P"}).isOk());
     EXPECT_FALSE(db.nodrill());
 }
 
 TEST_F(PlayDatabaseTest, NamesOutsideWindows1252StayReachableUnderTheirStoredForm)
 {
     setPlay("x");
-    const StoreResult r = db.DBUpdate({"Drill", "C", "\u0141\u00f3d\u017a"});
-    ASSERT_TRUE(r.ok);
-    EXPECT_FALSE(r.lossless);
+    const Result<Written> r = db.DBUpdate({"Drill", "C", "\u0141\u00f3d\u017a"});
+    ASSERT_TRUE(r.isOk());
+    EXPECT_FALSE(r->lossless);
     EXPECT_EQ(catalogue(), QStringList{"Drill/C/?\u00f3d?"});
-    EXPECT_TRUE(db.FillSequenceDataset(tables.PlayDataSet.at(0).key()).ok());
+    EXPECT_TRUE(db.FillSequenceDataset(tables.PlayDataSet.at(0).key()).isOk());
 }

@@ -26,13 +26,13 @@ QByteArray fixture(const char *name)
     return bytes;
 }
 
-PlayDataResult readData(const QByteArray &bytes, Tables &t, const QString &name = QStringLiteral("P"))
+Result<PlayRow> readData(const QByteArray &bytes, Tables &t, const QString &name = QStringLiteral("P"))
 {
     LineReader in(bytes);
     return readPlayData(in, t, name);
 }
 
-PlayBlock readKeyed(const QByteArray &bytes, Tables &t, const RichTextDefaults &fonts = {})
+Result<PlayBlock> readKeyed(const QByteArray &bytes, Tables &t, const RichTextDefaults &fonts = {})
 {
     LineReader in(bytes);
     QString first;
@@ -130,23 +130,23 @@ TEST(PlayFileRoundTrip, DataFileToTablesToDataFileIsExactApartFromTheDates)
 {
     const QByteArray original = fixture("v07.dat");
     Tables t;
-    const PlayDataResult r = readData(original, t);
-    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
-    t.PlayDataSet.insert(r.header);
+    const Result<PlayRow> r = readData(original, t);
+    ASSERT_TRUE(r.isOk()) << r.status().detail().toStdString();
+    t.PlayDataSet.insert(*r);
 
     QByteArray expected = original;
     expected.replace("2026-12-13 09:00:00", "2026-12-13 08:00:00");
-    EXPECT_EQ(playDataBytes(t, r.header.key(), kNow), expected);
+    EXPECT_EQ(playDataBytes(t, r->key(), kNow), expected);
 }
 
 TEST(PlayFileRoundTrip, ExchangeFileToTablesToExchangeFileIsExact)
 {
     const QByteArray original = fixture("v07.kvt");
     Tables t;
-    const PlayBlock b = readKeyed(original, t);
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
-    t.PlayDataSet.insert(b.info);
-    EXPECT_EQ(exchangeFileBytes(t, b.key), original);
+    const Result<PlayBlock> b = readKeyed(original, t);
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
+    t.PlayDataSet.insert(b->info);
+    EXPECT_EQ(exchangeFileBytes(t, b->key), original);
 }
 
 TEST(PlayFileRoundTrip, TablesSurviveBothDialects)
@@ -163,17 +163,17 @@ TEST(PlayFileRoundTrip, TablesSurviveBothDialects)
     t.PlayDataSet.insert(info);
 
     Tables fromData;
-    const PlayDataResult d = readData(playDataBytes(t, info.key(), kNow), fromData);
-    ASSERT_TRUE(d.ok()) << d.detail.toStdString();
+    const Result<PlayRow> d = readData(playDataBytes(t, info.key(), kNow), fromData);
+    ASSERT_TRUE(d.isOk()) << d.status().detail().toStdString();
     expectSamePlay(t, fromData);
-    EXPECT_EQ(d.header.Intro, info.Intro);
-    EXPECT_EQ(d.header.Quality, 5);
+    EXPECT_EQ(d->Intro, info.Intro);
+    EXPECT_EQ(d->Quality, 5);
 
     // The keyed reader trims trailing line ends of texts (remove_enter), so
     // compare with texts the way it gives them back.
     Tables fromKeyed;
-    const PlayBlock k = readKeyed(exchangeFileBytes(t, info.key()), fromKeyed);
-    ASSERT_TRUE(k.ok()) << k.detail.toStdString();
+    const Result<PlayBlock> k = readKeyed(exchangeFileBytes(t, info.key()), fromKeyed);
+    ASSERT_TRUE(k.isOk()) << k.status().detail().toStdString();
     Tables expected = t;
     for (qsizetype i = 0; i < expected.SequenceDataSet.size(); ++i) {
         expected.SequenceDataSet.modify(i, [](SequenceRow &s) {
@@ -182,8 +182,8 @@ TEST(PlayFileRoundTrip, TablesSurviveBothDialects)
         });
     }
     expectSamePlay(expected, fromKeyed);
-    EXPECT_EQ(k.info.Intro, info.Intro);
-    EXPECT_EQ(k.info.Createdby, "Me");
+    EXPECT_EQ(k->info.Intro, info.Intro);
+    EXPECT_EQ(k->info.Createdby, "Me");
 }
 
 TEST(PlayFileRoundTrip, BareLineFeedsReadLikeCrLf)
@@ -191,8 +191,8 @@ TEST(PlayFileRoundTrip, BareLineFeedsReadLikeCrLf)
     QByteArray lf = fixture("v07.dat");
     lf.replace("\r\n", "\n");
     Tables a, b;
-    ASSERT_TRUE(readData(fixture("v07.dat"), a).ok());
-    ASSERT_TRUE(readData(lf, b).ok());
+    ASSERT_TRUE(readData(fixture("v07.dat"), a).isOk());
+    ASSERT_TRUE(readData(lf, b).isOk());
     expectSamePlay(a, b);
 }
 
@@ -202,7 +202,7 @@ TEST(PlayFileRoundTrip, ElementTextLineEndsAndBarsBecomeLineEnds)
     makePlay(t, 1, 2, 1);
     t.PartsDataSet.modify(1, [](PartRow &p) { p.tekst = QStringLiteral("one\r\ntwo|three\nfour"); });
     Tables back;
-    ASSERT_TRUE(readData(playDataBytes(t, {}, kNow), back).ok());
+    ASSERT_TRUE(readData(playDataBytes(t, {}, kNow), back).isOk());
     // A "|" typed by the user and a bare line feed come back as line ends.
     EXPECT_EQ(back.PartsDataSet.at(1).tekst, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
 }
@@ -214,11 +214,11 @@ TEST(PlayFileRoundTrip, OneLineValuesNeverBreakTheLineStructure)
     t.SequenceDataSet.modify(0, [](SequenceRow &s) { s.Extra2 = QStringLiteral("a\r\nb"); });
     t.PartsDataSet.modify(1, [](PartRow &p) { p.fontname = QStringLiteral("x\ny"); });
     Tables back;
-    const PlayDataResult r = readData(playDataBytes(t, {"T\nX", "C", "N"}, kNow), back);
-    ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+    const Result<PlayRow> r = readData(playDataBytes(t, {"T\nX", "C", "N"}, kNow), back);
+    ASSERT_TRUE(r.isOk()) << r.status().detail().toStdString();
     EXPECT_EQ(back.SequenceDataSet.at(0).Extra2, QStringLiteral("a b"));
     EXPECT_EQ(back.PartsDataSet.at(1).fontname, QStringLiteral("x y"));
-    EXPECT_EQ(r.header.Playtype, QStringLiteral("T X"));
+    EXPECT_EQ(r->Playtype, QStringLiteral("T X"));
     EXPECT_EQ(back.PartsDataSet.size(), t.PartsDataSet.size());
 }
 
@@ -228,7 +228,7 @@ TEST(PlayFileRoundTrip, EmptyPlayWritesNrSeqZeroAndReadsNoSequences)
     const QByteArray bytes = playDataBytes(t, {"Drill", "C", "Empty"}, kNow);
     EXPECT_TRUE(bytes.contains("\r\nNr_seq   = 0\r\n"));
     makePlay(t, 2, 2, 3); // something to be replaced
-    ASSERT_TRUE(readData(bytes, t).ok());
+    ASSERT_TRUE(readData(bytes, t).isOk());
     EXPECT_TRUE(t.SequenceDataSet.isEmpty());
     EXPECT_TRUE(t.PartsDataSet.isEmpty());
 }
@@ -242,7 +242,7 @@ TEST(PlayFileRoundTrip, UnrepresentableCharactersAreWrittenVisiblyAsQuestionMark
     const QByteArray bytes = playDataBytes(t, {}, kNow, &lossless);
     EXPECT_FALSE(lossless);
     Tables back;
-    ASSERT_TRUE(readData(bytes, back).ok());
+    ASSERT_TRUE(readData(bytes, back).isOk());
     EXPECT_EQ(back.PartsDataSet.at(1).tekst, QStringLiteral("Gda?sk \u20ac"));
 
     playDataBytes(back, {}, kNow, &lossless);
@@ -255,11 +255,11 @@ TEST(PlayFileRoundTrip, UnrepresentableCharactersAreWrittenVisiblyAsQuestionMark
 TEST(PlayFileVersions, DataFile07)
 {
     Tables t;
-    const PlayDataResult r = readData(fixture("v07.dat"), t);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.header.Intro, QStringLiteral("A warm-up for the\r\nwhole team"));
-    EXPECT_EQ(r.header.Drillname, QStringLiteral("Triangle \u00e9"));
-    EXPECT_EQ(r.header.Drilltime, "20 min");
+    const Result<PlayRow> r = readData(fixture("v07.dat"), t);
+    ASSERT_TRUE(r.isOk());
+    EXPECT_EQ(r->Intro, QStringLiteral("A warm-up for the\r\nwhole team"));
+    EXPECT_EQ(r->Drillname, QStringLiteral("Triangle \u00e9"));
+    EXPECT_EQ(r->Drilltime, "20 min");
     ASSERT_EQ(t.SequenceDataSet.size(), 2);
     EXPECT_FALSE(t.SequenceDataSet.at(0).Animationonly);
     EXPECT_TRUE(t.SequenceDataSet.at(1).Animationonly);
@@ -282,14 +282,14 @@ TEST(PlayFileVersions, DataFiles06And05)
     for (const Case c : {Case{"v06.dat", "shot"}, Case{"v05.dat", "pshot"}}) {
         SCOPED_TRACE(c.file);
         Tables t;
-        const PlayDataResult r = readData(fixture(c.file), t);
-        ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+        const Result<PlayRow> r = readData(fixture(c.file), t);
+        ASSERT_TRUE(r.isOk()) << r.status().detail().toStdString();
         // Nine information lines, no dates.
-        EXPECT_EQ(r.header.Quality, 4);
-        EXPECT_EQ(r.header.Agegroup, 10);
-        EXPECT_EQ(r.header.Createdby, "Me");
-        EXPECT_EQ(r.header.Credate, "");
-        EXPECT_EQ(r.header.Category, "Old's"); // the data dialect keeps names as they are
+        EXPECT_EQ(r->Quality, 4);
+        EXPECT_EQ(r->Agegroup, 10);
+        EXPECT_EQ(r->Createdby, "Me");
+        EXPECT_EQ(r->Credate, "");
+        EXPECT_EQ(r->Category, "Old's"); // the data dialect keeps names as they are
         EXPECT_EQ(t.SequenceDataSet.at(0).Text, QStringLiteral("First\r\ntext"));
         EXPECT_TRUE(t.SequenceDataSet.at(1).Animationonly);
         EXPECT_EQ(part(t, 1, 4).Type, QLatin1String(c.shot));
@@ -317,12 +317,12 @@ TEST(PlayFileVersions, DataFiles06And05)
 TEST(PlayFileVersions, Keyed05)
 {
     Tables t;
-    const PlayBlock b = readKeyed(fixture("v05.kvt"), t);
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
-    EXPECT_EQ(b.key.Category, "Old_s"); // apostrophe replaced
-    EXPECT_EQ(b.info.Intro, QStringLiteral("Line one\r\nLine two"));
-    EXPECT_EQ(b.info.Hide, 1);
-    EXPECT_EQ(b.info.Subcat3, "C");
+    const Result<PlayBlock> b = readKeyed(fixture("v05.kvt"), t);
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
+    EXPECT_EQ(b->key.Category, "Old_s"); // apostrophe replaced
+    EXPECT_EQ(b->info.Intro, QStringLiteral("Line one\r\nLine two"));
+    EXPECT_EQ(b->info.Hide, 1);
+    EXPECT_EQ(b->info.Subcat3, "C");
     ASSERT_EQ(t.SequenceDataSet.size(), 1);
     EXPECT_FALSE(t.SequenceDataSet.at(0).Animationonly);
     EXPECT_EQ(t.SequenceDataSet.at(0).Text, "{\\rtf1 Hi}");
@@ -344,8 +344,8 @@ TEST(PlayFileVersions, Keyed06KeepsShot)
     QByteArray bytes = fixture("v05.kvt");
     bytes.replace("Pitchlore 0.5", "Pitchlore 0.6");
     Tables t;
-    const PlayBlock b = readKeyed(bytes, t);
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    const Result<PlayBlock> b = readKeyed(bytes, t);
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
     EXPECT_EQ(part(t, 1, 2).Type, "shot");
     EXPECT_EQ(part(t, 1, 4).y2, 0);
     EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "Keep");
@@ -354,10 +354,10 @@ TEST(PlayFileVersions, Keyed06KeepsShot)
 TEST(PlayFileVersions, Keyed04)
 {
     Tables t;
-    const PlayBlock b = readKeyed(fixture("v04.kvt"), t);
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
-    EXPECT_EQ(b.key.Playtype, "Drill");
-    EXPECT_EQ(b.info.Quality, 0);
+    const Result<PlayBlock> b = readKeyed(fixture("v04.kvt"), t);
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
+    EXPECT_EQ(b->key.Playtype, "Drill");
+    EXPECT_EQ(b->info.Quality, 0);
     EXPECT_EQ(t.SequenceDataSet.at(0).Text, "{\\rtf1 Four}");
     EXPECT_EQ(t.SequenceDataSet.at(0).Focus, "");
     EXPECT_EQ(part(t, 1, 2).x1, 50); // ball moved by -7
@@ -375,10 +375,10 @@ TEST(PlayFileVersions, Keyed04)
 TEST(PlayFileVersions, Keyed03WithoutTypeLine)
 {
     Tables t;
-    const PlayBlock b = readKeyed(fixture("v03.kvt"), t);
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
-    EXPECT_EQ(b.key.Playtype, "Unknown");
-    EXPECT_EQ(b.key.Category, "Three");
+    const Result<PlayBlock> b = readKeyed(fixture("v03.kvt"), t);
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
+    EXPECT_EQ(b->key.Playtype, "Unknown");
+    EXPECT_EQ(b->key.Category, "Three");
     const PartRow &square = part(t, 1, 2);
     EXPECT_EQ(square.y2, 0);
     EXPECT_EQ(square.thickness, 0);
@@ -392,8 +392,8 @@ TEST(PlayFileVersions, Keyed03WithoutTypeLine)
 TEST(PlayFileVersions, Keyed02PlainTextBecomesRichTextAndX2999MarksAnimationOnly)
 {
     Tables t;
-    const PlayBlock b = readKeyed(fixture("v02.kvt"), t, {QStringLiteral("Verdana"), 12});
-    ASSERT_TRUE(b.ok()) << b.detail.toStdString();
+    const Result<PlayBlock> b = readKeyed(fixture("v02.kvt"), t, {QStringLiteral("Verdana"), 12});
+    ASSERT_TRUE(b.isOk()) << b.status().detail().toStdString();
     ASSERT_EQ(t.SequenceDataSet.size(), 2);
     EXPECT_EQ(t.SequenceDataSet.at(0).Text,
               QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Verdana;}}\r\n"
@@ -470,10 +470,10 @@ TEST(PlayFileCorrupt, DataDialectMessagesPerMissingLine)
         bytes.replace(c.from, c.to);
         Tables t;
         makePlay(t, 2, 3, 9);
-        const PlayDataResult r = readData(bytes, t);
-        EXPECT_EQ(r.status, PlayReadStatus::Corrupt);
-        EXPECT_EQ(r.message, c.message);
-        EXPECT_FALSE(r.detail.isEmpty());
+        const Result<PlayRow> r = readData(bytes, t);
+        EXPECT_EQ(r.status().code(), Status::Code::Corrupt);
+        EXPECT_EQ(r.status().message(), c.message);
+        EXPECT_FALSE(r.status().detail().isEmpty());
         EXPECT_TRUE(t.SequenceDataSet.isEmpty());
         EXPECT_TRUE(t.PartsDataSet.isEmpty());
     }
@@ -484,24 +484,34 @@ TEST(PlayFileCorrupt, EveryTruncationOfADataFileIsCorrupt)
     const QStringList all = lines(fixture("v07.dat"));
     for (qsizetype n = 0; n < all.size(); ++n) {
         Tables t;
-        const PlayDataResult r = readData(joinLines(all.mid(0, n)), t);
-        EXPECT_EQ(r.status, PlayReadStatus::Corrupt) << "first " << n << " lines";
+        const Result<PlayRow> r = readData(joinLines(all.mid(0, n)), t);
+        EXPECT_EQ(r.status().code(), Status::Code::Corrupt) << "first " << n << " lines";
     }
 }
 
 TEST(PlayFileCorrupt, KeyedDialectReportsWhichKeyLineIsMissing)
 {
-    struct Case { const char *from; BlockStatus status; };
+    // The head says which of its key lines is missing; the body fails with
+    // NotFound for a missing "Nr_seq" line, so the import can word each case.
+    struct Case { const char *from; BlockHeadLines head; Status::Code body; };
     const Case cases[] = {
-        {"Category = Passing\r\n", BlockStatus::MissingCategory},
-        {"Playname = Triangle \xe9\r\n", BlockStatus::MissingPlayname},
-        {"Nr_seq   = 2\r\n", BlockStatus::MissingNrSeq},
+        {"Category = Passing\r\n", BlockHeadLines::MissingCategory, Status::Code::Corrupt},
+        {"Playname = Triangle \xe9\r\n", BlockHeadLines::MissingPlayname, Status::Code::Corrupt},
+        {"Nr_seq   = 2\r\n", BlockHeadLines::Complete, Status::Code::NotFound},
     };
     for (const Case &c : cases) {
         QByteArray bytes = fixture("v07.kvt");
         bytes.replace(c.from, "");
+        LineReader in(bytes);
+        QString first;
+        in.readLine(first);
+        const PlayBlockHead head = readPlayBlockHead(in);
+        EXPECT_EQ(head.lines, c.head) << c.from;
         Tables t;
-        EXPECT_EQ(readKeyed(bytes, t).status, c.status) << c.from;
+        const Result<PlayBlock> body = readPlayBlockBody(in, versionOfLine(first), head, t);
+        EXPECT_FALSE(body.isOk()) << c.from;
+        EXPECT_EQ(body.status().code(), c.body) << c.from;
+        EXPECT_FALSE(body.status().detail().isEmpty()) << c.from;
     }
 }
 
@@ -513,8 +523,8 @@ TEST(PlayFileCorrupt, EveryTruncationOfAnExchangeFileFailsAndLeavesTheTablesAlon
             Tables t;
             makePlay(t, 2, 3, 11);
             const Tables before = t;
-            const PlayBlock b = readKeyed(joinLines(all.mid(0, n)), t);
-            EXPECT_FALSE(b.ok()) << file << ": first " << n << " lines";
+            const Result<PlayBlock> b = readKeyed(joinLines(all.mid(0, n)), t);
+            EXPECT_FALSE(b.isOk()) << file << ": first " << n << " lines";
             expectSamePlay(before, t);
         }
     }
@@ -525,8 +535,8 @@ TEST(PlayFileCorrupt, OverlongLinesStopTheReader)
     QByteArray bytes = "Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n";
     bytes += QByteArray(LineReader::kMaxLineLength + 10, 'x');
     Tables t;
-    const PlayDataResult r = readData(bytes, t);
-    EXPECT_EQ(r.status, PlayReadStatus::Corrupt);
+    const Result<PlayRow> r = readData(bytes, t);
+    EXPECT_EQ(r.status().code(), Status::Code::Corrupt);
 }
 
 // ---------------------------------------------------------------------------

@@ -42,7 +42,7 @@ struct Db
             court.color2 = -1;
             t.PartsDataSet.insert(court);
         }
-        ASSERT_TRUE(db.DBUpdate(key).ok);
+        ASSERT_TRUE(db.DBUpdate(key).isOk());
         db.FillPlayDataset();
     }
     // The text of sequence 1 of a stored play, or "" when it is missing.
@@ -50,7 +50,7 @@ struct Db
     {
         Tables other;
         PlayDatabase reader(other, dir.path());
-        if (!reader.FillSequenceDataset(key).ok())
+        if (!reader.FillSequenceDataset(key).isOk())
             return {};
         return SequenceText(other.SequenceDataSet, 1);
     }
@@ -77,7 +77,7 @@ QString newerBackup(Db &target)
     source.store(kB, "new B");
     source.store(kC, "new C");
     const QString path = target.file("three.bak");
-    EXPECT_TRUE(writeBackup(source.db, source.t, path).ok);
+    EXPECT_TRUE(writeBackup(source.db, source.t, path).ok());
     return path;
 }
 
@@ -98,7 +98,7 @@ TEST(Backup, WholeDatabaseFileHoldsEveryPlayInCatalogueOrder)
         return false;
     };
     const BackupResult r = writeBackup(d.db, d.t, path, options);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(lastProgress, 3);
     EXPECT_TRUE(r.last.matches(kC));
 
@@ -119,7 +119,7 @@ TEST(Backup, ExistingWholeDatabaseBackupIsKeptAsBk2AndCategoryBackupsAreNot)
     const QString path = d.file("plays.bak");
     writeAll(path, "first");
     writeAll(d.file("plays.bk2"), "older");
-    ASSERT_TRUE(writeBackup(d.db, d.t, path).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, path).ok());
     EXPECT_EQ(readAll(d.file("plays.bk2")), QByteArray("first"));
     EXPECT_TRUE(readAll(path).startsWith("Version  = Soccer Pitchlore 0.7\r\nBackup   = 1\r\n"));
 
@@ -127,7 +127,7 @@ TEST(Backup, ExistingWholeDatabaseBackupIsKeptAsBk2AndCategoryBackupsAreNot)
     writeAll(category, "earlier category backup");
     BackupOptions options;
     options.category = QStringLiteral("Passing");
-    ASSERT_TRUE(writeBackup(d.db, d.t, category, options).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, category, options).ok());
     EXPECT_FALSE(QFile::exists(d.file("passing.bk2")));
 }
 
@@ -141,7 +141,7 @@ TEST(Backup, CancelledBackupLeavesTheExistingFileAsItWas)
     BackupOptions options;
     options.progress = [](int done, int) { return done == 1; };
     const BackupResult r = writeBackup(d.db, d.t, path, options);
-    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(r.status.is(Status::Code::Cancelled));
     EXPECT_EQ(readAll(path), QByteArray("first"));
     EXPECT_FALSE(QFile::exists(d.file("plays.bk2")));
 }
@@ -156,12 +156,12 @@ TEST(Backup, CategoryBackupTakesTheCategoryUnderEveryTypeAndRestoresIt)
     const QString path = d.file("passing.bak");
     BackupOptions options;
     options.category = QStringLiteral("Passing");
-    ASSERT_TRUE(writeBackup(d.db, d.t, path, options).ok);
+    ASSERT_TRUE(writeBackup(d.db, d.t, path, options).ok());
 
     Db e;
     ScriptedConflictResolver never;
     const ImportResult r = restoreBackup(e.db, e.t, path, never);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
     EXPECT_EQ(e.names(), (QStringList{"Drill/Passing/Alpha", "Drill/passing/Lower", "Play/Passing/Gamma"}));
     EXPECT_TRUE(never.asked.isEmpty());
     EXPECT_TRUE(e.textOf(kC).contains("gamma text"));
@@ -210,7 +210,7 @@ TEST(Restore, ConflictAnswersSkipSkipAllReplaceAllAndNewName)
             outcomes << QString::number(int(o)) + k.Drillname;
         };
         const ImportResult r = restoreBackup(d.db, d.t, path, resolver, options);
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
         EXPECT_EQ(resolver.asked.size(), QString(c.name) == u"new name" ? 4 : c.asked);
         EXPECT_EQ(d.names(), c.plays);
         EXPECT_TRUE(d.textOf(kA).contains(c.texts.at(0)));
@@ -227,7 +227,7 @@ TEST(Restore, CancelAnswerStopsButKeepsWhatWasStored)
     const QString path = newerBackup(d);
     ScriptedConflictResolver resolver({"CANCEL"});
     const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
-    EXPECT_EQ(r.status, ImportResult::Cancelled);
+    EXPECT_EQ(r.status.code(), Status::Code::Cancelled);
     EXPECT_EQ(r.stored, 1);
     EXPECT_EQ(d.names(), (QStringList{"Drill/Passing/Alpha", "Drill/Passing/Beta"}));
     EXPECT_TRUE(d.textOf(kB).contains("old B"));
@@ -246,7 +246,7 @@ TEST(Restore, ProgressCancelHalfWayKeepsEveryPlayStoredSoFar)
     options.cancelRequested = [&] { return read == 2; };
     ScriptedConflictResolver resolver;
     const ImportResult r = restoreBackup(d.db, d.t, path, resolver, options);
-    EXPECT_EQ(r.status, ImportResult::Cancelled);
+    EXPECT_EQ(r.status.code(), Status::Code::Cancelled);
     EXPECT_EQ(r.stored, 2);
     EXPECT_EQ(d.names(), (QStringList{"Drill/Passing/Alpha", "Drill/Passing/Beta"}));
     EXPECT_TRUE(d.textOf(kB).contains("new B"));
@@ -258,7 +258,7 @@ TEST(Restore, CorruptBlocksStopWithTheirMessagesAndKeepEarlierPlays)
     source.store(kA, "alpha text");
     source.store(kB, "beta text", 2);
     const QString good = source.file("two.bak");
-    ASSERT_TRUE(writeBackup(source.db, source.t, good).ok);
+    ASSERT_TRUE(writeBackup(source.db, source.t, good).ok());
     const QByteArray bytes = readAll(good);
     const qsizetype second = bytes.indexOf("Intro    = ", bytes.indexOf("Playname = Alpha"));
 
@@ -290,8 +290,8 @@ TEST(Restore, CorruptBlocksStopWithTheirMessagesAndKeepEarlierPlays)
         writeAll(path, c.bytes);
         ScriptedConflictResolver resolver;
         const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
-        EXPECT_EQ(r.status, ImportResult::Corrupt);
-        EXPECT_EQ(r.message, "Importfile " + c.marker + path + " is corrupt");
+        EXPECT_EQ(r.status.code(), Status::Code::Corrupt);
+        EXPECT_EQ(r.status.message(), "Importfile " + c.marker + path + " is corrupt");
         EXPECT_EQ(r.stored, c.stored);
         EXPECT_TRUE(d.textOf(kA).contains("alpha text"));
     }
@@ -304,11 +304,11 @@ TEST(Restore, SecondLineMustStartABackup)
     writeAll(path, "Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n");
     ScriptedConflictResolver resolver;
     const ImportResult r = restoreBackup(d.db, d.t, path, resolver);
-    EXPECT_EQ(r.status, ImportResult::Corrupt);
-    EXPECT_EQ(r.message, "Importfile " + path + " is corrupt");
+    EXPECT_EQ(r.status.code(), Status::Code::Corrupt);
+    EXPECT_EQ(r.status.message(), "Importfile " + path + " is corrupt");
 
     writeAll(path, "just some text\r\n");
-    EXPECT_EQ(restoreBackup(d.db, d.t, path, resolver).status, ImportResult::NotBackup);
+    EXPECT_EQ(restoreBackup(d.db, d.t, path, resolver).status.code(), Status::Code::Unsupported);
 }
 
 TEST(Restore, Version02BackupConvertsTextsAndMarksAnimationSteps)
@@ -318,12 +318,12 @@ TEST(Restore, Version02BackupConvertsTextsAndMarksAnimationSteps)
     ImportOptions options;
     options.fonts = {QStringLiteral("Times New Roman"), 12};
     const ImportResult r = restoreBackup(d.db, d.t, dataPath("backups/v02.bak"), resolver, options);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString() << r.detail.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString() << r.status.detail().toStdString();
     EXPECT_EQ(d.names(), (QStringList{"Drill/Warm up/Jog", "Drill/Warm up/Stretch"}));
 
     Tables t;
     PlayDatabase reader(t, d.dir.path());
-    ASSERT_TRUE(reader.FillSequenceDataset({"Drill", "Warm up", "Jog"}).ok());
+    ASSERT_TRUE(reader.FillSequenceDataset({"Drill", "Warm up", "Jog"}).isOk());
     ASSERT_EQ(t.SequenceDataSet.size(), 2);
     EXPECT_FALSE(IsAnimationOnly(t.SequenceDataSet, 1));
     EXPECT_TRUE(IsAnimationOnly(t.SequenceDataSet, 2));
@@ -389,8 +389,8 @@ TEST(Import, OpenDecidesByTheFirstTwoLines)
     writeAll(text, "some notes\r\n");
     ScriptedConflictResolver resolver;
     const ImportResult notPlay = openPlayFile(d.db, d.t, text, resolver);
-    EXPECT_EQ(notPlay.status, ImportResult::NotPlayFile);
-    EXPECT_EQ(notPlay.message, "Importfile " + text + " is not supported");
+    EXPECT_EQ(notPlay.status.code(), Status::Code::Unsupported);
+    EXPECT_EQ(notPlay.status.message(), "Importfile " + text + " is not supported");
 
     const ImportResult backup = openPlayFile(d.db, d.t, dataPath("backups/v02.bak"), resolver);
     EXPECT_TRUE(backup.backup);
@@ -400,8 +400,8 @@ TEST(Import, OpenDecidesByTheFirstTwoLines)
     const QByteArray bytes = readAll(dataPath("playfiles/v07.kvt"));
     writeAll(cut, bytes.left(bytes.size() / 2));
     const ImportResult corrupt = openPlayFile(d.db, d.t, cut, resolver);
-    EXPECT_EQ(corrupt.status, ImportResult::Corrupt);
-    EXPECT_EQ(corrupt.message, "Importfile " + cut + " is corrupt");
+    EXPECT_EQ(corrupt.status.code(), Status::Code::Corrupt);
+    EXPECT_EQ(corrupt.status.message(), "Importfile " + cut + " is corrupt");
     EXPECT_EQ(d.names().size(), 2);
 }
 
@@ -418,7 +418,7 @@ TEST(Restore, ShippedSamplePlaysRestoreWhole)
         announced = count;
     };
     const ImportResult r = restoreBackup(d.db, d.t, samples, none, options);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString() << " " << r.detail.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString() << " " << r.status.detail().toStdString();
     EXPECT_EQ(r.stored, announced);
     EXPECT_EQ(d.names().size(), announced);
     EXPECT_TRUE(none.asked.isEmpty());

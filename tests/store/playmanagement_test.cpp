@@ -82,7 +82,7 @@ TEST(CopyPlay, CopyGetsFreshDrawingsKeepsEverythingElseAndLeavesTheSource)
     Tables t;
     PlayDatabase db(t, dir.path());
     twoSequences(t);
-    ASSERT_TRUE(db.DBUpdate(kRondo).ok);
+    ASSERT_TRUE(db.DBUpdate(kRondo).isOk());
     db.FillPlayDataset();
     t.PlayDataSet.modify(t.PlayDataSet.find(kRondo), [](PlayRow &r) {
         r.Quality = 4;
@@ -92,7 +92,7 @@ TEST(CopyPlay, CopyGetsFreshDrawingsKeepsEverythingElseAndLeavesTheSource)
 
     const PlayKey target{"Template", "Passing", "Rondo model"};
     int steps = 0;
-    ASSERT_TRUE(copyPlay(db, t, CopyMode::Template, kRondo, target, [&](int, int) { ++steps; }).ok);
+    ASSERT_TRUE(copyPlay(db, t, CopyMode::Template, kRondo, target, [&](int, int) { ++steps; }).isOk());
     EXPECT_EQ(steps, 2);
     ASSERT_EQ(t.SequenceDataSet.size(), 2);
     QSet<int> drawings;
@@ -129,10 +129,10 @@ TEST(CopyPlay, RenameLeavesTheOldFileAsItsBackup)
     Tables t;
     PlayDatabase db(t, dir.path());
     twoSequences(t);
-    ASSERT_TRUE(db.DBUpdate(kRondo).ok);
+    ASSERT_TRUE(db.DBUpdate(kRondo).isOk());
     db.FillPlayDataset();
     const PlayKey target{"Drill", "Possession", "Rondo 4v1"};
-    ASSERT_TRUE(copyPlay(db, t, CopyMode::Rename, kRondo, target).ok);
+    ASSERT_TRUE(copyPlay(db, t, CopyMode::Rename, kRondo, target).isOk());
     db.FillPlayDataset();
     EXPECT_FALSE(t.PlayDataSet.contains(kRondo));
     EXPECT_TRUE(t.PlayDataSet.contains(target));

@@ -41,7 +41,7 @@ struct Folder
         row.Createdby = "Coach";
         t.PlayDataSet.clear();
         t.PlayDataSet.insert(row);
-        ASSERT_TRUE(db.DBUpdate(key).ok);
+        ASSERT_TRUE(db.DBUpdate(key).isOk());
     }
 
     std::vector<PlayRow> scan()

@@ -39,15 +39,15 @@ TEST(SettingsFiles, ParamAndControlTextsSurviveTheRoundTrip)
     ControlDataSet control;
     control.set({"DatabasePath", 1, "JDOE", "PC1", "/srv/plays/", "0"});
     control.set({"Address", 2, "JDOE", "PC1", QString(255, 'x'), "-4"});
-    ASSERT_EQ(files.SaveParamDataset(params), "");
-    ASSERT_EQ(files.SaveControlDataset(control), "");
+    ASSERT_TRUE(files.SaveParamDataset(params).isOk());
+    ASSERT_TRUE(files.SaveControlDataset(control).isOk());
 
     ParamDataSet params2;
     ControlDataSet control2;
-    ASSERT_TRUE(files.FillParamDataset(params2).ok());
-    const LoadResult loaded = files.FillControlDataset(control2);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    EXPECT_TRUE(loaded.messages.isEmpty());
+    ASSERT_TRUE(files.FillParamDataset(params2).isOk());
+    const Result<QStringList> loaded = files.FillControlDataset(control2);
+    ASSERT_TRUE(loaded.isOk()) << loaded.status().message().toStdString();
+    EXPECT_TRUE(loaded->isEmpty());
     ASSERT_EQ(params2.size(), params.size());
     for (qsizetype i = 0; i < params.size(); ++i) {
         EXPECT_EQ(params2.at(i).Type, params.at(i).Type);
@@ -68,10 +68,10 @@ TEST(SettingsFiles, SymbolBitmapsAreKeptPixelForPixel)
     graphics.set({1, "Ball", symbolImage(QImage::Format_Mono)});
     graphics.set({3, "Opop", symbolImage(QImage::Format_RGB32)});
     graphics.set({0, "pass", QImage()});
-    ASSERT_EQ(files.SaveGraphDataset(graphics), "");
+    ASSERT_TRUE(files.SaveGraphDataset(graphics).isOk());
 
     GraphDataSet loaded;
-    ASSERT_TRUE(files.FillGraphDataset(loaded).ok());
+    ASSERT_TRUE(files.FillGraphDataset(loaded).isOk());
     ASSERT_EQ(loaded.size(), 3);
     for (const GraphRow &row : graphics) {
         const qsizetype i = loaded.find(row.Graphicnr, row.Type);
@@ -92,7 +92,7 @@ TEST(SettingsFiles, UnreadableFilesAreReportedByName)
     ParamDataSet params;
     params.set({"Counter", "", true, 3});
     params.set({"Speed", "", true, 20});
-    ASSERT_EQ(writeParamFile(path, params.rows()), "");
+    ASSERT_TRUE(writeParamFile(path, params.rows()).isOk());
     const QByteArray whole = readAll(path);
 
     const struct
@@ -109,13 +109,13 @@ TEST(SettingsFiles, UnreadableFilesAreReportedByName)
     };
     for (const auto &c : cases) {
         writeAll(path, c.bytes);
-        QString error;
-        EXPECT_EQ(countSettingsRows(path, SettingsKind::Param, &error), -1) << c.what;
-        EXPECT_TRUE(error.contains(path)) << c.what << ": " << error.toStdString();
+        const Status error = countSettingsRows(path, SettingsKind::Param).status();
+        EXPECT_FALSE(error.isOk()) << c.what;
+        EXPECT_TRUE(error.message().contains(path)) << c.what << ": " << error.message().toStdString();
     }
     writeAll(path, whole);
-    EXPECT_EQ(countSettingsRows(path, SettingsKind::Param), 2);
-    EXPECT_EQ(countSettingsRows(dir.filePath("missing.xml"), SettingsKind::Param), -1);
+    EXPECT_EQ(countSettingsRows(path, SettingsKind::Param).valueOr(-1), 2);
+    EXPECT_EQ(countSettingsRows(dir.filePath("missing.xml"), SettingsKind::Param).valueOr(-1), -1);
 }
 
 TEST(SettingsFiles, BrokenPictureMakesTheSymbolFileUnreadable)
@@ -124,7 +124,7 @@ TEST(SettingsFiles, BrokenPictureMakesTheSymbolFileUnreadable)
     const QString path = dir.filePath("sgraphic.xml");
     writeAll(path, "<?xml version=\"1.0\"?><pitchlore-settings table=\"graphic\" version=\"1\">"
                    "<row Graphicnr=\"1\" Type=\"Ball\">bm90IGEgcG5n</row></pitchlore-settings>");
-    EXPECT_EQ(countSettingsRows(path, SettingsKind::Graphic), -1);
+    EXPECT_EQ(countSettingsRows(path, SettingsKind::Graphic).valueOr(-1), -1);
 }
 
 TEST(SettingsFiles, LaterVersionsWithExtraContentStillLoad)
@@ -136,7 +136,7 @@ TEST(SettingsFiles, LaterVersionsWithExtraContentStillLoad)
                    "<row Type=\"Snap\" Filled=\"1\" Color=\"20\" Htext=\"\" Extra=\"new\"/>"
                    "</pitchlore-settings>");
     ParamDataSet params;
-    ASSERT_TRUE(SettingsFiles(dir.path(), dir.path()).FillParamDataset(params).ok());
+    ASSERT_TRUE(SettingsFiles(dir.path(), dir.path()).FillParamDataset(params).isOk());
     ASSERT_EQ(params.size(), 1);
     EXPECT_TRUE(params.at(0).Filled);
     EXPECT_EQ(params.at(0).Color, 20);
@@ -146,9 +146,9 @@ TEST(SettingsFiles, ControlRowsWithBadKeysAreDroppedWithTheMessage)
 {
     const SettingsFiles files(dataPath("settings-control"), dataPath("settings-control"));
     ControlDataSet control;
-    const LoadResult loaded = files.FillControlDataset(control);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    EXPECT_EQ(loaded.messages, QStringList(4, "Something went wrong CDS"));
+    const Result<QStringList> loaded = files.FillControlDataset(control);
+    ASSERT_TRUE(loaded.isOk()) << loaded.status().message().toStdString();
+    EXPECT_EQ(*loaded, QStringList(4, "Something went wrong CDS"));
     ASSERT_EQ(control.size(), 2);
     EXPECT_GE(control.find("DatabasePath", 1, "JDOE", "PC1"), 0);
     EXPECT_GE(control.find("Address", 100, "JDOE", "PC1"), 0);
@@ -156,9 +156,9 @@ TEST(SettingsFiles, ControlRowsWithBadKeysAreDroppedWithTheMessage)
     // Saved back, the dropped rows are gone from the file.
     QTemporaryDir dir;
     const SettingsFiles saved(dir.path(), dir.path());
-    ASSERT_EQ(saved.SaveControlDataset(control), "");
+    ASSERT_TRUE(saved.SaveControlDataset(control).isOk());
     ControlDataSet again;
-    EXPECT_TRUE(saved.FillControlDataset(again).messages.isEmpty());
+    EXPECT_TRUE(saved.FillControlDataset(again)->isEmpty());
     EXPECT_EQ(again.size(), 2);
 }
 
@@ -168,13 +168,13 @@ TEST(SettingsFiles, FailedSaveLeavesTheOldFileWhole)
     const SettingsFiles files(dir.path(), dir.path());
     ParamDataSet params;
     params.set({"Counter", "", true, 1});
-    ASSERT_EQ(files.SaveParamDataset(params), "");
+    ASSERT_TRUE(files.SaveParamDataset(params).isOk());
     const QByteArray before = readAll(files.path(SettingsKind::Param));
 
     // The folder cannot take the temporary file any more.
     const QString blocked = dir.filePath("blocked");
     writeAll(blocked, "a file, not a folder");
     const SettingsFiles nowhere(blocked, blocked);
-    EXPECT_NE(nowhere.SaveParamDataset(params), "");
+    EXPECT_FALSE(nowhere.SaveParamDataset(params).isOk());
     EXPECT_EQ(readAll(files.path(SettingsKind::Param)), before);
 }

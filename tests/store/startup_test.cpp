@@ -22,7 +22,7 @@ protected:
     SettingsFiles settingsFiles()
     {
         const FolderSetup setup = resolveFolders();
-        EXPECT_TRUE(setup.ok()) << setup.error.toStdString();
+        EXPECT_TRUE(setup.ok()) << setup.status.message().toStdString();
         return SettingsFiles(setup.folders.data, setup.folders.control);
     }
 
@@ -32,9 +32,9 @@ protected:
         Tables local;
         Tables &tables = keep ? *keep : local;
         const StartedSettings started = startSettings(tables, {}, hooks);
-        EXPECT_TRUE(started.ok()) << started.error.toStdString();
+        EXPECT_TRUE(started.ok()) << started.status.message().toStdString();
         EXPECT_EQ(started.mirrored.Counter, started.firstStart.counter);
-        EXPECT_EQ(saveSettingsAtShutdown(tables, started.files), "");
+        EXPECT_TRUE(saveSettingsAtShutdown(tables, started.files).isOk());
         return started.firstStart;
     }
 
@@ -94,11 +94,11 @@ TEST_F(StartupTest, ReadOnlyResolutionCreatesNothing)
 TEST_F(StartupTest, WritableAllUsersFolderHoldsTheControlFile)
 {
     QDir().mkpath(home("common"));
-    EXPECT_EQ(resolveControlFolder().folder, home("common/Quorvane/Soccer Pitchlore 010/"));
+    EXPECT_EQ(resolveControlFolder().valueOr({}), home("common/Quorvane/Soccer Pitchlore 010/"));
 
     // A control file there that cannot be appended to hands the place on.
     QDir().mkpath(home("common/Quorvane/Soccer Pitchlore 010/scontrol.cds"));
-    EXPECT_EQ(resolveControlFolder().folder, dataFolder());
+    EXPECT_EQ(resolveControlFolder().valueOr({}), dataFolder());
 }
 
 TEST_F(StartupTest, UnusableUserFolderFallsBackToDocuments)
@@ -107,19 +107,20 @@ TEST_F(StartupTest, UnusableUserFolderFallsBackToDocuments)
     writeAll(home("plainfile"), "x");
     mHome.setEnv("XDG_DATA_HOME", home("plainfile/share"));
     QDir().mkpath(home("Documents"));
-    EXPECT_EQ(resolveDataFolder().folder, home("Documents/Plays and Drills/Soccer Pitchlore 010/"));
+    EXPECT_EQ(resolveDataFolder().valueOr({}), home("Documents/Plays and Drills/Soccer Pitchlore 010/"));
     // Without documents nothing is writable: the empty folder.
     QDir(home("Documents")).removeRecursively();
-    const FolderResult none = resolveDataFolder();
-    EXPECT_TRUE(none.ok());
-    EXPECT_EQ(none.folder, "");
+    const Result<QString> none = resolveDataFolder();
+    ASSERT_TRUE(none.isOk());
+    EXPECT_EQ(*none, "");
 }
 
 TEST_F(StartupTest, FolderThatCannotBeMadeIsReported)
 {
     writeAll(home(".local/share/Quorvane"), "a file where the folder belongs");
-    const FolderResult r = resolveDataFolder();
-    EXPECT_EQ(r.error, "Cannot create " + home(".local/share/Quorvane"));
+    const Result<QString> r = resolveDataFolder();
+    EXPECT_FALSE(r.isOk());
+    EXPECT_EQ(r.status().message(), "Cannot create " + home(".local/share/Quorvane"));
     EXPECT_FALSE(resolveFolders().ok());
 }
 
@@ -158,7 +159,7 @@ TEST_F(StartupTest, CleanFirstStartCreatesAllFilesAndTheDefaults)
         EXPECT_TRUE(QFileInfo::exists(dataFolder() + name)) << name;
     // The symbol file was saved with what the drawer added, then loaded.
     EXPECT_GE(tables.GraphDataSet.find(1, "ball"), 0);
-    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic), 1);
+    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic).valueOr(-1), 1);
 }
 
 TEST_F(StartupTest, FifthStartReadsCounterFour)
@@ -184,10 +185,10 @@ TEST_F(StartupTest, DeletedParameterFileRestoresEveryDefault)
     run(symbols.hooks(), &tables);
     WriteParam(tables.ParamDataSet, keys::Snap, "", true, 8);
     DeleteParam(tables.ParamDataSet, keys::Headtext);
-    ASSERT_EQ(saveSettingsAtShutdown(tables, settingsFiles()), "");
+    ASSERT_TRUE(saveSettingsAtShutdown(tables, settingsFiles()).isOk());
     run(symbols.hooks());
     // The symbols lost meanwhile are drawn again.
-    ASSERT_EQ(writeEmptySettingsFile(dataFolder() + "sgraphic.xml", SettingsKind::Graphic), "");
+    ASSERT_TRUE(writeEmptySettingsFile(dataFolder() + "sgraphic.xml", SettingsKind::Graphic).isOk());
     ASSERT_TRUE(QFile::remove(dataFolder() + "sparam.xml"));
 
     Tables after;
@@ -199,7 +200,7 @@ TEST_F(StartupTest, DeletedParameterFileRestoresEveryDefault)
     EXPECT_EQ(ReadParam(after.ParamDataSet, keys::Snap), (ParamValue{"", false, 20}));
     EXPECT_EQ(ReadParam(after.ParamDataSet, keys::Headtext).text, "Pitchlore");
     EXPECT_EQ(after.ParamDataSet.size(), qsizetype(defaultSettings().size()));
-    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic), 1);
+    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic).valueOr(-1), 1);
 }
 
 TEST_F(StartupTest, MissingSymbolFileNextToIntactParametersIsCreatedEmpty)
@@ -211,7 +212,7 @@ TEST_F(StartupTest, MissingSymbolFileNextToIntactParametersIsCreatedEmpty)
     EXPECT_EQ(r.createdFiles, 2);
     EXPECT_FALSE(r.repair);
     EXPECT_EQ(symbols.calls, 1); // only the first start drew
-    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic), 0);
+    EXPECT_EQ(countSettingsRows(dataFolder() + "sgraphic.xml", SettingsKind::Graphic).valueOr(-1), 0);
 }
 
 TEST_F(StartupTest, DamagedFileIsReplacedAndKeptAsDamaged)
@@ -240,7 +241,7 @@ TEST_F(StartupTest, DamagedFileIsReplacedAndKeptAsDamaged)
         EXPECT_TRUE(r.repair);
         EXPECT_EQ(symbols.calls, 2);
         EXPECT_EQ(readAll(path + ".damaged"), damaged);
-        EXPECT_GT(countSettingsRows(path, c.kind), 0);
+        EXPECT_GT(countSettingsRows(path, c.kind).valueOr(-1), 0);
         // Every default is back, whatever was lost.
         EXPECT_EQ(ReadParam(tables.ParamDataSet, keys::Speed).number, 20);
 
@@ -255,7 +256,7 @@ TEST_F(StartupTest, SettingsFileWithoutRowsIsReplacedWithoutOverwritingAnEarlier
     run(symbols.hooks());
     const QString path = dataFolder() + "scontrol.cds";
     writeAll(path + ".damaged", "the address book");
-    ASSERT_EQ(writeEmptySettingsFile(path, SettingsKind::Control), "");
+    ASSERT_TRUE(writeEmptySettingsFile(path, SettingsKind::Control).isOk());
     const FirstStartResult r = run(symbols.hooks());
     EXPECT_EQ(r.createdFiles, 0);
     EXPECT_TRUE(r.repair);
@@ -271,13 +272,14 @@ TEST_F(StartupTest, BadControlRowsAreDroppedWithTheMessageAndGoneAfterShutdown)
     control.set({"DatabasePath", 1, "JDOE", "PC1", "/plays/", "0"});
     std::vector<ControlRow> rows = control.rows();
     rows.push_back({"Data path", 1, "JDOE", "PC1", "bad", "0"});
-    ASSERT_EQ(writeControlFile(path, rows), "");
+    ASSERT_TRUE(writeControlFile(path, rows).isOk());
 
     const FirstStartResult r = run(symbols.hooks());
     EXPECT_EQ(r.messages, QStringList{"Something went wrong CDS"});
     EXPECT_FALSE(r.repair);
-    std::vector<ControlRow> saved;
-    ASSERT_TRUE(readControlFile(path, saved));
+    const Result<std::vector<ControlRow>> read = readControlFile(path);
+    ASSERT_TRUE(read.isOk()) << read.status().message().toStdString();
+    const std::vector<ControlRow> &saved = *read;
     EXPECT_TRUE(std::none_of(saved.begin(), saved.end(), [](const ControlRow &c) { return c.Type == "Data path"; }));
     EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [](const ControlRow &c) { return c.LoginName == "JDOE"; }));
 }

@@ -143,13 +143,13 @@ void BackupDialog::okClicked()
     mCancel->setEnabled(true);
     mResult = writeBackup(*mDatabase, mTables, path, options);
     setBusy(false);
-    if (!mResult.ok && !mResult.cancelled)
-        showMessage(this, QMessageBox::Critical, mResult.message);
-    if (mResult.ok && !mResult.unreadable.isEmpty())
+    if (!mResult.ok() && !mResult.status.is(Status::Code::Cancelled))
+        showMessage(this, QMessageBox::Critical, mResult.status.message());
+    if (mResult.ok() && !mResult.unreadable.isEmpty())
         showMessage(this, QMessageBox::Warning,
                     QStringLiteral("These plays could not be read and were saved without sequences:\r")
                         + mResult.unreadable.join(u'\r'));
-    mWrote = mResult.ok;
+    mWrote = mResult.ok();
     mProgress->setVisible(false);
     mDontShow->setVisible(false);
     accept();

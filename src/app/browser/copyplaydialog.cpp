@@ -154,10 +154,10 @@ void CopyPlayDialog::okClicked()
     mCategory->setEditText(check.key.Category);
     mProgress->setMaximum(std::max(1, int(mTables.SequenceDataSet.size())));
     if (mDatabase) {
-        const StoreResult stored = copyPlay(*mDatabase, mTables, mMode, mSource, check.key,
-                                            [this](int done, int) { mProgress->setValue(done); });
-        if (!stored.ok)
-            mStoreError = stored.message;
+        const Result<Written> stored = copyPlay(*mDatabase, mTables, mMode, mSource, check.key,
+                                                [this](int done, int) { mProgress->setValue(done); });
+        if (!stored)
+            mStoreError = stored.status().message();
     }
     mChanged = mStoreError.isEmpty();
     mTarget = check.key;

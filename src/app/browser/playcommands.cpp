@@ -174,10 +174,10 @@ bool PlayCommands::SaveKvtFile(const QString &path)
 {
     bool lossless = true;
     const QByteArray bytes = exchangeFileBytes(mTables, mHost.selectorKey(), &lossless);
-    const WriteResult written = writeFileSafely(path, bytes);
-    if (!written.ok)
-        mHost.message(QMessageBox::Critical, written.message);
-    return written.ok;
+    const Status written = writeFileSafely(path, bytes);
+    if (!written)
+        mHost.message(QMessageBox::Critical, written.message());
+    return written.isOk();
 }
 
 void PlayCommands::savePlay()
@@ -259,7 +259,7 @@ void PlayCommands::runBackupDialog(int mode)
                              mHost.startCounter());
     runDialog(*mDialogs.backup);
     // Writing loaded every play in turn: read the selected one again.
-    if (mDialogs.backup->backupResult().written > 0 || !mDialogs.backup->backupResult().ok)
+    if (mDialogs.backup->backupResult().written > 0 || !mDialogs.backup->backupResult().ok())
         mSession.forget();
     landOn(selected);
 }
@@ -335,14 +335,15 @@ int PlayCommands::importFile(const QString &path, ImportKind kind)
     }
     progress.reset();
 
-    if (r.status == ImportResult::NotPlayFile && kind == ImportKind::AnyOrText) {
+    const bool notPlayFile = r.status.is(Status::Code::Unsupported) && !r.backup;
+    if (notPlayFile && kind == ImportKind::AnyOrText) {
         loadTextFile(path);
         return 0;
     }
-    if (r.status == ImportResult::Corrupt || r.status == ImportResult::NotPlayFile)
-        mHost.message(QMessageBox::Information, r.message);
-    else if (r.status == ImportResult::Failed)
-        mHost.message(QMessageBox::Critical, r.message);
+    if (r.status.is(Status::Code::Corrupt) || notPlayFile)
+        mHost.message(QMessageBox::Information, r.status.message());
+    else if (r.status.is(Status::Code::Failed))
+        mHost.message(QMessageBox::Critical, r.status.message());
     if (restoring)
         mHost.resetTextFont();
     if (r.stored > 0) {

@@ -69,8 +69,8 @@ void storePlay(PlayDatabase &db, Tables &t, const PlayKey &key, const QString &i
     PlayRow info = PlayRow::withKey(key);
     info.Intro = intro;
     t.PlayDataSet.insert(info);
-    if (const StoreResult r = db.DBUpdate(key); !r.ok)
-        std::fprintf(stderr, "%s\n", qPrintable(r.message));
+    if (const Result<Written> r = db.DBUpdate(key); !r)
+        std::fprintf(stderr, "%s\n", qPrintable(r.status().message()));
 }
 
 void writeExamplePlays(const QString &playFolder)
@@ -161,16 +161,16 @@ int main(int argc, char **argv)
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
 
-    const FolderResult data = resolveDataFolder();
-    if (!data.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(data.error));
+    const Result<QString> data = resolveDataFolder();
+    if (!data) {
+        std::fprintf(stderr, "%s\n", qPrintable(data.status().message()));
         return 1;
     }
     {
         Tables probe;
-        PlayDatabase db(probe, data.folder);
+        PlayDatabase db(probe, *data);
         if (db.nodrill())
-            writeExamplePlays(data.folder);
+            writeExamplePlays(*data);
     }
 
     // Messages would wait for a click nobody gives. The offer of the sample

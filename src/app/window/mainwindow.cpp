@@ -415,7 +415,7 @@ bool MainWindow::startUp()
     StartedSettings started = startSettings(mTables, mOptions.arguments, hooks);
     if (!started.ok()) {
         splash.reset();
-        message(QMessageBox::Critical, started.error);
+        message(QMessageBox::Critical, started.status.message());
         mStartFailed = true;
         close();
         return false;
@@ -488,8 +488,8 @@ void MainWindow::storeAtClose()
     Updatetext();
     if (mReady)
         storeCurrentPlay();
-    if (const QString error = saveSettingsAtShutdown(mTables, mSettingsFiles); !error.isEmpty())
-        message(QMessageBox::Critical, error);
+    if (const Status saved = saveSettingsAtShutdown(mTables, mSettingsFiles); !saved)
+        message(QMessageBox::Critical, saved.message());
     // Closing twice (Exit, then the window's own close) must not store twice.
     mSession.close();
     mReady = false;

@@ -1,0 +1,329 @@
+#include "store/playfile.h"
+
+#include "richtext/cp1252.h"
+#include "richtext/plaintextrtf.h"
+#include "richtext/textops.h"
+#include "store/elementtypes.h"
+#include "store/inputfile.h"
+#include "store/names.h"
+#include "store/playformat.h"
+#include "store/tagallocator.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+// The keyed dialect: exchange files and the play blocks of backup files and
+// play lists.
+
+namespace pitchlore {
+
+using namespace playformat;
+
+void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const QString &type,
+                    const QString &category, const QString &name)
+{
+    // The play's own dates travel with it (empty when it has none yet).
+    writeBlock(out, true, t, infoRow(t, key), type, category, name);
+}
+
+QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)
+{
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+    if (lossless)
+        *lossless = out.lossless();
+    return out.takeBytes();
+}
+
+// ---------------------------------------------------------------------------
+// The keyed dialect
+
+PlayBlockHead readPlayBlockHead(LineReader &in)
+{
+    PlayBlockHead head;
+    const auto missing = [&](BlockHeadLines lines, const QString &what) {
+        head.lines = lines;
+        head.detail = at(in.lineNumber() + (in.failed() ? 1 : 0), what);
+        return head;
+    };
+
+    QString line;
+    if (!in.readLine(line))
+        return missing(BlockHeadLines::MissingCategory, QStringLiteral("the block is empty"));
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        if (!readSection(in, kType10, intro, line))
+            return missing(BlockHeadLines::MissingCategory, in.failed()
+                                                             ? QStringLiteral("unreadable or overlong line")
+                                                             : QStringLiteral("the file ends inside the intro"));
+        head.intro = remove_enter(terminatedValue(intro));
+    }
+    if (hasKey(line, kType10)) {
+        head.key.Playtype = replacechars(keyValue(line));
+        if (!in.readLine(line))
+            return missing(BlockHeadLines::MissingCategory, QStringLiteral("\"Category\" line expected"));
+    } else {
+        head.key.Playtype = QStringLiteral("Unknown");
+    }
+    if (!hasKey(line, kCategory10))
+        return missing(BlockHeadLines::MissingCategory, QStringLiteral("\"Category\" line expected"));
+    head.key.Category = replacechars(keyValue(line).trimmed());
+    if (!in.readLine(line) || !hasKey(line, kPlayname10))
+        return missing(BlockHeadLines::MissingPlayname, QStringLiteral("\"Playname\" line expected"));
+    head.key.Drillname = replacechars(keyValue(line).trimmed());
+    return head;
+}
+
+namespace {
+
+// Why a block body read stopped: the status and the "line N: ..." text.
+struct BlockFailure
+{
+    Status::Code code;
+    QString what;
+};
+
+const QString &endsIn()
+{
+    static const QString kText = QStringLiteral("the file ends inside %1");
+    return kText;
+}
+
+// The information lines of 0.5 and later. The dates and extra lines of 0.7
+// are kept for callers that carry them on; the earlier program ignored them.
+std::optional<BlockFailure> readBlockInformation(LineReader &in, int version, PlayRow &info)
+{
+    if (version < 5)
+        return std::nullopt;
+    QString line;
+    const int count = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < count; ++i) {
+        if (!in.readLine(line))
+            return BlockFailure{Status::Code::Corrupt, endsIn().arg(QStringLiteral("the information lines"))};
+        setInformation(info, i, keyValue(line));
+    }
+    return std::nullopt;
+}
+
+// One sequence's lines before its parts; the number of parts in `partCount`.
+std::optional<BlockFailure> readBlockSequenceHead(LineReader &in, int version, int s, int n, SequenceRow &seq,
+                                                  int &partCount, const RichTextDefaults &fonts)
+{
+    const auto ended = [&] {
+        return BlockFailure{Status::Code::Corrupt, endsIn().arg(QStringLiteral("sequence %1 of %2").arg(s).arg(n))};
+    };
+    QString line;
+    if (!in.readLine(line))
+        return ended();
+    if (hasKey(line, kAnimation10)) {
+        seq.Animationonly = line.mid(11, 3) == u"Yes";
+        if (!in.readLine(line)) // the text key
+            return ended();
+    }
+    QStringList text, focus;
+    if (version < 5) {
+        if (!readSection(in, kNrParts10, text, line))
+            return ended();
+        seq.Text = remove_enter(terminatedValue(text));
+        if (version == 2)
+            seq.Text = plainTextToRtf(seq.Text, fonts.fontName, fonts.fontSize);
+    } else {
+        if (!readSection(in, kFocus10, text, line) || !readSection(in, kNrParts10, focus, line))
+            return ended();
+        seq.Text = remove_enter(terminatedValue(text));
+        seq.Focus = remove_enter(terminatedValue(focus));
+    }
+    partCount = parseNumber(keyValue(line));
+    if (partCount < 0)
+        return BlockFailure{Status::Code::Corrupt, QStringLiteral("negative number of parts")};
+    if (version == 7) {
+        if (!in.readLine(line))
+            return ended();
+        seq.Extra2 = keyValue(line);
+    }
+    return std::nullopt;
+}
+
+// Reads the part records of the keyed dialect. The values of a record's lines
+// (from character 12 on, as keyValue takes them) are gathered in one buffer;
+// numbers are read from the bytes, only texts are decoded.
+class KeyedPartReader
+{
+public:
+    explicit KeyedPartReader(int version)
+        : mVersion(version), mLines(version == 7 ? 18 : version >= 5 ? 12 : version == 4 ? 11 : 6)
+    {
+    }
+    int lines() const { return mLines; }
+
+    // False when the input ends inside the record.
+    bool read(LineReader &in)
+    {
+        mRecord.resize(0);
+        for (int i = 0; i < mLines; ++i) {
+            QByteArrayView bytes;
+            if (!in.readLineBytes(bytes))
+                return false;
+            const qsizetype n = bytes.size() > 11 ? bytes.size() - 11 : 0;
+            mSpans[std::size_t(i)] = {mRecord.size(), n};
+            if (n > 0)
+                mRecord.append(bytes.data() + 11, n);
+        }
+        return true;
+    }
+
+    // The record read last as part r of drawing; tagnr and level are kNoValue
+    // when the file leaves them open.
+    PartRow part(int drawing, int r) const
+    {
+        PartRow p;
+        p.Drawingnr = drawing;
+        p.Partnr = r;
+        p.Graphicnr = number(0);
+        p.Type = textAt(1);
+        if (mVersion < 6 && p.Type == u"shot")
+            p.Type = QStringLiteral("pshot");
+        p.x1 = parseCoordinate(raw(2));
+        p.y1 = parseCoordinate(raw(3));
+        p.x2 = parseCoordinate(raw(4));
+        p.y2 = parseCoordinate(raw(5));
+        // Symbols of older versions had no zoom in y2.
+        if (mVersion < 7 && isPlayerSymbol(p.Type) && p.y2 != 0)
+            p.y2 = 0;
+        const bool filled = isFilledByDefault(p.Type, true);
+        p.extra3 = filled ? QStringLiteral("1") : QString();
+        p.transparent = filled ? 1 : 0;
+        // Before 0.5 a ball's position was its centre cell, 7 units further on.
+        if (mVersion < 5 && isBall(p.Type)) {
+            p.x1 = clampCoordinate(p.x1 - 7);
+            p.y1 = clampCoordinate(p.y1 - 7);
+        }
+        int next = 6;
+        if (mVersion >= 4) {
+            p.thickness = number(next++);
+            p.rotation = number(next++);
+            p.arrow = number(next++);
+            p.color = number(next++);
+        }
+        p.color2 = mVersion == 7 ? number(next++) : -1;
+        if (mVersion == 4) {
+            p.tekst = textAt(next++);
+        } else if (mVersion >= 5) {
+            p.tekst = tekstFromFile(textAt(next++));
+            p.fontname = textAt(next++);
+        }
+        p.tagnr = kNoValue;
+        p.level = kNoValue;
+        if (mVersion == 7) {
+            p.tagnr = number(next++, kNoValue);
+            p.level = number(next++, kNoValue);
+            p.transparent = number(next++, 0);
+            p.extra3 = textAt(next++).trimmed();
+            p.extra4 = textAt(next++).trimmed();
+        }
+        return p;
+    }
+
+private:
+    QByteArrayView raw(int i) const
+    {
+        const auto [from, n] = mSpans[std::size_t(i)];
+        return QByteArrayView(mRecord.constData() + from, n);
+    }
+    QString textAt(int i) const
+    {
+        const QByteArrayView b = raw(i);
+        return fromCp1252(b.data(), b.size());
+    }
+    int number(int i, int defaultValue = 0) const { return parseNumber(raw(i), defaultValue); }
+
+    int mVersion;
+    int mLines;
+    QByteArray mRecord;
+    std::array<std::pair<qsizetype, qsizetype>, 18> mSpans{};
+};
+
+// The sequences and their parts after the information lines.
+std::optional<BlockFailure> readBlockSequences(LineReader &in, int version, int n, SequenceDataSet &seqs,
+                                               PartsDataSet &parts, const RichTextDefaults &fonts)
+{
+    TagAllocator tags;
+    KeyedPartReader records(version);
+    int highestDrawing = 0; // NextDrawingnr of the rows read so far
+    for (int s = 1; s <= n; ++s) {
+        SequenceRow seq;
+        seq.Sequence = s;
+        seq.Drawingnr = ++highestDrawing;
+        int m = 0;
+        if (auto failure = readBlockSequenceHead(in, version, s, n, seq, m, fonts))
+            return failure;
+        const int drawing = seq.Drawingnr;
+
+        tags.beginSequence(s);
+        reserveParts(parts, in, m, records.lines());
+        for (int r = 1; r <= m; ++r) {
+            if (!records.read(in))
+                return BlockFailure{Status::Code::Corrupt,
+                                    endsIn().arg(QStringLiteral("part %1 of sequence %2").arg(r).arg(s))};
+            PartRow p = records.part(drawing, r);
+            if (p.tagnr == kNoValue)
+                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+            if (p.level == kNoValue)
+                p.level = LevelOfType(p.Type);
+            // In 0.2 a part at x2 999 marked a step of the animation only.
+            if (version < 3 && p.x2 == 999)
+                seq.Animationonly = true;
+            tags.add(p.Type, p.Graphicnr, p.tagnr);
+            parts.insert(std::move(p));
+        }
+        seqs.insert(std::move(seq));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
+                                    const RichTextDefaults &fonts)
+{
+    const auto fail = [&](const BlockFailure &failure) {
+        return Status::error(failure.code, QString(),
+                             in.failed() ? at(in.lineNumber() + 1, QStringLiteral("unreadable or overlong line"))
+                                         : at(in.lineNumber(), failure.what));
+    };
+    if (!head.complete())
+        return Status::error(Status::Code::Corrupt, QString(), head.detail);
+    if (version < 2 || version > 7)
+        return fail({Status::Code::Corrupt, QStringLiteral("unknown version 0.%1").arg(version)});
+
+    PlayBlock block;
+    block.key = head.key;
+    head.key.writeTo(block.info);
+    block.info.Intro = head.intro;
+    QString line;
+    if (!in.readLine(line) || !hasKey(line, kNrSeq10))
+        return fail({Status::Code::NotFound, QStringLiteral("\"Nr_seq\" line expected")});
+    const int n = parseNumber(keyValue(line));
+    if (n < 0)
+        return fail({Status::Code::Corrupt, QStringLiteral("negative number of sequences")});
+    if (const auto failure = readBlockInformation(in, version, block.info))
+        return fail(*failure);
+
+    SequenceDataSet seqs;
+    PartsDataSet parts;
+    if (const auto failure = readBlockSequences(in, version, n, seqs, parts, fonts))
+        return fail(*failure);
+    t.SequenceDataSet = std::move(seqs);
+    t.PartsDataSet = std::move(parts);
+    return block;
+}
+
+Result<PlayBlock> readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts)
+{
+    return readPlayBlockBody(in, version, readPlayBlockHead(in), t, fonts);
+}
+
+} // namespace pitchlore

@@ -1,0 +1,410 @@
+#include "store/playfile.h"
+
+#include "richtext/cp1252.h"
+#include "richtext/plaintextrtf.h"
+#include "richtext/textops.h"
+#include "store/elementtypes.h"
+#include "store/inputfile.h"
+#include "store/names.h"
+#include "store/playformat.h"
+#include "store/tagallocator.h"
+
+#include <QFile>
+
+#include <array>
+#include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The data dialect: the ".dat" file of each play in the database.
+
+namespace pitchlore {
+
+using namespace playformat;
+
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
+                         PlayDates dates)
+{
+    LineWriter out;
+    out.reserve(64 * 1024);
+    out.line(kVersionLine07);
+    PlayRow info = infoRow(t, key);
+    // A play keeps the creation date it has; only a change moves Moddate.
+    if (dates != PlayDates::AsRead) {
+        if (info.Credate.trimmed().isEmpty())
+            info.Credate = dateText(now);
+        if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
+            info.Moddate = dateText(now);
+    }
+    writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
+    if (lossless)
+        *lossless = out.lossless();
+    return out.takeBytes();
+}
+
+Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables &t)
+{
+    Written written;
+    const QByteArray bytes = playDataBytes(t, key, QDateTime::currentDateTime(), &written.lossless, PlayDates::AsRead);
+    if (Status s = writeFileSafely(path, bytes); !s)
+        return s;
+    return written;
+}
+
+// ---------------------------------------------------------------------------
+// Header for the catalogue
+
+std::optional<PlayRow> readPlayHeader(LineReader &in)
+{
+    QString line;
+    if (!in.readLine(line))
+        return std::nullopt;
+    const int version = versionOfLine(line);
+    if (version < 5 || version > 7)
+        return std::nullopt;
+
+    PlayRow row;
+    const auto judged = [&row]() -> std::optional<PlayRow> {
+        if (row.Playtype.isEmpty() || row.Category.isEmpty() || row.Drillname.isEmpty())
+            return std::nullopt;
+        return std::move(row);
+    };
+
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        bool more = false;
+        while ((more = in.readLine(line))) {
+            if (hasKey(line, kType10) || intro.size() == kMaxIntroLines)
+                break;
+            intro.append(line);
+        }
+        row.Intro = joinedValue(intro);
+        if (!more)
+            return judged();
+    }
+    if (hasKey(line, kType10))
+        row.Playtype = keyValue(line);
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kCategory10))
+        row.Category = keyValue(line);
+    if (!in.readLine(line))
+        return judged();
+    if (hasKey(line, kPlayname10))
+        row.Drillname = keyValue(line);
+
+    // The Nr_seq line, then the information lines without their keys.
+    if (!in.readLine(line))
+        return judged();
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < infoCount; ++i) {
+        if (!in.readLine(line))
+            return judged();
+        setInformation(row, i, line);
+    }
+    return judged();
+}
+
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name)
+{
+    // O_NONBLOCK: a pipe among the play files must not stop the scan.
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    // The header is a few hundred bytes: one read normally holds it. Only a
+    // long intro needs the rest of the file.
+    char first[2048];
+    ssize_t got;
+    do
+        got = ::read(fd, first, sizeof first);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::optional<PlayRow> row;
+    bool complete = got < qsizetype(sizeof first);
+    if (!complete) {
+        // Only whole lines: a header read to the end of this piece may go on.
+        const char *lastEnd = static_cast<const char *>(memrchr(first, '\n', std::size_t(got)));
+        if (lastEnd) {
+            LineReader in(QByteArray::fromRawData(first, qsizetype(lastEnd - first) + 1));
+            row = readPlayHeader(in);
+            complete = !in.atEnd();
+        }
+    } else {
+        LineReader in(QByteArray::fromRawData(first, qsizetype(got)));
+        row = readPlayHeader(in);
+    }
+    if (!complete) {
+        QByteArray bytes(first, qsizetype(got));
+        char more[16384];
+        while (bytes.size() <= kMaxPlayFileSize) {
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(more, qsizetype(n));
+        }
+        LineReader in(std::move(bytes));
+        row = readPlayHeader(in);
+    }
+    ::close(fd);
+    return row;
+}
+
+std::optional<PlayRow> readPlayHeaderFile(const QString &path)
+{
+    return readPlayHeaderAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+// ---------------------------------------------------------------------------
+// The data dialect
+
+namespace {
+
+// Which of the three corrupt-play messages a failure gives.
+enum class DataFault { BadHeader, NoPlayname, NoNrSeq };
+
+struct DataFailure
+{
+    DataFault fault;
+    QString detail;
+};
+
+QString endsInside(const QString &where)
+{
+    return QStringLiteral("the file ends %1").arg(where);
+}
+
+// The header up to the information lines; the number of sequences in `count`.
+std::optional<DataFailure> readDataHeader(LineReader &in, int &version, PlayRow &header, int &count)
+{
+    QString line;
+    if (!in.readLine(line))
+        return DataFailure{DataFault::BadHeader, endsInside(QStringLiteral("before the version line"))};
+    version = versionOfLine(line);
+    if (version < 5 || version > 7)
+        return DataFailure{DataFault::BadHeader, at(1, QStringLiteral("not a version line of 0.5 to 0.7"))};
+
+    if (!in.readLine(line))
+        return DataFailure{DataFault::BadHeader, endsInside(QStringLiteral("before the \"Type\" line"))};
+    if (hasKey(line, kIntro10)) {
+        QStringList intro;
+        if (!readSection(in, kType10, intro, line))
+            return DataFailure{DataFault::BadHeader, endsInside(QStringLiteral("inside the intro"))};
+        header.Intro = joinedValue(intro);
+    }
+    if (!hasKey(line, kType10))
+        return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("\"Type\" line expected"))};
+    header.Playtype = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kCategory10))
+        return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("\"Category\" line expected"))};
+    header.Category = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kPlayname10))
+        return DataFailure{DataFault::NoPlayname, at(in.lineNumber(), QStringLiteral("\"Playname\" line expected"))};
+    header.Drillname = keyValue(line);
+    if (!in.readLine(line) || !hasKey(line, kNrSeq10))
+        return DataFailure{DataFault::NoNrSeq, at(in.lineNumber(), QStringLiteral("\"Nr_seq\" line expected"))};
+    count = parseNumber(keyValue(line));
+    if (count < 0)
+        return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("negative number of sequences"))};
+
+    // The information lines: 9, and in 0.7 four more.
+    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    for (int i = 0; i < infoCount; ++i) {
+        if (!in.readLine(line))
+            return DataFailure{DataFault::BadHeader, endsInside(QStringLiteral("inside the information lines"))};
+        setInformation(header, i, line);
+    }
+    return std::nullopt;
+}
+
+// Reads the part records of the data dialect: the values without keys, one
+// per line, their number and kinds fixed by the version.
+class DataPartReader
+{
+public:
+    explicit DataPartReader(int version)
+        : mVersion(version), mLines(version == 7 ? 18 : 12), mIsText(version == 7 ? kText7 : kText5)
+    {
+    }
+    int lines() const { return mLines; }
+
+    // False when the input ends inside the record.
+    bool read(LineReader &in)
+    {
+        QByteArrayView bytes;
+        for (int i = 0; i < mLines; ++i) {
+            if (!in.readLineBytes(bytes))
+                return false;
+            if (mIsText[i])
+                mText[i] = fromCp1252(bytes.data(), bytes.size());
+            else if (i >= 2 && i <= 5)
+                mNum[i] = parseCoordinate(bytes);
+            else
+                mNum[i] = parseNumber(bytes, mVersion == 7 && (i == 13 || i == 14) ? kNoValue : 0);
+        }
+        return true;
+    }
+
+    // The record read last as part r of drawing; tagnr and level are kNoValue
+    // when the file leaves them open.
+    PartRow part(int drawing, int r)
+    {
+        PartRow p;
+        p.Drawingnr = drawing;
+        p.Partnr = r;
+        p.Graphicnr = mNum[0];
+        p.Type = std::move(mText[1]);
+        if (mVersion < 6 && p.Type == u"shot")
+            p.Type = QStringLiteral("pshot");
+        p.x1 = qint16(mNum[2]);
+        p.y1 = qint16(mNum[3]);
+        p.x2 = qint16(mNum[4]);
+        p.y2 = qint16(mNum[5]);
+        p.thickness = mNum[6];
+        p.rotation = mNum[7];
+        p.arrow = mNum[8];
+        p.color = mNum[9];
+        if (mVersion == 7) {
+            p.color2 = mNum[10];
+            p.tekst = tekstFromFile(std::move(mText[11]));
+            p.fontname = std::move(mText[12]);
+            p.tagnr = mNum[13];
+            p.level = mNum[14];
+            p.transparent = mNum[15];
+            p.extra3 = std::move(mText[16]);
+            p.extra4 = std::move(mText[17]);
+        } else {
+            p.color2 = -1;
+            p.tekst = tekstFromFile(std::move(mText[10]));
+            p.fontname = std::move(mText[11]);
+            p.tagnr = kNoValue;
+            p.level = kNoValue;
+            const bool filled = isFilledByDefault(p.Type, false);
+            p.extra3 = filled ? QStringLiteral("1") : QString();
+            p.transparent = filled ? 1 : 0;
+        }
+        return p;
+    }
+
+private:
+    // Per record line: which are texts (the rest are numbers).
+    static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,
+                                                    false, false, true, true, false, false, false, true, true};
+    static constexpr std::array<bool, 18> kText5 = {false, true, false, false, false, false, false, false, false,
+                                                    false, true, true};
+    int mVersion;
+    int mLines;
+    const std::array<bool, 18> &mIsText;
+    std::array<int, 18> mNum{};
+    std::array<QString, 18> mText;
+};
+
+// The sequences and their parts after the header.
+std::optional<DataFailure> readDataSequences(LineReader &in, int version, int n, SequenceDataSet &seqs,
+                                             PartsDataSet &parts)
+{
+    TagAllocator tags;
+    DataPartReader records(version);
+    QString line;
+    // The drawings are numbered as they come (NextDrawingnr of the rows read
+    // so far, without walking them for every sequence).
+    int highestDrawing = 0;
+    for (int s = 1; s <= n; ++s) {
+        const auto ended = [&] {
+            return DataFailure{DataFault::BadHeader,
+                               endsInside(QStringLiteral("inside sequence %1 of %2").arg(s).arg(n))};
+        };
+        SequenceRow seq;
+        seq.Sequence = s;
+        seq.Drawingnr = ++highestDrawing;
+        if (!in.readLine(line))
+            return ended();
+        seq.Animationonly = line == u"Yes";
+        if (!in.readLine(line)) // the text key
+            return ended();
+        QStringList textLines, focusLines;
+        if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
+            return ended();
+        seq.Text = joinedValue(textLines);
+        seq.Focus = joinedValue(focusLines);
+        const int m = parseNumber(keyValue(line));
+        if (m < 0)
+            return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts"))};
+        if (version == 7 && !in.readLine(seq.Extra2))
+            return ended();
+        const int drawing = seq.Drawingnr;
+        seqs.insert(std::move(seq));
+
+        reserveParts(parts, in, m, records.lines());
+        tags.beginSequence(s);
+        for (int r = 1; r <= m; ++r) {
+            if (!records.read(in))
+                return DataFailure{DataFault::BadHeader,
+                                   endsInside(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s))};
+            PartRow p = records.part(drawing, r);
+            if (p.tagnr == kNoValue)
+                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+            if (p.level == kNoValue)
+                p.level = LevelOfType(p.Type);
+            tags.add(p.Type, p.Graphicnr, p.tagnr);
+            parts.insert(std::move(p));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name)
+{
+    const auto corrupt = [&](const DataFailure &failure) {
+        static const QString kTexts[] = {
+            QStringLiteral(" is corrupt and will be removed from the database"),
+            QStringLiteral(" is corrupt and the play be removed from the database"),
+            QStringLiteral(" is corrupt the play will be removed from the database"),
+        };
+        ClearPlayTables(t);
+        return Status::error(Status::Code::Corrupt,
+                             QStringLiteral("The data of play ") + name + kTexts[int(failure.fault)],
+                             in.failed() ? at(in.lineNumber() + 1, QStringLiteral("unreadable or overlong line"))
+                                         : failure.detail);
+    };
+
+    int version = 0;
+    int n = 0;
+    PlayRow header;
+    if (const auto failure = readDataHeader(in, version, header, n))
+        return corrupt(*failure);
+    SequenceDataSet seqs;
+    PartsDataSet parts;
+    if (const auto failure = readDataSequences(in, version, n, seqs, parts))
+        return corrupt(*failure);
+    t.SequenceDataSet = std::move(seqs);
+    t.PartsDataSet = std::move(parts);
+    return header;
+}
+
+Result<PlayRow> readPlayDataFile(const QString &path, Tables &t, const QString &name)
+{
+    Result<QByteArray> bytes = readInputFile(path, kMaxPlayFileSize);
+    if (!bytes) {
+        // Whatever keeps the file from being read, the play is not there.
+        return Status::error(Status::Code::NotFound,
+                             QStringLiteral("Play path = ") + path
+                                 + QStringLiteral("\rPlay not found, play list will be refreshed"),
+                             bytes.status().message());
+    }
+    LineReader in(std::move(*bytes));
+    return readPlayData(in, t, name);
+}
+
+} // namespace pitchlore

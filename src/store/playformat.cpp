@@ -1,0 +1,232 @@
+#include "store/playformat.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace pitchlore::playformat {
+
+// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
+QString markLineEnds(const QString &value, QChar mark)
+{
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString out = value;
+    out.replace(kCrLf, QString(mark));
+    out.replace(u'\r', mark);
+    out.replace(u'\n', mark);
+    return out;
+}
+
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value)
+{
+    return markLineEnds(value, u' ');
+}
+
+// Element texts keep their line ends as "|".
+QString tekstToFile(const QString &tekst)
+{
+    return markLineEnds(tekst, u'|');
+}
+
+QString tekstFromFile(QString value)
+{
+    if (value.contains(u'|'))
+        value.replace(u'|', kCrLf);
+    return value;
+}
+
+PlayRow infoRow(const Tables &t, const PlayKey &key)
+{
+    const qsizetype i = t.PlayDataSet.find(key);
+    return i >= 0 ? t.PlayDataSet.at(i) : PlayRow();
+}
+
+QString dateText(const QDateTime &when)
+{
+    return QLocale::c().toString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isFilledByDefault(const QString &type, bool withText)
+{
+    return type.compare(u"ellipse", Qt::CaseInsensitive) == 0 || type.compare(u"poly", Qt::CaseInsensitive) == 0
+           || type.compare(u"ppoly", Qt::CaseInsensitive) == 0
+           || (withText && type.compare(u"text", Qt::CaseInsensitive) == 0);
+}
+
+qint16 clampCoordinate(int v)
+{
+    return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+}
+
+// Room for `more` records of `lines` lines each, as far as the input left can
+// hold them (a count in a file is no promise), growing geometrically.
+void reserveParts(PartsDataSet &parts, const LineReader &in, qsizetype more, int lines)
+{
+    const qsizetype want = parts.size() + std::min(more, in.bytesLeft() / std::max(lines, 1));
+    if (want > parts.capacity())
+        parts.reserve(std::max(want, 2 * parts.capacity()));
+}
+
+// Reads the lines of a multi-line value up to the line that starts with
+// endKey (left in `keyLine`). False when the input ends first.
+bool readSection(LineReader &in, QLatin1StringView endKey, QStringList &lines, QString &keyLine)
+{
+    QString line;
+    while (in.readLine(line)) {
+        if (hasKey(line, endKey)) {
+            keyLine = std::move(line);
+            return true;
+        }
+        lines.append(std::move(line));
+    }
+    return false;
+}
+
+// The value exactly as it was written: the lines joined by line ends.
+QString joinedValue(const QStringList &lines)
+{
+    return lines.join(kCrLf);
+}
+
+// The value with a line end after every line, as the keyed reader takes it
+// before remove_enter.
+QString terminatedValue(const QStringList &lines)
+{
+    QString out;
+    for (const QString &l : lines) {
+        out += l;
+        out += kCrLf;
+    }
+    return out;
+}
+
+
+void setInformation(PlayRow &row, int index, const QString &value)
+{
+    switch (index) {
+    case 0: row.Quality = parseNumber(value); break;
+    case 1: row.Nrplayers = parseNumber(value); break;
+    case 2: row.Nrballs = parseNumber(value); break;
+    case 3: row.Agegroup = parseNumber(value); break;
+    case 4: row.Hide = parseNumber(value); break;
+    case 5: row.Subcat1 = value; break;
+    case 6: row.Subcat2 = value; break;
+    case 7: row.Subcat3 = value; break;
+    case 8: row.Createdby = value; break;
+    case 9: row.Credate = value; break;
+    case 10: row.Moddate = value; break;
+    case 11: row.Drilltime = value; break;
+    case 12: row.Extra1 = value; break;
+    default: break;
+    }
+}
+
+QString at(qint64 lineNumber, const QString &what)
+{
+    return QStringLiteral("line %1: %2").arg(lineNumber).arg(what);
+}
+
+namespace {
+
+// A multi-line value is written followed by a line end, so its physical
+// lines are the value's own lines.
+void writeMemo(LineWriter &out, const QString &memo)
+{
+    out.line(memo);
+}
+
+// The two dialects write the same values in the same order; the data dialect
+// leaves the keys out of every line but the header's key lines and the
+// section keys.
+class BlockWriter
+{
+public:
+    BlockWriter(LineWriter &out, bool keyed) : mOut(out), mKeyed(keyed) {}
+    void text(QLatin1StringView key, const QString &value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.line(value);
+    }
+    void number(QLatin1StringView key, int value)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value);
+        else
+            mOut.number(value);
+    }
+
+private:
+    LineWriter &mOut;
+    bool mKeyed;
+};
+
+} // namespace
+
+void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
+                const QString &category, const QString &name)
+{
+    BlockWriter w(out, keyed);
+    out.line(kIntro);
+    writeMemo(out, info.Intro);
+    out.keyed(kType, oneLine(type));
+    out.keyed(kCategory, oneLine(category));
+    out.keyed(kPlayname, oneLine(name));
+    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
+    w.number(QLatin1StringView("Quality  = "), info.Quality);
+    w.number(QLatin1StringView("Nrplayers= "), info.Nrplayers);
+    w.number(QLatin1StringView("Nrballs  = "), info.Nrballs);
+    w.number(QLatin1StringView("Agegroup = "), info.Agegroup);
+    w.number(QLatin1StringView("Hide     = "), info.Hide);
+    w.text(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
+    w.text(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
+    w.text(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
+    w.text(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
+    w.text(QLatin1StringView("Credate  = "), oneLine(info.Credate));
+    w.text(QLatin1StringView("Moddate  = "), oneLine(info.Moddate));
+    w.text(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
+    w.text(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
+
+    // The rows are in sequence order; with the numbers 1 ... n (always so in
+    // a consistent play) this is the walk over s = 1 ... n, and a gap can
+    // never drop a sequence.
+    static const QString kYes = QStringLiteral("Yes");
+    static const QString kNo = QStringLiteral("No");
+    for (const SequenceRow &seq : t.SequenceDataSet) {
+        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
+        w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
+        out.line(kText);
+        writeMemo(out, seq.Text);
+        out.line(kFocus);
+        writeMemo(out, seq.Focus);
+        out.keyed(kNrParts, int(last - first));
+        w.text(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
+        for (qsizetype i = first; i < last; ++i) {
+            const PartRow &p = t.PartsDataSet.at(i);
+            w.number(QLatin1StringView("Graphicnr= "), p.Graphicnr);
+            w.text(QLatin1StringView("type     = "), oneLine(p.Type));
+            w.number(QLatin1StringView("x1       = "), p.x1);
+            w.number(QLatin1StringView("y1       = "), p.y1);
+            w.number(QLatin1StringView("x2       = "), p.x2);
+            w.number(QLatin1StringView("y2       = "), p.y2);
+            w.number(QLatin1StringView("thickness = "), p.thickness);
+            w.number(QLatin1StringView("rotation  = "), p.rotation);
+            w.number(QLatin1StringView("arrow    = "), p.arrow);
+            w.number(QLatin1StringView("color    = "), p.color);
+            w.number(QLatin1StringView("color2   = "), p.color2);
+            w.text(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
+            w.text(QLatin1StringView("fontname = "), oneLine(p.fontname));
+            w.number(QLatin1StringView("tagnr    = "), p.tagnr);
+            w.number(QLatin1StringView("level    = "), p.level);
+            w.number(QLatin1StringView("transpar = "), p.transparent);
+            w.text(QLatin1StringView("extra3   = "), oneLine(p.extra3));
+            w.text(QLatin1StringView("extra4   = "), oneLine(p.extra4));
+        }
+    }
+}
+
+} // namespace pitchlore::playformat

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "store/linefile.h"
+#include "store/tables.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// What the readers and writers of both play-file dialects share: the keys,
+// the value conversions, the line helpers and the one block writer. Internal
+// to the store library.
+namespace pitchlore::playformat {
+
+// Keys of the two dialects (the first 10 characters identify a key line).
+inline constexpr QLatin1StringView kIntro{"Intro    = "};
+inline constexpr QLatin1StringView kType{"Type     = "};
+inline constexpr QLatin1StringView kCategory{"Category = "};
+inline constexpr QLatin1StringView kPlayname{"Playname = "};
+inline constexpr QLatin1StringView kNrSeq{"Nr_seq   = "};
+inline constexpr QLatin1StringView kText{"Text     = "};
+inline constexpr QLatin1StringView kFocus{"Focus    = "};
+inline constexpr QLatin1StringView kNrParts{"Nr_parts = "};
+
+inline constexpr QLatin1StringView kIntro10{"Intro    ="};
+inline constexpr QLatin1StringView kType10{"Type     ="};
+inline constexpr QLatin1StringView kCategory10{"Category ="};
+inline constexpr QLatin1StringView kPlayname10{"Playname ="};
+inline constexpr QLatin1StringView kNrSeq10{"Nr_seq   ="};
+inline constexpr QLatin1StringView kFocus10{"Focus    ="};
+inline constexpr QLatin1StringView kNrParts10{"Nr_parts ="};
+inline constexpr QLatin1StringView kAnimation10{"Animation="};
+
+inline constexpr int kNoValue = -9999;
+inline constexpr int kMaxIntroLines = 10000;
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// The information lines of a header in file order: Quality, Nrplayers,
+// Nrballs, Agegroup, Hide, Subcat1 ... Subcat3, Createdby, then (0.7 only)
+// Credate, Moddate, Drilltime, Extra1.
+inline constexpr int kInfoLines = 9;
+inline constexpr int kInfoLines07 = 13;
+
+// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
+QString markLineEnds(const QString &value, QChar mark);
+// A one-line value cannot hold a line end without shifting every line after it.
+QString oneLine(const QString &value);
+// Element texts keep their line ends as "|".
+QString tekstToFile(const QString &tekst);
+QString tekstFromFile(QString value);
+PlayRow infoRow(const Tables &t, const PlayKey &key);
+QString dateText(const QDateTime &when);
+bool isFilledByDefault(const QString &type, bool withText);
+qint16 clampCoordinate(int v);
+// Room for `more` records of `lines` lines each, as far as the input left can
+// hold them (a count in a file is no promise), growing geometrically.
+void reserveParts(PartsDataSet &parts, const LineReader &in, qsizetype more, int lines);
+// Reads the lines of a multi-line value up to the line that starts with
+// endKey (left in `keyLine`). False when the input ends first.
+bool readSection(LineReader &in, QLatin1StringView endKey, QStringList &lines, QString &keyLine);
+// The value exactly as it was written: the lines joined by line ends.
+QString joinedValue(const QStringList &lines);
+// The value with a line end after every line, as the keyed reader takes it
+// before remove_enter.
+QString terminatedValue(const QStringList &lines);
+void setInformation(PlayRow &row, int index, const QString &value);
+// "line N: what"
+QString at(qint64 lineNumber, const QString &what);
+
+// One play block; keyed writes every line with its key (exchange and backup
+// files), otherwise only the header's key lines and the section keys carry
+// one (the data dialect).
+void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
+                const QString &category, const QString &name);
+
+} // namespace pitchlore::playformat
