@@ -45,29 +45,29 @@ NewPlayCheck checkNewPlay(const PlayDataSet &catalogue, const QString &type, con
     const QString cut = name.left(1) + name.mid(1).left(50);
     const QString playName = normalizeName(cut);
     if (hasForbiddenNameCharacter(playName)) {
-        check.message = QStringLiteral("Play name contains characters which are not allowed");
+        check.status = Status::error(Status::Code::Invalid, QStringLiteral("Play name contains characters which are not allowed"));
         check.field = NewPlayCheck::Field::Name;
         return check;
     }
     if (playName.isEmpty()) {
-        check.message = QStringLiteral("Please fill in the new play name");
+        check.status = Status::error(Status::Code::Invalid, QStringLiteral("Please fill in the new play name"));
         check.field = NewPlayCheck::Field::Name;
         return check;
     }
     const QString cat = normalizeCategory(category);
     if (hasForbiddenNameCharacter(cat)) {
-        check.message = QStringLiteral("Category name contains characters which are not allowed");
+        check.status = Status::error(Status::Code::Invalid, QStringLiteral("Category name contains characters which are not allowed"));
         check.field = NewPlayCheck::Field::Category;
         return check;
     }
     if (cat.isEmpty()) {
-        check.message = QStringLiteral("Please select or fill the category");
+        check.status = Status::error(Status::Code::Invalid, QStringLiteral("Please select or fill the category"));
         check.field = NewPlayCheck::Field::Category;
         return check;
     }
     const PlayKey key{type, cat, playName};
     if (PlayExists(catalogue, key) || (existingFile && existingFile(key))) {
-        check.message = QStringLiteral("Play name in this category already exists please modify");
+        check.status = Status::error(Status::Code::Conflict, QStringLiteral("Play name in this category already exists please modify"));
         check.field = NewPlayCheck::Field::Name;
         check.severity = NewPlayCheck::Severity::Warning;
         return check;

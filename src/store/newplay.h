@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/status.h"
 #include "store/tables.h"
 
 #include <QString>
@@ -33,10 +34,10 @@ struct NewPlayCheck
     enum class Severity { Information, Warning };
 
     PlayKey key; // the normalised key (valid when ok)
-    QString message;
+    Status status; // the refusal as the dialog words it
     Field field = Field::None;
     Severity severity = Severity::Information;
-    bool ok() const { return message.isEmpty(); }
+    bool ok() const { return status.isOk(); }
 };
 
 // Checks the add-play fields in the dialog's order: name characters, name

@@ -15,20 +15,20 @@ CopyCheck checkCopyTarget(const PlayDataSet &catalogue, const PlayKey &source, c
     const NewPlayCheck names = checkNewPlay(PlayDataSet(), type, category, name);
     CopyCheck check;
     if (!names.ok()) {
-        check.message = names.message == u"Please select or fill the category"
-                            ? QStringLiteral("Please select or fill the Category")
-                            : names.message;
+        check.status = names.status.message() == u"Please select or fill the category"
+                           ? Status::error(Status::Code::Invalid, QStringLiteral("Please select or fill the Category"))
+                           : names.status;
         check.field = names.field;
         return check;
     }
     check.key = names.key;
     if (check.key == PlayKey{source.Playtype.trimmed(), source.Category.trimmed(), source.Drillname.trimmed()}) {
         check.unchanged = true;
-        check.message = QStringLiteral("The Category and Play name have not changed no modifications will be made");
+        check.status = Status::error(Status::Code::Invalid, QStringLiteral("The Category and Play name have not changed no modifications will be made"));
         return check;
     }
     if ((PlayExists(catalogue, check.key) || (existingFile && existingFile(check.key)))) {
-        check.message = QStringLiteral("Play name in this category already exists please modify");
+        check.status = Status::error(Status::Code::Conflict, QStringLiteral("Play name in this category already exists please modify"));
         check.field = NewPlayCheck::Field::Name;
         check.severity = NewPlayCheck::Severity::Warning;
     }

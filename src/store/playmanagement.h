@@ -20,11 +20,11 @@ enum class CopyMode { Copy, Rename, Template };
 struct CopyCheck
 {
     PlayKey key; // the normalised target (valid when ok or unchanged)
-    QString message;
+    Status status; // the refusal (or the "nothing to do" notice) as the dialog words it
     NewPlayCheck::Field field = NewPlayCheck::Field::None;
     NewPlayCheck::Severity severity = NewPlayCheck::Severity::Information;
     bool unchanged = false; // same type, category and name: nothing to do
-    bool ok() const { return message.isEmpty(); }
+    bool ok() const { return status.isOk(); }
 };
 
 // Checks the "To :" fields in the dialog's order: name characters, name

@@ -57,7 +57,7 @@ TEST(NewPlayNames, ChecksInOrderWithTheirMessages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const NewPlayCheck check = checkNewPlay(plays, "Drill", c.category, c.name);
-        EXPECT_EQ(check.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(check.status.message(), QString::fromUtf8(c.message));
         EXPECT_EQ(check.field, c.field);
         EXPECT_EQ(check.severity, c.severity);
     }
@@ -83,12 +83,12 @@ TEST(NewPlayNames, RefusesNamesThePlayFilesCannotHoldOrThatShareAFile)
 {
     const PlayDataSet plays;
     // Stored as '?', the play would no longer be found under its name.
-    EXPECT_EQ(checkNewPlay(plays, "Drill", "Passing", QStringLiteral("Ω shape")).message,
+    EXPECT_EQ(checkNewPlay(plays, "Drill", "Passing", QStringLiteral("Ω shape")).status.message(),
               QStringLiteral("Play name contains characters which are not allowed"));
     // Another play's file already lies where this key would be stored.
     const NewPlayCheck check = checkNewPlay(plays, "Drill", "Passing", "A:b",
                                             [](const PlayKey &k) { return k.Drillname == QStringLiteral("A:b"); });
-    EXPECT_EQ(check.message, QStringLiteral("Play name in this category already exists please modify"));
+    EXPECT_EQ(check.status.message(), QStringLiteral("Play name in this category already exists please modify"));
 }
 
 TEST(NewPlay, ReplacesThePlayTablesByOneSequenceWithItsField)

@@ -68,7 +68,7 @@ TEST(CopyCheck, MessagesInTheDialogsOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const CopyCheck check = checkCopyTarget(catalogue, kRondo, c.type, c.category, c.name);
-        EXPECT_EQ(check.message, c.message);
+        EXPECT_EQ(check.status.message(), c.message);
     }
     const CopyCheck ok = checkCopyTarget(catalogue, kRondo, "Drill", "finishing", "  RONDO two.. ");
     EXPECT_EQ(ok.key.Category, QStringLiteral("Finishing"));

@@ -202,7 +202,7 @@ void AddPlayDialog::okClicked()
     const NewPlayCheck check = checkNewPlay(mTables.PlayDataSet, mType->currentText(), mCategory->currentText(),
                                             mName->text(), mFileExists);
     if (!check.ok()) {
-        showNameRefusal(this, check.message, check.severity, check.field, mName, mCategory);
+        showNameRefusal(this, check.status.message(), check.severity, check.field, mName, mCategory);
         return;
     }
     mName->setText(check.key.Drillname);

@@ -142,12 +142,12 @@ void CopyPlayDialog::okClicked()
         checkCopyTarget(mTables.PlayDataSet, mSource, mType->currentText(), mCategory->currentText(),
                         mName->text(), [db](const PlayKey &key) { return db && QFile::exists(db->playFilePath(key)); });
     if (check.unchanged) {
-        showMessage(this, QMessageBox::Information, check.message);
+        showMessage(this, QMessageBox::Information, check.status.message());
         accept();
         return;
     }
     if (!check.ok()) {
-        showNameRefusal(this, check.message, check.severity, check.field, mName, mCategory);
+        showNameRefusal(this, check.status.message(), check.severity, check.field, mName, mCategory);
         return;
     }
     mName->setText(check.key.Drillname);
