@@ -2,7 +2,7 @@
 
 #include "render/sketch.h"
 
-#include <QSaveFile>
+#include "store/safefile.h"
 
 #include <gif_lib.h>
 
@@ -56,22 +56,34 @@ private:
     QHash<Colour, int> mIndex;
 };
 
-// Everything giflib writes goes through the save file; a short write is remembered.
+// Everything giflib writes goes through the safe file. giflib hands over a
+// few hundred bytes at a time, so they are gathered and written a megabyte at
+// once; the first failed write is remembered and stops the rest.
 struct GifSink
 {
-    QSaveFile *file = nullptr;
-    bool failed = false;
+    static constexpr qsizetype kPiece = 1024 * 1024;
+
+    SafeFile *file = nullptr;
+    QByteArray pending;
+    Status status;
+
+    bool flush()
+    {
+        if (status && !pending.isEmpty())
+            status = file->write(pending);
+        pending.clear();
+        return status.isOk();
+    }
 };
 
 int writeToSink(GifFileType *gif, const GifByteType *data, int length)
 {
     auto *sink = static_cast<GifSink *>(gif->UserData);
-    if (sink->failed)
+    if (!sink->status)
         return 0;
-    if (sink->file->write(reinterpret_cast<const char *>(data), length) != length) {
-        sink->failed = true;
+    sink->pending.append(reinterpret_cast<const char *>(data), length);
+    if (sink->pending.size() >= GifSink::kPiece && !sink->flush())
         return 0;
-    }
     return length;
 }
 
@@ -86,7 +98,7 @@ struct PendingFrame
 class GifWriter
 {
 public:
-    GifWriter(QSaveFile &file, const QList<Colour> &palette, const GifOptions &options)
+    GifWriter(SafeFile &file, const QList<Colour> &palette, const GifOptions &options)
         : mOptions(options)
     {
         mSink.file = &file;
@@ -110,7 +122,9 @@ public:
             EGifCloseFile(mGif, nullptr);
     }
 
-    bool ok() const { return mGif && mOk && !mSink.failed; }
+    bool ok() const { return mGif && mOk && mSink.status.isOk(); }
+    // Why a write failed (ok when none did).
+    const Status &status() const { return mSink.status; }
 
     bool write(const PendingFrame &frame, int delay)
     {
@@ -141,7 +155,7 @@ public:
             return false;
         const bool closed = EGifCloseFile(mGif, nullptr) == GIF_OK;
         mGif = nullptr;
-        return closed && mOk && !mSink.failed;
+        return closed && mOk && mSink.flush();
     }
 
     static constexpr int Width = 369;
@@ -252,10 +266,13 @@ Status exportGif(const Animation &animation, const QString &path, const GifOptio
     const int total = 2 * n;
     auto report = [&](const QString &stage, int done) { return !progress || progress(stage, done, total); };
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFile file(path);
+    const auto unableToWrite = [&](const Status &why) {
         return Status::error(Status::Code::WriteFailed, QStringLiteral("Unable to write %1").arg(path),
-                             file.errorString());
+                             why.message());
+    };
+    if (Status s = file.open(); !s)
+        return unableToWrite(s);
     if (!report(InitializingText, 0))
         return Status::cancelled();
 
@@ -269,8 +286,7 @@ Status exportGif(const Animation &animation, const QString &path, const GifOptio
     const uchar black = nearest.indexOf(toQRgb(colours::Black));
     GifWriter writer(file, palette, options);
     if (!writer.ok())
-        return Status::error(Status::Code::WriteFailed, QStringLiteral("Unable to write %1").arg(path),
-                             file.errorString());
+        return unableToWrite(writer.status());
 
     constexpr int W = GifWriter::Width, H = GifWriter::Height;
     QImage previous;
@@ -310,18 +326,15 @@ Status exportGif(const Animation &animation, const QString &path, const GifOptio
         return writeOk && report(SavingFramesText, n + info.sequence);
     });
     if (!writeOk)
-        return Status::error(Status::Code::WriteFailed, QStringLiteral("Unable to write %1").arg(path),
-                             file.errorString());
+        return unableToWrite(writer.status());
     if (!completed)
         return Status::cancelled();
     if (!report(CreatingAnimationText, total))
         return Status::cancelled();
     if (!writer.write(pending, frameDelay(options.delays, pending.info, written, written + 1)) || !writer.finish())
-        return Status::error(Status::Code::WriteFailed, QStringLiteral("Unable to write %1").arg(path),
-                             file.errorString());
-    if (!file.commit())
-        return Status::error(Status::Code::WriteFailed, QStringLiteral("Unable to write %1").arg(path),
-                             file.errorString());
+        return unableToWrite(writer.status());
+    if (Status s = file.commit(); !s)
+        return unableToWrite(s);
     return Status::ok();
 }
 

@@ -119,6 +119,7 @@ TEST(CliFullDisk, EveryWriterFailsLoudlyAndKeepsThePreviousFile)
         {"export", d + "/x.kvt", {"export", folder, "Drill", "Passing", "Rondo", "-o", d + "/x.kvt"}},
         {"backup", d + "/plays.bak", {"backup", folder, "-o", d + "/plays.bak"}},
         {"render a picture", d + "/pic.png", {"render", dat, "--seq", "1", "--scale", "2", "-o", d + "/pic.png"}},
+        {"an animated GIF", d + "/anim.gif", {"export", folder, "Drill", "Passing", "Rondo", "-o", d + "/anim.gif"}},
         {"the play store (a replace)", d + "/plays/data/Drill_Passing/Rondo.dat",
          {"import", newer, "--into", d + "/plays", "--on-conflict", "replace"}},
     };
@@ -132,6 +133,7 @@ TEST(CliFullDisk, EveryWriterFailsLoudlyAndKeepsThePreviousFile)
         const QString setup = QStringLiteral("cp -r '%1' \"$DISK/plays\"\nprintf 'the old file' > \"$DISK/prev.kvt\"\n"
                                              "cp \"$DISK/prev.kvt\" \"$DISK/out.dat\"; cp \"$DISK/prev.kvt\" \"$DISK/x.kvt\"\n"
                                              "cp \"$DISK/prev.kvt\" \"$DISK/plays.bak\"; cp \"$DISK/prev.kvt\" \"$DISK/pic.png\"\n"
+                                             "cp \"$DISK/prev.kvt\" \"$DISK/anim.gif\"\n"
                                              "cp '%2' \"$DISK/before\"\n")
                                   .arg(folder, c.target.startsWith(d + "/plays/") ? dat : good.filePath("none"));
         const QString out = fd.run(setup, QStringLiteral("limited \"$CLI\"%1\necho \"rc=$?\"\n"
@@ -152,7 +154,7 @@ TEST(CliFullDisk, EveryWriterFailsLoudlyAndKeepsThePreviousFile)
         EXPECT_FALSE(out.contains("bk2")) << out.toStdString();
         for (const QString &line : out.split('\n')) {
             if (line.startsWith("./") && !line.startsWith("./plays/") && line != "./zz-fill")
-                EXPECT_TRUE(QStringList({"./prev.kvt", "./out.dat", "./x.kvt", "./plays.bak", "./pic.png", "./before"})
+                EXPECT_TRUE(QStringList({"./prev.kvt", "./out.dat", "./x.kvt", "./plays.bak", "./pic.png", "./anim.gif", "./before"})
                                 .contains(line))
                     << line.toStdString();
             if (line.startsWith("./plays/data/"))
