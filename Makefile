@@ -43,7 +43,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && { "$$b" || exit 1; }; done; true
 
 # Each libFuzzer target over its seed corpus for FUZZ_SECONDS; new inputs are
 # kept in the build tree (tests/fuzz/<name>_corpus), crashes in the current folder.

@@ -2,6 +2,8 @@
 // and at full-HD presentation scale, the export palette of a 75-sequence play,
 // and the GIF export of a 10-sequence play against ImageMagick assembling the
 // same frames from PNG files.
+#include "benchsupport.h"
+
 #include "animation/animation.h"
 #include "animation/frames.h"
 #include "animation/gifexport.h"
@@ -177,29 +179,6 @@ void BM_convertGif(benchmark::State &st)
 }
 BENCHMARK(BM_convertGif)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Keeps each run's times under "function/args".
-class TimesReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> real, cpu;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            real[name] = r.GetAdjustedRealTime();
-            cpu[name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void aim(const char *name, double ratio, double target)
-{
-    std::printf("%s: ratio %.3f (aim %g) %s\n", name, ratio, target, ratio <= target ? "met" : "NOT MET");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -209,29 +188,20 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimesReporter reporter;
+    pitchlore::bench::MedianReporter reporter;
+    // Times are in the benchmarks' unit, milliseconds.
+    reporter.budget("moving frame at scale 1 per 20 ms tick", "BM_movingFrame/100", 20, 0.05);
+    reporter.budget("moving frame at scale 2.25 per 20 ms tick", "BM_movingFrame/225", 20, 0.25);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto cpu = [&](const std::string &name) {
-        const auto it = reporter.cpu.find(name);
-        return it == reporter.cpu.end() ? -1.0 : it->second;
-    };
-    auto real = [&](const std::string &name) {
-        const auto it = reporter.real.find(name);
-        return it == reporter.real.end() ? -1.0 : it->second;
-    };
-    // Times are in the benchmarks' unit, milliseconds.
-    if (const double t = cpu("BM_movingFrame/100"); t >= 0)
-        aim("moving frame at scale 1 per 20 ms tick", t / 20, 0.05);
-    if (const double t = cpu("BM_movingFrame/225"); t >= 0)
-        aim("moving frame at scale 2.25 per 20 ms tick", t / 20, 0.25);
-    if (const double t = real("BM_exportPalette"); t >= 0)
-        std::printf("export palette of 75 sequences: %.0f ms\n", t);
-    const double ours = real("BM_gifExport"), theirs = real("BM_convertGif");
-    if (ours > 0 && theirs > 0)
-        aim("GIF export of 10 sequences against ImageMagick convert", ours / theirs, 1);
-    else if (ours > 0)
-        std::printf("GIF export of 10 sequences: %.0f ms; no comparison (ImageMagick convert is missing)\n", ours);
+    std::printf("export palette of 75 sequences: %.0f ms\n", reporter.median("BM_exportPalette"));
+    if (reporter.median("BM_convertGif") > 0)
+        reporter.aim("GIF export of 10 sequences against ImageMagick convert", "BM_gifExport", "BM_convertGif", 1,
+                     false);
+    else
+        std::printf("GIF export of 10 sequences: %.0f ms; no comparison (ImageMagick convert is missing)\n",
+                    reporter.median("BM_gifExport"));
+    reporter.printAims();
     return 0;
 }

@@ -134,8 +134,11 @@ public:
         for (const Run &r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred)
                 continue;
-            mReal[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-            mCpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+            // "function" or "function/args" for benchmarks with arguments.
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            mReal[name].push_back(r.GetAdjustedRealTime());
+            mCpu[name].push_back(r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -160,7 +163,13 @@ public:
     // judged on real time.
     void aim(std::string label, std::string what, std::string floor, double aim, bool cpu = true)
     {
-        mAims.push_back({std::move(label), std::move(what), std::move(floor), aim, cpu});
+        mAims.push_back({std::move(label), std::move(what), std::move(floor), 0, aim, cpu});
+    }
+    // The same against a fixed budget (in the benchmark's unit) instead of a
+    // floor benchmark, e.g. a frame against the animation's tick.
+    void budget(std::string label, std::string what, double budget, double aim, bool cpu = true)
+    {
+        mAims.push_back({std::move(label), std::move(what), {}, budget, aim, cpu});
     }
 
     // One line per aim, last in the output: "name: ratio X (aim Y) met|NOT MET".
@@ -171,13 +180,17 @@ public:
         bool complete = true;
         std::printf("\n");
         for (const Aim &a : mAims) {
-            std::printf("%-22s real %10.3f ms cpu %10.3f ms   %-22s real %10.3f ms cpu %10.3f ms\n",
-                        a.what.c_str(), median(a.what), median(a.what, true), a.floor.c_str(), median(a.floor),
-                        median(a.floor, true));
+            if (a.floor.empty())
+                std::printf("%-22s real %10.3f ms cpu %10.3f ms   budget %g ms\n", a.what.c_str(), median(a.what),
+                            median(a.what, true), a.budget);
+            else
+                std::printf("%-22s real %10.3f ms cpu %10.3f ms   %-22s real %10.3f ms cpu %10.3f ms\n",
+                            a.what.c_str(), median(a.what), median(a.what, true), a.floor.c_str(),
+                            median(a.floor), median(a.floor, true));
         }
         for (const Aim &a : mAims) {
             const double w = median(a.what, a.cpu);
-            const double f = median(a.floor, a.cpu);
+            const double f = a.floor.empty() ? a.budget : median(a.floor, a.cpu);
             if (w <= 0 || f <= 0) {
                 std::printf("%s: not measured (aim %g) NOT MET\n", a.label.c_str(), a.aim);
                 complete = false;
@@ -194,7 +207,8 @@ public:
 private:
     struct Aim
     {
-        std::string label, what, floor;
+        std::string label, what, floor; // no floor: judged against `budget`
+        double budget;
         double aim;
         bool cpu;
     };
