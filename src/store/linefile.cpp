@@ -98,21 +98,21 @@ bool LineReader::readLine(QString &line)
 // ---------------------------------------------------------------------------
 // LineWriter
 
-char *LineWriter::grow(qsizetype n)
+void LineWriter::enlarge(qsizetype n)
 {
-    // Room for n more bytes; the capacity grows geometrically, so a writer
-    // that builds a large file copies its bytes a bounded number of times.
-    const qsizetype start = mBytes.size();
-    if (start + n > mBytes.capacity())
-        mBytes.reserve(std::max(mBytes.capacity() * 2, start + n));
-    mBytes.resize(start + n);
-    return mBytes.data() + start;
+    truncate();
+    mBytes.resize(std::max({mBytes.size() * 2, mUsed + n, qsizetype(256)}));
 }
 
-char *LineWriter::put(char *out, QStringView text)
+char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
+        char16_t u = text[i].unicode();
+        if (lineEndMark && (u == u'\r' || u == u'\n')) {
+            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i; // CR LF is one line end
+            u = lineEndMark;
+        }
         if (u < 0x80) {
             *out++ = char(u);
             continue;
@@ -146,50 +146,42 @@ char *putLineEnd(char *out)
 }
 } // namespace
 
-void LineWriter::finish(const char *start, const char *end, qsizetype grown)
-{
-    // Gives back what a conversion did not use (a character of two units
-    // written as one '?').
-    mBytes.resize(mBytes.size() - grown + (end - start));
-}
-
 void LineWriter::line(QStringView text)
 {
-    const qsizetype n = text.size() + 2;
-    char *start = grow(n);
-    finish(start, putLineEnd(put(start, text)), n);
+    finish(putLineEnd(put(grow(text.size() + 2), text)));
+}
+
+void LineWriter::line(QStringView text, char16_t lineEndMark)
+{
+    finish(putLineEnd(put(grow(text.size() + 2), text, lineEndMark)));
 }
 
 void LineWriter::line(QLatin1StringView text)
 {
     // Keys and fixed texts are plain ASCII.
-    const qsizetype n = text.size() + 2;
-    char *start = grow(n);
-    putLineEnd(putAscii(start, text));
+    finish(putLineEnd(putAscii(grow(text.size() + 2), text)));
 }
 
 void LineWriter::keyed(QLatin1StringView key, QStringView value)
 {
-    const qsizetype n = key.size() + value.size() + 2;
-    char *start = grow(n);
-    finish(start, putLineEnd(put(putAscii(start, key), value)), n);
+    finish(putLineEnd(put(putAscii(grow(key.size() + value.size() + 2), key), value)));
+}
+
+void LineWriter::keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
+{
+    finish(putLineEnd(put(putAscii(grow(key.size() + value.size() + 2), key), value, lineEndMark)));
 }
 
 void LineWriter::keyed(QLatin1StringView key, int value)
 {
-    const qsizetype n = key.size() + 16;
-    char *start = grow(n);
-    char *out = putAscii(start, key);
-    out = std::to_chars(out, out + 14, value).ptr;
-    finish(start, putLineEnd(out), n);
+    char *out = putAscii(grow(key.size() + 16), key);
+    finish(putLineEnd(std::to_chars(out, out + 14, value).ptr));
 }
 
 void LineWriter::number(int value)
 {
-    const qsizetype n = 16;
-    char *start = grow(n);
-    char *out = std::to_chars(start, start + 14, value).ptr;
-    finish(start, putLineEnd(out), n);
+    char *out = grow(16);
+    finish(putLineEnd(std::to_chars(out, out + 14, value).ptr));
 }
 
 // ---------------------------------------------------------------------------

@@ -61,26 +61,58 @@ class LineWriter
 public:
     void line(QStringView text);
     void line(QLatin1StringView text);
+    // A one-line value: every line end in it (CR LF, a lone CR or LF) is
+    // written as `mark`, so it cannot shift the lines after it.
+    void line(QStringView text, char16_t lineEndMark);
     // A key line: key (with its blank) followed by the value.
     void keyed(QLatin1StringView key, QStringView value);
+    void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark);
     void keyed(QLatin1StringView key, int value);
     void number(int value);
 
-    const QByteArray &bytes() const { return mBytes; }
-    QByteArray takeBytes() { return std::move(mBytes); }
+    const QByteArray &bytes() const
+    {
+        truncate();
+        return mBytes;
+    }
+    QByteArray takeBytes()
+    {
+        truncate();
+        mUsed = 0;
+        return std::move(mBytes);
+    }
     bool lossless() const { return mLossless; }
-    void reserve(qsizetype n) { mBytes.reserve(n); }
+    void reserve(qsizetype n)
+    {
+        if (n > mBytes.size())
+            mBytes.resize(n);
+    }
     // Empties the bytes (keeping the memory) for the next piece.
-    void clear() { mBytes.resize(0); }
+    void clear() { mUsed = 0; }
 
 private:
-    // Room for n more bytes at the end; finish() gives back what was not used.
-    char *grow(qsizetype n);
-    void finish(const char *start, const char *end, qsizetype grown);
-    // Writes text as Windows-1252 from out on; returns the end.
-    char *put(char *out, QStringView text);
+    // Room for n more bytes at the end; finish() records how many were used.
+    // The buffer only grows (geometrically) and is cut to the bytes written
+    // when they are asked for, so a line costs no reallocation.
+    char *grow(qsizetype n)
+    {
+        if (mUsed + n > mBytes.size())
+            enlarge(n);
+        return mBytes.data() + mUsed;
+    }
+    void enlarge(qsizetype n);
+    void finish(const char *end) { mUsed = end - mBytes.constData(); }
+    void truncate() const
+    {
+        if (mBytes.size() != mUsed)
+            mBytes.resize(mUsed);
+    }
+    // Writes text as Windows-1252 from out on; returns the end. A non-zero
+    // mark replaces every line end.
+    char *put(char *out, QStringView text, char16_t lineEndMark = 0);
 
-    QByteArray mBytes;
+    mutable QByteArray mBytes;
+    qsizetype mUsed = 0;
     bool mLossless = true;
 };
 

@@ -196,6 +196,7 @@ Status PlayDatabase::checkdir(const QString &pair) const
 
 PlayDatabase::Batch::Batch(PlayDatabase &db)
     : mDb(db)
+    , mLock(db, kStoreLockWaitMs)
 {
     ++mDb.mBatchDepth;
 }

@@ -95,6 +95,8 @@ public:
     // whole batch is flushed once when it closes. A restore of a thousand
     // plays then costs one flush instead of a thousand, while a play that
     // replaces an existing file is still written with the full safe path.
+    // A batch holds the folder lock for its whole life (see WriteLock), so
+    // its stores neither wait for nor re-create the lock file one by one.
     // The folder lock. Writers that change the play folder (the program,
     // the command-line tool) hold it while they write, so two of them never
     // interleave: a second writer waits up to waitMs, then gets a Busy
@@ -124,9 +126,13 @@ public:
         ~Batch();
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
+        // Why the folder lock could not be taken; every store of the batch
+        // then tries it again on its own (and reports the same).
+        const Status &status() const { return mLock.status(); }
 
     private:
         PlayDatabase &mDb;
+        WriteLock mLock;
     };
 
 private:

@@ -7,30 +7,6 @@
 
 namespace pitchlore::playformat {
 
-// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
-QString markLineEnds(const QString &value, QChar mark)
-{
-    if (!value.contains(u'\r') && !value.contains(u'\n'))
-        return value;
-    QString out = value;
-    out.replace(kCrLf, QString(mark));
-    out.replace(u'\r', mark);
-    out.replace(u'\n', mark);
-    return out;
-}
-
-// A one-line value cannot hold a line end without shifting every line after it.
-QString oneLine(const QString &value)
-{
-    return markLineEnds(value, u' ');
-}
-
-// Element texts keep their line ends as "|".
-QString tekstToFile(const QString &tekst)
-{
-    return markLineEnds(tekst, u'|');
-}
-
 QString tekstFromFile(QString value)
 {
     if (value.contains(u'|'))
@@ -152,6 +128,16 @@ public:
         else
             mOut.line(value);
     }
+    // A value kept on one line: its line ends become `mark`, so they cannot
+    // shift every line after it (element texts keep theirs as "|").
+    void text(QLatin1StringView key, const QString &value, char16_t mark)
+    {
+        if (mKeyed)
+            mOut.keyed(key, value, mark);
+        else
+            mOut.line(value, mark);
+    }
+    void oneLine(QLatin1StringView key, const QString &value) { text(key, value, u' '); }
     void number(QLatin1StringView key, int value)
     {
         if (mKeyed)
@@ -173,23 +159,23 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     BlockWriter w(out, keyed);
     out.line(kIntro);
     writeMemo(out, info.Intro);
-    out.keyed(kType, oneLine(type));
-    out.keyed(kCategory, oneLine(category));
-    out.keyed(kPlayname, oneLine(name));
+    out.keyed(kType, type, u' ');
+    out.keyed(kCategory, category, u' ');
+    out.keyed(kPlayname, name, u' ');
     out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
     w.number(QLatin1StringView("Quality  = "), info.Quality);
     w.number(QLatin1StringView("Nrplayers= "), info.Nrplayers);
     w.number(QLatin1StringView("Nrballs  = "), info.Nrballs);
     w.number(QLatin1StringView("Agegroup = "), info.Agegroup);
     w.number(QLatin1StringView("Hide     = "), info.Hide);
-    w.text(QLatin1StringView("Subcat1  = "), oneLine(info.Subcat1));
-    w.text(QLatin1StringView("Subcat2  = "), oneLine(info.Subcat2));
-    w.text(QLatin1StringView("Subcat3  = "), oneLine(info.Subcat3));
-    w.text(QLatin1StringView("Createdby= "), oneLine(info.Createdby));
-    w.text(QLatin1StringView("Credate  = "), oneLine(info.Credate));
-    w.text(QLatin1StringView("Moddate  = "), oneLine(info.Moddate));
-    w.text(QLatin1StringView("Drilltime= "), oneLine(info.Drilltime));
-    w.text(QLatin1StringView("Extra1   = "), oneLine(info.Extra1));
+    w.oneLine(QLatin1StringView("Subcat1  = "), info.Subcat1);
+    w.oneLine(QLatin1StringView("Subcat2  = "), info.Subcat2);
+    w.oneLine(QLatin1StringView("Subcat3  = "), info.Subcat3);
+    w.oneLine(QLatin1StringView("Createdby= "), info.Createdby);
+    w.oneLine(QLatin1StringView("Credate  = "), info.Credate);
+    w.oneLine(QLatin1StringView("Moddate  = "), info.Moddate);
+    w.oneLine(QLatin1StringView("Drilltime= "), info.Drilltime);
+    w.oneLine(QLatin1StringView("Extra1   = "), info.Extra1);
 
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
@@ -204,11 +190,11 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
         out.line(kFocus);
         writeMemo(out, seq.Focus);
         out.keyed(kNrParts, int(last - first));
-        w.text(QLatin1StringView("Extra2   = "), oneLine(seq.Extra2));
+        w.oneLine(QLatin1StringView("Extra2   = "), seq.Extra2);
         for (qsizetype i = first; i < last; ++i) {
             const PartRow &p = t.PartsDataSet.at(i);
             w.number(QLatin1StringView("Graphicnr= "), p.Graphicnr);
-            w.text(QLatin1StringView("type     = "), oneLine(p.Type));
+            w.oneLine(QLatin1StringView("type     = "), p.Type);
             w.number(QLatin1StringView("x1       = "), p.x1);
             w.number(QLatin1StringView("y1       = "), p.y1);
             w.number(QLatin1StringView("x2       = "), p.x2);
@@ -218,13 +204,13 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
             w.number(QLatin1StringView("arrow    = "), p.arrow);
             w.number(QLatin1StringView("color    = "), p.color);
             w.number(QLatin1StringView("color2   = "), p.color2);
-            w.text(QLatin1StringView("playtext = "), tekstToFile(p.tekst));
-            w.text(QLatin1StringView("fontname = "), oneLine(p.fontname));
+            w.text(QLatin1StringView("playtext = "), p.tekst, u'|');
+            w.oneLine(QLatin1StringView("fontname = "), p.fontname);
             w.number(QLatin1StringView("tagnr    = "), p.tagnr);
             w.number(QLatin1StringView("level    = "), p.level);
             w.number(QLatin1StringView("transpar = "), p.transparent);
-            w.text(QLatin1StringView("extra3   = "), oneLine(p.extra3));
-            w.text(QLatin1StringView("extra4   = "), oneLine(p.extra4));
+            w.oneLine(QLatin1StringView("extra3   = "), p.extra3);
+            w.oneLine(QLatin1StringView("extra4   = "), p.extra4);
         }
     }
 }

@@ -42,12 +42,8 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 inline constexpr int kInfoLines = 9;
 inline constexpr int kInfoLines07 = 13;
 
-// Every line end (CR LF, a lone CR or a lone LF) of value as `mark`.
-QString markLineEnds(const QString &value, QChar mark);
-// A one-line value cannot hold a line end without shifting every line after it.
-QString oneLine(const QString &value);
-// Element texts keep their line ends as "|".
-QString tekstToFile(const QString &tekst);
+// Element texts keep their line ends as "|" in the file (the writer marks
+// them, see BlockWriter); this turns them back.
 QString tekstFromFile(QString value);
 PlayRow infoRow(const Tables &t, const PlayKey &key);
 QString dateText(const QDateTime &when);
