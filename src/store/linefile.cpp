@@ -54,10 +54,13 @@ bool LineReader::readLineBytes(QByteArrayView &line)
         return false;
     qsizetype searchFrom = mPos;
     for (;;) {
-        const qsizetype nl = mBuffer.indexOf('\n', searchFrom);
-        if (nl >= 0) {
+        const char *data = mBuffer.constData();
+        const auto *found = static_cast<const char *>(
+            std::memchr(data + searchFrom, '\n', std::size_t(mBuffer.size() - searchFrom)));
+        if (found) {
+            const qsizetype nl = found - data;
             qsizetype end = nl;
-            if (end > mPos && mBuffer.at(end - 1) == '\r')
+            if (end > mPos && data[end - 1] == '\r')
                 --end;
             if (end - mPos > kMaxLineLength) {
                 mFailed = true;
