@@ -48,7 +48,7 @@ bool LineReader::fill()
     return got > 0;
 }
 
-bool LineReader::readLineBytes(QByteArrayView &line)
+bool LineReader::readLineBytesSlow(QByteArrayView &line)
 {
     if (mFailed)
         return false;
@@ -251,9 +251,42 @@ qint16 toCoordinate(Text text)
 } // namespace
 
 int parseNumber(QStringView text, int defaultValue) { return toNumber(text, defaultValue); }
-int parseNumber(QByteArrayView text, int defaultValue) { return toNumber(text, defaultValue); }
+namespace {
+// The common case of a number in a file: an optional minus and at most nine
+// digits, nothing else. False for anything else, which the full rule reads.
+bool plainNumber(QByteArrayView text, int &value)
+{
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && p[0] == '-';
+    qsizetype i = negative ? 1 : 0;
+    if (i >= n || n - i > 9)
+        return false;
+    int v = 0;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(uchar(p[i])) - unsigned('0');
+        if (d > 9)
+            return false;
+        v = v * 10 + int(d);
+    }
+    value = negative ? -v : v;
+    return true;
+}
+} // namespace
+
+int parseNumber(QByteArrayView text, int defaultValue)
+{
+    int v = 0;
+    return plainNumber(text, v) ? v : toNumber(text, defaultValue);
+}
 qint16 parseCoordinate(QStringView text) { return toCoordinate(text); }
-qint16 parseCoordinate(QByteArrayView text) { return toCoordinate(text); }
+qint16 parseCoordinate(QByteArrayView text)
+{
+    int v = 0;
+    if (plainNumber(text, v))
+        return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+    return toCoordinate(text);
+}
 
 int versionOfLine(QStringView line)
 {

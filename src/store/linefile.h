@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
 class QIODevice;
 
 namespace pitchlore {
@@ -31,7 +33,30 @@ public:
     bool readLine(QString &line);
     // The same as raw bytes, valid until the next read (saves decoding
     // lines that only hold a number).
-    bool readLineBytes(QByteArrayView &line);
+    bool readLineBytes(QByteArrayView &line)
+    {
+        // The common case inline: a whole line already in the buffer.
+        if (!mFailed && mPos < mBuffer.size()) {
+            const char *start = mBuffer.constData() + mPos;
+            const char *stop = mBuffer.constData() + mBuffer.size();
+            // Most lines hold a short number: a plain loop finds their end
+            // sooner than a call to memchr.
+            const char *nl = start;
+            const char *near = stop - nl > 24 ? nl + 24 : stop;
+            while (nl < near && *nl != '\n')
+                ++nl;
+            if (nl == near)
+                nl = nl == stop ? nullptr : static_cast<const char *>(std::memchr(nl, '\n', std::size_t(stop - nl)));
+            if (nl && nl - start <= kMaxLineLength) {
+                const char *end = nl > start && nl[-1] == '\r' ? nl - 1 : nl;
+                line = QByteArrayView(start, end - start);
+                mPos += nl - start + 1;
+                ++mLineNumber;
+                return true;
+            }
+        }
+        return readLineBytesSlow(line);
+    }
     bool failed() const { return mFailed; }
     // True when every line has been read (a reader of bytes in memory, or a
     // device read to its end).
@@ -44,6 +69,7 @@ public:
 
 private:
     bool fill();
+    bool readLineBytesSlow(QByteArrayView &line);
 
     QIODevice *mDevice = nullptr;
     QByteArray mBuffer;

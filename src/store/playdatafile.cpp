@@ -413,12 +413,12 @@ Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name)
     PlayRow header;
     if (const auto failure = readDataHeader(in, version, header, n))
         return corrupt(*failure);
-    SequenceDataSet seqs;
-    PartsDataSet parts;
-    if (const auto failure = readDataSequences(in, version, n, seqs, parts))
+    // Read in place: a failure clears the tables anyway, and the rows keep
+    // the room of the play shown before, so switching between plays of
+    // similar size allocates no table again.
+    ClearPlayTables(t);
+    if (const auto failure = readDataSequences(in, version, n, t.SequenceDataSet, t.PartsDataSet))
         return corrupt(*failure);
-    t.SequenceDataSet = std::move(seqs);
-    t.PartsDataSet = std::move(parts);
     return header;
 }
 

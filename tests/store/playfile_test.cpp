@@ -556,6 +556,21 @@ TEST(PlayFileHelpers, NumbersAndVersions)
     EXPECT_EQ(versionOfLine(u"Version  = Soccer Pitchlore 1.5"), -1);
 }
 
+// The byte readers take a shortcut for plain numbers; they must agree with
+// the full rule on every input, plain or not.
+TEST(PlayFileHelpers, ByteNumbersReadAsTextNumbers)
+{
+    static const char *kCases[] = {"0", "7", "-7", "-0", "-", "+5", " 5", "5 ", "", "12a", "999999999",
+                                   "1000000000", "2147483647", "2147483648", "-2147483648", "-2147483649",
+                                   "32767", "32768", "-32769", "123456789012", "--1", "0012"};
+    for (const char *c : kCases) {
+        const QByteArray bytes(c);
+        const QString text = QString::fromLatin1(bytes);
+        EXPECT_EQ(parseNumber(QByteArrayView(bytes), -5), parseNumber(QStringView(text), -5)) << c;
+        EXPECT_EQ(parseCoordinate(QByteArrayView(bytes)), parseCoordinate(QStringView(text))) << c;
+    }
+}
+
 TEST(PlayFileHelpers, TagAllocatorAgreesWithNewTagnr)
 {
     // Reads records in file order the way the readers do, once with the
