@@ -399,6 +399,8 @@ bool endsWithDat(const char *name)
 void PlayDatabase::FillPlayDataset()
 {
     std::vector<PlayRow> rows;
+    // A rescan finds about as many plays as the last one.
+    rows.reserve(std::size_t(mTables.PlayDataSet.size()));
     const int data = ::open(QFile::encodeName(dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (data >= 0) {
         const std::vector<ListedName> folders = listFolder(data, true, [](const char *) { return true; });

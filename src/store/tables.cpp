@@ -160,6 +160,10 @@ void PlayDataSet::sortByKey()
     std::vector<std::size_t> order(mRows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    // The scan lists folders and files nearly in this order already; a
+    // catalogue that is sorted keeps its rows and its index.
+    if (std::is_sorted(order.begin(), order.end(), less))
+        return;
     std::stable_sort(order.begin(), order.end(), less);
     std::vector<PlayRow> rows;
     std::vector<FoldedPlayKey> keys;
