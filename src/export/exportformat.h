@@ -21,6 +21,9 @@ struct ExportSource
     QString category;
     QStringList plays; // the play written in play mode; the category's plays, in order, otherwise
     bool categoryMode = false;
+    // The plays of the category even when one is written: the progress of a
+    // web page counts them all (0: the plays written).
+    int categorySize = 0;
     RenderState appearance;
 };
 

@@ -95,7 +95,7 @@ private:
     Status writeOnePage()
     {
         const bool category = mSource.categoryMode;
-        const int total = int(mSource.plays.size()) + 1;
+        const int total = int(qMax(mSource.plays.size(), qsizetype(mSource.categorySize))) + 1;
         HtmlText out;
         writePageStart(out, category ? categoryPageTitle(mSource.category)
                                      : playPageTitle(mSource.category, mSource.plays.first()));

@@ -13,7 +13,8 @@ namespace pitchlore {
 // place only at the end, so a cancelled or failed export leaves no page and
 // no picture behind.
 //
-// Progress (stage text = the play being written): one page counts plays + 1,
+// Progress (stage text = the play being written): one page counts plays (or
+// source.categorySize when larger, as in play mode) + 1,
 // 1 after the header and i + 2 while play i is written; one page per play
 // counts i + 1.
 Status exportHtml(const ExportSource &source, ExportOptions &options, const QString &path,

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -219,4 +221,49 @@ TEST(ExportDialog, PageWidthFieldTakesDigitsAndIsCheckedWhenLeft)
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(width, &out);
     EXPECT_EQ(width->text(), "350");
+}
+
+TEST(ExportDialog, HelpTopicsOfTheHtmlTabAreShipped)
+{
+    HtmlExportTab tab;
+    for (const bool category : {false, true}) {
+        const QString topic = tab.helpTopic(category);
+        EXPECT_EQ(topic, category ? "exportcategoryhtml" : "exportplayhtml");
+        EXPECT_TRUE(QFile::exists(QStringLiteral(PITCHLORE_SOURCE_DIR "/data/help/") + topic + ".html")) << topic.toStdString();
+    }
+}
+
+TEST(ExportDialog, ControlsAreDisabledWhileRunningAndCancelStopsTheExport)
+{
+    ProgramRun run;
+    run.seedPlay(kGive, {false, false});
+    run.seedPlay(kRondo, {false});
+    MainWindow &w = run.start();
+    QTemporaryDir out;
+    Scripted script;
+    script.files = {out.filePath("passing.html")};
+    QList<bool> enabledWhileRunning;
+    int result = -1;
+    script.dialogs = [&](QDialog &d) {
+        auto &dialog = static_cast<ExportDialog &>(d);
+        // Each step of the bar comes from the running export.
+        QObject::connect(dialog.progressBar(), &QProgressBar::valueChanged, &dialog, [&](int value) {
+            if (value == 0 || !dialog.isRunning())
+                return;
+            enabledWhileRunning << dialog.okButton()->isEnabled() << dialog.helpButton()->isEnabled()
+                                << dialog.tabs()->isEnabled();
+            dialog.cancelButton()->click();
+        });
+        dialog.setResult(42);
+        dialog.okButton()->click();
+        result = dialog.result();
+        return result;
+    };
+    w.exportCategoryAction()->trigger();
+    ASSERT_FALSE(enabledWhileRunning.isEmpty());
+    EXPECT_FALSE(enabledWhileRunning.contains(true));
+    // The dialog stays open, nothing is written, the options are not stored.
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_EQ(ReadParam(w.tables().ParamDataSet, keys::Expcahtm).text, QString());
 }

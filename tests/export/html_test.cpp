@@ -299,6 +299,20 @@ TEST_F(HtmlExport, ProgressCountsPlaysAndCancelLeavesNothingBehind)
     }
 }
 
+TEST_F(HtmlExport, PlayModeProgressCountsTheWholeCategory)
+{
+    ExportSource source = folder.playSource("Drill", "Passing", "Give and go");
+    source.categorySize = 5;
+    ExportOptions options;
+    int last = 0;
+    ASSERT_TRUE(exportHtml(source, options, out + "/give.html", [&](const QString &, int done, int total) {
+        EXPECT_EQ(total, 6);
+        last = done;
+        return true;
+    }));
+    EXPECT_EQ(last, 2);
+}
+
 TEST_F(HtmlExport, PicturesBesideThePageWhenTheImageFolderCannotBeMade)
 {
     // A file where the image folder would go.

@@ -994,6 +994,7 @@ void MainWindow::exportPlay(bool category)
     source.category = current.Category;
     source.categoryMode = category;
     source.appearance = mRenderState;
+    source.categorySize = mNameBox->count();
     if (category) {
         for (int i = 0; i < mNameBox->count(); ++i)
             source.plays.append(mNameBox->itemText(i));
