@@ -25,6 +25,7 @@ public:
         QString text;
         bool animationOnly = false;
         int extraColours = 0; // players with colours of their own
+        QString fieldSet;     // the field-set picture the field is drawn from
     };
 
     void store(const PlayKey &key, const QList<Sequence> &sequences)
@@ -42,6 +43,7 @@ public:
             court.Partnr = 1;
             court.Type = QStringLiteral("Court");
             court.Graphicnr = 13;
+            court.tekst = s.fieldSet;
             t.PartsDataSet.insert(court);
             for (int c = 0; c < s.extraColours; ++c) {
                 PartRow player;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 using namespace pitchlore;
 using pitchlore::test::PlayFolder;
@@ -113,6 +115,26 @@ TEST(PictureExport, BitmapsAreFourOrEightBitByTheColoursOfTheDrawing)
         EXPECT_EQ(image.size(), QSize(369, 465));
         EXPECT_EQ(options.smoothing.succeeded, c.smoothing > 0);
     }
+}
+
+TEST(PictureExport, AFieldDrawnFromAPictureGivesAFullDepthBitmap)
+{
+    PlayFolder folder;
+    folder.store({"Drill", "Shapes", "Grass"}, {{"", false, 0, "Grass"}});
+    QTemporaryDir program;
+    QDir(program.path()).mkdir("Grass");
+    QImage grass(369, 465, QImage::Format_RGB32);
+    grass.fill(qRgb(30, 140, 40));
+    ExportSource source = folder.playSource("Drill", "Shapes", "Grass");
+    source.appearance.programFolder = program.path();
+    const QString path = folder.dir.filePath("grass.bmp");
+    ExportOptions options;
+    // Without the set's picture the field is drawn and the palette rule holds.
+    ASSERT_TRUE(formatForPath(path)->write(source, options, path, {}));
+    EXPECT_EQ(bmpBits(readAll(path)), 4);
+    ASSERT_TRUE(grass.save(program.filePath("Grass/Grass-13-1.bmp")));
+    ASSERT_TRUE(formatForPath(path)->write(source, options, path, {}));
+    EXPECT_EQ(bmpBits(readAll(path)), 24);
 }
 
 TEST(PictureExport, PngAndJpegAtEitherScale)
