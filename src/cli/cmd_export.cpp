@@ -1,90 +1,177 @@
-// pitchlore-cli export FOLDER TYPE CATEGORY NAME -o FILE.kvt: the exchange
-// file of one play of a play folder; -o FILE.gif writes its animation.
+// pitchlore-cli export FOLDER TYPE CATEGORY [NAME] -o FILE: one play, or a
+// whole category, written in the format the output's extension names
+// (exchange file, picture, web page, animated GIF).
 #include "cli/animationoptions.h"
 #include "cli/command.h"
 #include "cli/storedappearance.h"
 
-#include "animation/animation.h"
-#include "animation/gifexport.h"
+#include "export/exportformat.h"
+#include "store/browse.h"
+#include "store/folders.h"
 #include "store/playdatabase.h"
-#include "store/playfile.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cstdio>
+#include <optional>
+
 namespace pitchlore::cli {
 namespace {
 
-int writeGif(const Tables &tables, const QString &output, const GifOptions &options)
+struct Parsed
 {
-    const RenderState state = storedAppearance();
-    Animation animation(tables.SequenceDataSet, tables.PartsDataSet, state);
-    prepareAnimation(animation);
-    const Status written = exportGif(animation, output, options);
-    return written ? Ok : fail(written.fullText());
+    QStringList positional;
+    QString output;
+    ExportOptions options;
+    // Options given, by the group a format must understand for them.
+    QList<std::pair<ExportOption, QString>> given;
+};
+
+std::optional<int> number(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int v = QLocale::c().toInt(text, &ok);
+    if (!ok || v < low || v > high)
+        return std::nullopt;
+    return v;
+}
+
+// Reads the arguments; a usage complaint when they are wrong.
+std::optional<QString> parse(const QStringList &args, Parsed &p)
+{
+    ExportOptions &o = p.options;
+    // The web page defaults: one page per play unless --one-page.
+    o.onePage = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        auto valued = [&](ExportOption group, int low, int high, int &target) -> std::optional<QString> {
+            const auto v = hasValue ? number(args.at(i + 1), low, high) : std::nullopt;
+            if (!v)
+                return QStringLiteral("%1 takes a number from %2 to %3").arg(a).arg(low).arg(high);
+            target = *v;
+            p.given.append({group, a});
+            ++i;
+            return std::nullopt;
+        };
+        std::optional<QString> problem;
+        if (a == u"-o" && hasValue) {
+            p.output = args.at(++i);
+        } else if (a == u"--seq") {
+            problem = valued(ExportOption::Sequence, 1, 32767, o.sequence);
+        } else if (a == u"--scale") {
+            problem = valued(ExportOption::Scale, 1, 2, o.scale);
+        } else if (a == u"--quality") {
+            problem = valued(ExportOption::Quality, 1, 100, o.jpegQuality);
+        } else if (a == u"--width") {
+            problem = valued(ExportOption::Page, 350, 2000, o.pageWidth);
+        } else if (a == u"--one-page") {
+            o.onePage = true;
+            p.given.append({ExportOption::CategoryPage, a});
+        } else if (a == u"--contents") {
+            o.contents = true;
+            p.given.append({ExportOption::CategoryPage, a});
+        } else if (a == u"--header") {
+            o.header = true;
+            p.given.append({ExportOption::Page, a});
+        } else if (a == u"--plain") {
+            o.plainText = true;
+            p.given.append({ExportOption::Page, a});
+        } else if (a == u"--jpeg-pictures") {
+            o.pngPictures = false;
+            p.given.append({ExportOption::Page, a});
+        } else if (a == u"--logo" && hasValue) {
+            o.logoPath = args.at(++i);
+            p.given.append({ExportOption::Page, a});
+        } else if (a == u"--delays" && hasValue) {
+            if (const auto bad = parseDelays(args.at(++i), o.gif.delays))
+                return *bad;
+            p.given.append({ExportOption::Animation, a});
+        } else if (a == u"--times") {
+            problem = valued(ExportOption::Animation, 0, 32767, o.gif.times);
+            if (problem)
+                problem = QStringLiteral("--times takes 0 (for ever) to 32767, not '%1'").arg(hasValue ? args.at(i + 1) : QString());
+        } else if (a == u"--no-transparent") {
+            o.gif.transparent = false;
+            p.given.append({ExportOption::Animation, a});
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return QStringLiteral("unexpected argument '%1'").arg(a);
+        } else {
+            p.positional.append(a);
+        }
+        if (problem)
+            return problem;
+    }
+    return std::nullopt;
 }
 
 int runExport(const QStringList &args)
 {
-    QStringList positional;
-    QString output;
-    GifOptions gif;
-    bool gifOptions = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args.at(i) == u"-o" && i + 1 < args.size()) {
-            output = args.at(++i);
-        } else if (args.at(i) == u"--delays" && i + 1 < args.size()) {
-            if (const auto problem = parseDelays(args.at(++i), gif.delays))
-                return usageError(QStringLiteral("export: ") + *problem);
-            gifOptions = true;
-        } else if (args.at(i) == u"--times" && i + 1 < args.size()) {
-            bool ok = false;
-            gif.times = QLocale::c().toInt(args.at(++i), &ok);
-            if (!ok || gif.times < 0 || gif.times > 32767)
-                return usageError(QStringLiteral("export: --times takes 0 (for ever) to 32767, not '%1'").arg(args.at(i)));
-            gifOptions = true;
-        } else if (args.at(i) == u"--no-transparent") {
-            gif.transparent = false;
-            gifOptions = true;
-        } else if (args.at(i).startsWith(u'-') && args.at(i).size() > 1)
-            return usageError(QStringLiteral("unexpected argument '%1'").arg(args.at(i)));
-        else
-            positional.append(args.at(i));
-    }
-    if (positional.size() != 4 || output.isEmpty())
-        return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY NAME -o FILE.kvt"));
-    const bool animated = QFileInfo(output).suffix().compare(u"gif", Qt::CaseInsensitive) == 0;
-    if (gifOptions && !animated)
-        return usageError(QStringLiteral("export: --delays, --times and --no-transparent need -o FILE.gif"));
-    const QString folder = positional.at(0);
+    Parsed p;
+    if (const auto problem = parse(args, p))
+        return usageError(QStringLiteral("export: ") + *problem);
+    if (p.positional.size() < 3 || p.positional.size() > 4 || p.output.isEmpty())
+        return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
+    const ExportFormat *format = formatForPath(p.output);
+    if (!format)
+        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, gif)")
+                              .arg(p.output));
+    for (const auto &[group, flag] : std::as_const(p.given))
+        if (!format->understands(group))
+            return usageError(QStringLiteral("export: %1 does not apply to a file of type %2")
+                                  .arg(flag, QFileInfo(p.output).suffix()));
+    const bool category = p.positional.size() == 3;
+    if (category && !format->exportsCategory())
+        return usageError(QStringLiteral("export: a whole category goes to a web page; name a play for %1")
+                              .arg(format->name()));
+
+    const QString folder = p.positional.at(0);
     if (!QFileInfo(folder).isDir())
         return fail(folder + QStringLiteral(": no such folder"));
-
     Tables tables;
     PlayDatabase db(tables, folder);
     db.FillPlayDataset();
-    const qsizetype i = tables.PlayDataSet.find({positional.at(1), positional.at(2), positional.at(3)});
-    if (i < 0)
+
+    // Keys are matched without regard to case; the pages show them as stored.
+    ExportSource source;
+    source.folder = folder;
+    source.categoryMode = category;
+    const PlayKey wanted{p.positional.at(1), p.positional.at(2), category ? QString() : p.positional.at(3)};
+    for (const PlayRow &row : tables.PlayDataSet) {
+        if (sameText(row.Playtype, wanted.Playtype) && sameText(row.Category, wanted.Category)
+            && (category || sameText(row.Drillname, wanted.Drillname))) {
+            source.type = row.Playtype;
+            source.category = row.Category;
+            if (!category)
+                source.plays = {row.Drillname};
+            break;
+        }
+    }
+    if (category && !source.category.isEmpty())
+        source.plays = browserNames(tables.PlayDataSet, source.type, source.category);
+    if (source.plays.isEmpty()) {
+        if (category)
+            return fail(QStringLiteral("no category %1 / %2 in %3").arg(wanted.Playtype, wanted.Category, folder));
         return fail(QStringLiteral("no play %1 / %2 / %3 in %4")
-                        .arg(positional.at(1), positional.at(2), positional.at(3), folder));
-    const PlayKey key = tables.PlayDataSet.at(i).key();
-    const Result<PlayRow> read = db.FillSequenceDataset(key);
-    if (!read)
-        return fail(read.status().fullText());
-    if (animated)
-        return writeGif(tables, output, gif);
-    if (const Status written = writeFileSafely(output, exchangeFileBytes(tables, key)); !written)
-        return fail(written.message());
-    return Ok;
+                        .arg(wanted.Playtype, wanted.Category, wanted.Drillname, folder));
+    }
+    source.appearance = storedAppearance();
+
+    const Status written = format->write(source, p.options, p.output, {});
+    for (const QString &warning : std::as_const(p.options.warnings))
+        std::fprintf(stderr, "pitchlore-cli: %s\n", warning.toUtf8().constData());
+    return written ? Ok : fail(written.fullText());
 }
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY NAME -o FILE.kvt|FILE.gif [--delays FIRST,NORMAL,SKETCH,LAST] "
-                   "[--times T] [--no-transparent]"),
-    QStringLiteral("Write the exchange file of one play of a play folder, or with -o FILE.gif its animated GIF "
-                   "(delays in 1/100 s, default 500,10,300,500; T plays, 0 = loop for ever, the default; "
-                   "--no-transparent stores every frame whole)"),
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|gif [--seq N] [--scale 1|2] "
+                   "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
+                   "[--logo FILE] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
+    QStringLiteral("Write one play (or with HTML and no NAME, the whole category) in the format of the output's "
+                   "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
+                   "with pictures (one page per play unless --one-page), or animated GIF"),
     runExport,
 });
 

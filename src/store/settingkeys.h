@@ -68,6 +68,7 @@ struct keys
     static constexpr SettingKey Formtop{"Formtop"};
     static constexpr SettingKey Backup{"Backup"};
     static constexpr SettingKey Plugin{"Plugin"};
+    static constexpr SettingKey Logopath{"Logopath"};
     static constexpr SettingKey Abrush{"Abrush"};
     // text font of the editor
     static constexpr SettingKey Fname1{"Fname1"};
@@ -124,6 +125,7 @@ struct keys
     static constexpr SettingKey Htmcahea{"Htmcahea"};
     static constexpr SettingKey Htmcapla{"Htmcapla"};
     static constexpr SettingKey Htmcawid{"Htmcawid"};
+    static constexpr SettingKey Htmcabro{"Htmcabro"};
     static constexpr SettingKey Pdfqucon{"Pdfqucon"};
     static constexpr SettingKey Pdfquhea{"Pdfquhea"};
     static constexpr SettingKey Pdfqucap{"Pdfqucap"};
@@ -161,6 +163,8 @@ struct keys
     static constexpr SettingKey Openinit{"Openinit"};
     static constexpr SettingKey Backinit{"Backinit"};
     static constexpr SettingKey Cabkinit{"Cabkinit"};
+    static constexpr SettingKey Imginit{"Imginit"};
+    static constexpr SettingKey Expcahtm{"Expcahtm"};
 };
 
 // Every per-user control setting the program reads or writes.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/window/mainwindow.h"
+#include "app/common/filechooser.h"
 #include "app/common/messenger.h"
+#include "app/window/helpdialog.h"
 #include "common/scopedenv.h"
 #include "common/testsupport.h"
 #include "store/tables.h"
@@ -54,6 +56,40 @@ private:
     std::unique_ptr<MainWindow> mWindow;
     bool mStarted = false;
     Messenger mOldMessenger;
+};
+
+// Answers the program's dialogs and file choosers for one test; restores the
+// defaults afterwards.
+struct Scripted
+{
+    std::function<int(QDialog &)> dialogs;
+    std::deque<QString> files;
+    QList<FileRequest> requests;
+    Scripted()
+    {
+        dialogRunner() = [this](QDialog &d) {
+            if (!dialogs)
+                return int(QDialog::Rejected);
+            return dialogs(d);
+        };
+        mOldChooser = fileChooser();
+        fileChooser() = [this](QWidget *, const FileRequest &r) {
+            requests.append(r);
+            if (files.empty())
+                return QString();
+            const QString f = files.front();
+            files.pop_front();
+            return f;
+        };
+    }
+    ~Scripted()
+    {
+        dialogRunner() = {};
+        fileChooser() = mOldChooser;
+    }
+
+private:
+    FileChooser mOldChooser;
 };
 
 } // namespace pitchlore::test

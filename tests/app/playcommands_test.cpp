@@ -40,40 +40,6 @@ const PlayKey kWall{"Drill", "Passing", "Wall pass"};
 const PlayKey kCorner{"Play", "Set pieces", "Corner"};
 const PlayKey kModel{"Template", "Attack", "Model"};
 
-// Answers the program's dialogs and file choosers for one test; restores the
-// defaults afterwards.
-struct Scripted
-{
-    std::function<int(QDialog &)> dialogs;
-    std::deque<QString> files;
-    QList<FileRequest> requests;
-    Scripted()
-    {
-        dialogRunner() = [this](QDialog &d) {
-            if (!dialogs)
-                return int(QDialog::Rejected);
-            return dialogs(d);
-        };
-        mOldChooser = fileChooser();
-        fileChooser() = [this](QWidget *, const FileRequest &r) {
-            requests.append(r);
-            if (files.empty())
-                return QString();
-            const QString f = files.front();
-            files.pop_front();
-            return f;
-        };
-    }
-    ~Scripted()
-    {
-        dialogRunner() = {};
-        fileChooser() = mOldChooser;
-    }
-
-private:
-    FileChooser mOldChooser;
-};
-
 bool hasPlay(MainWindow &w, const PlayKey &key)
 {
     w.database()->FillPlayDataset();

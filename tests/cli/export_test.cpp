@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace pitchlore;
@@ -56,4 +59,108 @@ TEST(CliExport, MissingPlayAndBadUsage)
     EXPECT_FALSE(missing.err.isEmpty());
     EXPECT_EQ(runCli({"export", dir.path(), "Drill", "A", "B"}).exitCode, 2);
     EXPECT_EQ(runCli({"export", dir.path(), "Drill", "A", "-o", dir.filePath("x.kvt")}).exitCode, 2);
+}
+
+namespace {
+
+// Two plays of one category, the first of two sequences.
+void storeCategory(const QString &folder)
+{
+    Tables t;
+    PlayDatabase db(t, folder);
+    ClearPlayTables(t);
+    AddSequence(t.SequenceDataSet, 1, 1, false);
+    AddSequence(t.SequenceDataSet, 2, 2, false);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Give and go"}).isOk());
+    ClearPlayTables(t);
+    AddSequence(t.SequenceDataSet, 1, 1, false);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Free kick"}).isOk());
+}
+
+} // namespace
+
+TEST(CliExport, WholeCategoryAsWebPages)
+{
+    QTemporaryDir dir, out;
+    storeCategory(dir.path());
+
+    const auto one = runCli({"export", dir.path(), "drill", "passing", "-o", out.filePath("one.html"), "--one-page",
+                             "--contents", "--header", "--width", "500"});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    const QString page = QString::fromLatin1(readAll(out.filePath("one.html")));
+    EXPECT_TRUE(page.contains("<title>Soccer: Passing</title>\r\n"));
+    EXPECT_TRUE(page.contains("<a href=\"#passingfree_kick\">Free kick</a><br>\r\n"
+                              "<a href=\"#passinggive_and_go\">Give and go</a><br>\r\n"));
+    EXPECT_EQ(page.count("<a href=\"#top\">Top</a>"), 2);
+    EXPECT_TRUE(page.contains("<table width=\"500\" "));
+    for (const char *picture : {"one/black.png", "one/free_kick1.png", "one/give_and_go1.png", "one/give_and_go2.png"})
+        EXPECT_TRUE(QFile::exists(out.filePath(picture))) << picture;
+
+    const auto many = runCli({"export", dir.path(), "Drill", "Passing", "-o", out.filePath("index.html"), "--plain"});
+    ASSERT_EQ(many.exitCode, 0) << many.err.toStdString();
+    EXPECT_TRUE(QString::fromLatin1(readAll(out.filePath("index.html")))
+                    .contains("<a href=\"passinggive_and_go.html\">Give and go</a><br>\r\n"));
+    EXPECT_TRUE(QString::fromLatin1(readAll(out.filePath("passingfree_kick.html")))
+                    .contains("<a href=\"index.html\">Category Index</a><br><br>\r\n"));
+}
+
+TEST(CliExport, PicturesOfOneSequence)
+{
+    QTemporaryDir dir, out;
+    storeCategory(dir.path());
+    struct Case
+    {
+        QStringList flags;
+        const char *file;
+        QSize size;
+        int bmpBits; // 0: not a bitmap
+    };
+    const Case cases[] = {
+        {{}, "a.bmp", {369, 465}, 4},
+        {{"--seq", "2", "--scale", "2"}, "b.bmp", {738, 930}, 4},
+        {{"--quality", "50"}, "c.jpg", {369, 465}, 0},
+        {{"--scale", "2"}, "d.png", {738, 930}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto r = runCli(QStringList{"export", dir.path(), "Drill", "Passing", "Give and go", "-o",
+                                          out.filePath(c.file)}
+                              + c.flags);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QByteArray bytes = readAll(out.filePath(c.file));
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes));
+        EXPECT_EQ(image.size(), c.size);
+        if (c.bmpBits)
+            EXPECT_EQ(int(uchar(bytes.at(28))), c.bmpBits);
+    }
+}
+
+TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
+{
+    QTemporaryDir dir, out;
+    storeCategory(dir.path());
+    const QString f = dir.path();
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.png"), "--width", "500"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.html"), "--seq", "2"}, 2},
+        {{"export", f, "Drill", "Passing", "-o", out.filePath("x.png")}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.txt")}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.png"), "--scale", "3"}, 2},
+        {{"export", f, "Drill", "Passing", "-o", out.filePath("x.html"), "--width", "100"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.png"), "--seq", "9"}, 1},
+        {{"export", f, "Drill", "Nothing", "-o", out.filePath("x.html")}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
 }

@@ -28,7 +28,8 @@ QString defaultChoice(QWidget *parent, const FileRequest &request)
     return dialog.selectedFiles().constFirst();
 }
 
-// Opens the file for writing without emptying it, or creates it.
+} // namespace
+
 bool canCreate(const QString &path)
 {
     QFile file(path);
@@ -36,10 +37,12 @@ bool canCreate(const QString &path)
     if (!file.open(existed ? QIODevice::ReadWrite : QIODevice::WriteOnly))
         return false;
     file.close();
+    // A file made only to find out goes again: nothing is left if the
+    // writing never comes.
+    if (!existed)
+        file.remove();
     return true;
 }
-
-} // namespace
 
 FileChooser &fileChooser()
 {

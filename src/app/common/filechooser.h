@@ -30,6 +30,10 @@ QString chooseFile(QWidget *parent, const FileRequest &request);
 // the documents folder.
 QString startFolder(const QString &remembered, const QString &documents);
 
+// Whether the file can be opened for writing (created or, when it exists,
+// opened without emptying it).
+bool canCreate(const QString &path);
+
 // The save-file check: shows the save dialog until the chosen file can be
 // written, offering the documents folder when the chosen folder is not
 // writable. `overwriteFirst`: the overwrite question comes before the

@@ -234,6 +234,10 @@ int main(int argc, char **argv)
     window.playCommands().backupDatabase();
     picture("conflict");
     window.conflictDialog()->resolve(window.currentPlay(), true);
+    picture("export-play");
+    window.exportPlayAction()->trigger();
+    picture("export-category");
+    window.exportCategoryAction()->trigger();
     dialogRunner() = {};
 
     window.close();

@@ -9,6 +9,9 @@
 #include "app/common/dialogfont.h"
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
+#include "app/export/exportdialog.h"
+#include "app/export/htmlexporttab.h"
+#include "app/export/picturecommands.h"
 #include "app/window/help.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
@@ -305,6 +308,14 @@ void MainWindow::buildMenus()
         QDir::setCurrent(mFolders.program);
     });
     mExportHtmlAction->setVisible(false);
+    mExportMenu = mFileMenu->addMenu(QStringLiteral("&Export"));
+    mExportPlayAction = mExportMenu->addAction(QStringLiteral("&Play..."), this, [this] { exportPlay(false); });
+    mExportCategoryAction =
+        mExportMenu->addAction(QStringLiteral("&Category..."), this, [this] { exportPlay(true); });
+    mExportMenu->addSeparator();
+    mExportImageAction = mExportMenu->addAction(QStringLiteral("&Image..."), this, [this] { exportImage(1); });
+    mExportImage2Action =
+        mExportMenu->addAction(QStringLiteral("I&mage 200%..."), this, [this] { exportImage(2); });
     mFileMenu->addSeparator();
     mExitAction = mFileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
@@ -340,7 +351,15 @@ void MainWindow::buildMenus()
                                                 else
                                                     mTextEditor->selectAll();
                                             });
+    mEditMenu->addSeparator();
+    mCopyImageAction = mEditMenu->addAction(QStringLiteral("Copy &Image"), QKeySequence(Qt::CTRL | Qt::Key_I), this,
+                                            [this] { copyImage(0); });
     connect(mEditMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+    // Kept off the menu; a hidden menu item would not take its shortcut.
+    mCopyImage2Action = new QAction(QStringLiteral("Copy Image 2"), this);
+    mCopyImage2Action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    connect(mCopyImage2Action, &QAction::triggered, this, [this] { copyImage(2); });
+    addAction(mCopyImage2Action);
 
     mOptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
     mFontAction = mOptionsMenu->addAction(QStringLiteral("&Font..."), mTextEditor, &SequenceTextEditor::chooseFont);
@@ -933,6 +952,62 @@ void MainWindow::toggleEditorFormat(bool bold)
     if (mTabs->currentIndex() != TextTab)
         return;
     mTextEditor->action(bold ? SequenceTextEditor::Bold : SequenceTextEditor::Underline)->trigger();
+}
+
+PictureSubject MainWindow::pictureSubject()
+{
+    return {mTables, mRenderState, mSession.current().Drillname, mSession.sequence()};
+}
+
+void MainWindow::exportImage(int scale)
+{
+    Updatetext();
+    if (!mSession.hasPlay() || mTables.SequenceDataSet.isEmpty())
+        return;
+    exportPictureFile(this, pictureSubject(), scale, mFolders.documents);
+}
+
+void MainWindow::copyImage(int scale)
+{
+    if (mTabs->currentIndex() == TextTab) {
+        mTextEditor->action(SequenceTextEditor::Italic)->trigger();
+        return;
+    }
+    if (!mSession.hasPlay() || mTables.SequenceDataSet.isEmpty())
+        return;
+    if (scale == 0)
+        scale = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier) ? 2 : 1;
+    copyPicture(pictureSubject(), scale);
+}
+
+void MainWindow::exportPlay(bool category)
+{
+    Updatetext();
+    if (!mSession.hasPlay() || !mSession.isOpen())
+        return;
+    mSession.storeCurrent();
+    mDrawingTab->releaseTool();
+    const PlayKey current = mSession.current();
+    ExportSource source;
+    source.folder = mSession.database()->playFolder();
+    source.type = current.Playtype;
+    source.category = current.Category;
+    source.categoryMode = category;
+    source.appearance = mRenderState;
+    source.categorySize = mNameBox->count();
+    if (category) {
+        for (int i = 0; i < mNameBox->count(); ++i)
+            source.plays.append(mNameBox->itemText(i));
+    } else {
+        source.plays = {current.Drillname};
+    }
+    if (!mExportDialog) {
+        mExportDialog = new ExportDialog(mTables, mFolders.documents, this);
+        mHtmlTab = new HtmlExportTab;
+        mExportDialog->addTab(mHtmlTab, QStringLiteral("HTML"));
+    }
+    mHtmlTab->setLogoPath(logoFile(mTables.ParamDataSet, mFolders.program));
+    mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 
 void MainWindow::loadEditorFont()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/browser/playcommands.h"
+#include "app/export/picturecommands.h"
 #include "editor/playsession.h"
 #include "render/renderstate.h"
 #include "store/playdatabase.h"
@@ -28,6 +29,8 @@ namespace pitchlore {
 class AboutBox;
 class AddPlayDialog;
 class BackupDialog;
+class ExportDialog;
+class HtmlExportTab;
 class ConflictDialog;
 class CopyPlayDialog;
 class DrawingTabPage;
@@ -135,6 +138,15 @@ public:
     QAction *mirrorAction() const { return mMirrorAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
     QAction *templateAction() const { return mTemplateAction; }
+    QMenu *exportMenu() const { return mExportMenu; }
+    QAction *exportPlayAction() const { return mExportPlayAction; }
+    QAction *exportCategoryAction() const { return mExportCategoryAction; }
+    QAction *exportImageAction() const { return mExportImageAction; }
+    QAction *exportImage2Action() const { return mExportImage2Action; }
+    QAction *copyImageAction() const { return mCopyImageAction; }
+    QAction *copyImage2Action() const { return mCopyImage2Action; }
+    ExportDialog *exportDialog() const { return mExportDialog; }
+    HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -173,6 +185,14 @@ private:
     void setSelectorEntries(QComboBox *box, const QStringList &entries, const QString &wanted);
     bool onOverviewOnly() const;
     void toggleEditorFormat(bool bold);
+    // File > Export > "Play..." / "Category...".
+    void exportPlay(bool category);
+    // File > Export > "Image..." / "Image 200%...".
+    void exportImage(int scale);
+    // Edit > "Copy Image" (scale 0: 2 while Shift is held, else 1) and the
+    // hidden "Copy Image 2"; on the "Edit Text" tab both are the italic key.
+    void copyImage(int scale);
+    PictureSubject pictureSubject();
     void loadEditorFont();
 
     // What the play commands see of the window.
@@ -255,6 +275,15 @@ private:
     QList<QAction *> mPlayCommands; // hidden on the "Play List" tab
     QPushButton *mNewPlayButton = nullptr;
     QAction *mExportHtmlAction = nullptr;
+    QMenu *mExportMenu = nullptr;
+    QAction *mExportPlayAction = nullptr;
+    QAction *mExportCategoryAction = nullptr;
+    QAction *mExportImageAction = nullptr;
+    QAction *mExportImage2Action = nullptr;
+    QAction *mCopyImageAction = nullptr;
+    QAction *mCopyImage2Action = nullptr;
+    ExportDialog *mExportDialog = nullptr;
+    HtmlExportTab *mHtmlTab = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
     QAction *mRedoAction = nullptr;

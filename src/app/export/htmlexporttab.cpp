@@ -1,0 +1,187 @@
+#include "app/export/htmlexporttab.h"
+
+#include "app/export/numberedit.h"
+#include "export/htmlexport.h"
+#include "export/webnames.h"
+#include "store/settings.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pitchlore {
+namespace {
+
+constexpr int kDefaultWidth = 776;
+
+// Checks the page width when the field is left.
+class WidthExit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                edit->setText(checkedPageWidth(edit->text()));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A flag that reads as `fallback` while it was never stored.
+bool storedFlag(const ParamDataSet &params, SettingKey key, bool fallback)
+{
+    return params.find(key.text()) < 0 ? fallback : ReadParam(params, key).flag;
+}
+
+} // namespace
+
+HtmlExportTab::HtmlExportTab(QWidget *parent)
+    : ExportTab(parent)
+    , mOnePage(new QCheckBox(QStringLiteral("One page"), this))
+    , mContents(new QCheckBox(QStringLiteral("Show contents"), this))
+    , mHeader(new QCheckBox(QStringLiteral("Show header"), this))
+    , mPlain(new QCheckBox(QStringLiteral("Use plain text"), this))
+    , mBrowser(new QCheckBox(QStringLiteral("Open in default browser"), this))
+    , mWidthLabel(new QLabel(QStringLiteral("Page width"), this))
+    , mWidth(new QLineEdit(this))
+    , mUp(new QToolButton(this))
+    , mDown(new QToolButton(this))
+{
+    mOnePage->setChecked(true);
+    mWidth->setText(QString::number(kDefaultWidth));
+    mWidth->setMaximumWidth(70);
+    mWidth->installEventFilter(new NumberKeyFilter(mWidth));
+    mWidth->installEventFilter(new WidthExit(mWidth));
+    mUp->setArrowType(Qt::UpArrow);
+    mDown->setArrowType(Qt::DownArrow);
+    mUp->setAutoRepeat(true);
+    mDown->setAutoRepeat(true);
+    connect(mUp, &QToolButton::clicked, this, [this] { stepWidth(1); });
+    connect(mDown, &QToolButton::clicked, this, [this] { stepWidth(-1); });
+    connect(mOnePage, &QCheckBox::toggled, mContents, &QWidget::setEnabled);
+
+    auto *width = new QHBoxLayout;
+    width->addWidget(mWidthLabel);
+    width->addWidget(mWidth);
+    auto *arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(mUp);
+    arrows->addWidget(mDown);
+    width->addLayout(arrows);
+    width->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    for (QCheckBox *box : {mOnePage, mContents, mHeader, mPlain})
+        layout->addWidget(box);
+    layout->addLayout(width);
+    layout->addWidget(mBrowser);
+    layout->addStretch();
+}
+
+void HtmlExportTab::stepWidth(int delta)
+{
+    const int now = QLocale::c().toInt(checkedPageWidth(mWidth->text()));
+    mWidth->setText(QString::number(qBound(350, now + delta, 2000)));
+}
+
+void HtmlExportTab::setCategoryMode(bool category)
+{
+    mCategory = category;
+    // The layout closes the gap of hidden boxes by itself.
+    mOnePage->setVisible(category);
+    mContents->setVisible(category);
+}
+
+void HtmlExportTab::readSettings(const ParamDataSet &params)
+{
+    mOnePage->setChecked(storedFlag(params, keys::Htmcaone, true));
+    mContents->setChecked(ReadParam(params, keys::Htmcacon).flag);
+    mContents->setEnabled(mOnePage->isChecked());
+    mHeader->setChecked(ReadParam(params, keys::Htmcahea).flag);
+    mPlain->setChecked(ReadParam(params, keys::Htmcapla).flag);
+    mBrowser->setChecked(ReadParam(params, keys::Htmcabro).flag);
+    const int width = ReadParam(params, keys::Htmcawid).number;
+    mWidth->setText(checkedPageWidth(QString::number(width > 0 ? width : kDefaultWidth)));
+}
+
+void HtmlExportTab::writeSettings(ParamDataSet &params) const
+{
+    WriteParam(params, keys::Htmcaone, {}, mOnePage->isChecked(), 0);
+    WriteParam(params, keys::Htmcacon, {}, mContents->isChecked(), 0);
+    WriteParam(params, keys::Htmcahea, {}, mHeader->isChecked(), 0);
+    WriteParam(params, keys::Htmcapla, {}, mPlain->isChecked(), 0);
+    WriteParam(params, keys::Htmcabro, {}, mBrowser->isChecked(), 0);
+    WriteParam(params, keys::Htmcawid, {}, true, options().pageWidth);
+}
+
+QString HtmlExportTab::fileFilter() const
+{
+    return QStringLiteral("HTML files (*.html)");
+}
+
+QString HtmlExportTab::extension() const
+{
+    return QStringLiteral("html");
+}
+
+QString HtmlExportTab::savedFolder(const ParamDataSet &params) const
+{
+    return ReadParam(params, keys::Expcahtm).text;
+}
+
+void HtmlExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
+{
+    WriteParam(params, keys::Expcahtm, folder, true, 0);
+}
+
+QString HtmlExportTab::proposedName(const QString &name) const
+{
+    return web_name(name);
+}
+
+QString HtmlExportTab::helpTopic(bool category) const
+{
+    return category ? QStringLiteral("exportcategoryhtml") : QStringLiteral("exportplayhtml");
+}
+
+ExportOptions HtmlExportTab::options() const
+{
+    ExportOptions o;
+    o.onePage = !mCategory || mOnePage->isChecked();
+    // The anchor of a play block follows the box even where it is hidden.
+    o.contents = mContents->isChecked();
+    o.header = mHeader->isChecked();
+    o.plainText = mPlain->isChecked();
+    o.pageWidth = QLocale::c().toDouble(checkedPageWidth(mWidth->text()));
+    o.logoPath = mLogoPath;
+    return o;
+}
+
+Status HtmlExportTab::run(const ExportSource &source, ParamDataSet &params, const QString &path,
+                          const ExportProgress &progress)
+{
+    ExportOptions o = options();
+    o.pngPictures = ReadParam(params, keys::Htmlpng).flag;
+    const ParamValue smoothing = ReadParam(params, keys::Antiexp2);
+    o.smoothing.factor = smoothing.number;
+    const Status written = exportHtml(source, o, path, progress);
+    if (smoothing.number > 0)
+        WriteParam(params, keys::Antiexp2, smoothing.text, o.smoothing.succeeded, o.smoothing.factor);
+    return written;
+}
+
+bool HtmlExportTab::opensResult() const
+{
+    return mBrowser->isChecked();
+}
+
+} // namespace pitchlore

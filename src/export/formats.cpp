@@ -1,0 +1,150 @@
+// The formats behind the export registry. A new format is one class here and
+// one line in exportFormats().
+#include "export/exportformat.h"
+
+#include "animation/animation.h"
+#include "export/exportsource.h"
+#include "export/htmlexport.h"
+#include "export/picture.h"
+#include "store/playdatabase.h"
+#include "store/playfile.h"
+#include "store/safefile.h"
+
+#include <QFileInfo>
+
+namespace pitchlore {
+namespace {
+
+Status needsOnePlay(const ExportSource &source, const QString &what)
+{
+    if (source.categoryMode || source.plays.size() != 1)
+        return Status::error(Status::Code::Invalid, what + QStringLiteral(" takes one play, not a category"));
+    return Status::ok();
+}
+
+class ExchangeFileFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("Exchange file"); }
+    QStringList extensions() const override { return {QStringLiteral("kvt")}; }
+    bool exportsCategory() const override { return false; }
+    unsigned options() const override { return 0; }
+    Status write(const ExportSource &source, ExportOptions &, const QString &path,
+                 const ExportProgress &) const override
+    {
+        if (const Status one = needsOnePlay(source, name()); !one)
+            return one;
+        // The file's header carries the catalogue row (dates, kind) of the play.
+        Tables t;
+        PlayDatabase db(t, source.folder);
+        db.FillPlayDataset();
+        const qsizetype i = t.PlayDataSet.find({source.type, source.category, source.plays.first()});
+        if (i < 0)
+            return Status::error(Status::Code::NotFound,
+                                 QStringLiteral("no play %1 / %2 / %3")
+                                     .arg(source.type, source.category, source.plays.first()));
+        const PlayKey key = t.PlayDataSet.at(i).key();
+        if (const Result<PlayRow> read = db.FillSequenceDataset(key); !read)
+            return read.status();
+        return writeFileSafely(path, exchangeFileBytes(t, key));
+    }
+};
+
+class PictureFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("Picture"); }
+    QStringList extensions() const override
+    {
+        return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    }
+    bool exportsCategory() const override { return false; }
+    unsigned options() const override { return ExportOption::Sequence | ExportOption::Scale | ExportOption::Quality; }
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &) const override
+    {
+        if (const Status one = needsOnePlay(source, name()); !one)
+            return one;
+        if (options.scale != 1 && options.scale != 2)
+            return Status::error(Status::Code::Invalid, QStringLiteral("A picture is made at scale 1 or 2"));
+        Tables t;
+        if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+            return loaded;
+        if (t.SequenceDataSet.find(options.sequence) < 0)
+            return Status::error(Status::Code::NotFound,
+                                 QStringLiteral("%1 has no sequence %2").arg(source.plays.first()).arg(options.sequence));
+        const double s = options.scale;
+        Smoothing &smoothing = s < 1.9 ? options.smoothing : options.smoothing2x;
+        RenderState state = source.appearance;
+        const QImage picture = renderSequencePicture(state, t, options.sequence, s, smoothing);
+        const Result<QByteArray> bytes = encodeSequencePicture(picture, pictureKindOf(path), state, t,
+                                                               options.sequence, s, smoothing.succeeded,
+                                                               options.jpegQuality);
+        if (!bytes)
+            return bytes.status();
+        return saveFileSafely(path, *bytes);
+    }
+};
+
+class HtmlFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("HTML page"); }
+    QStringList extensions() const override { return {QStringLiteral("html"), QStringLiteral("htm")}; }
+    bool exportsCategory() const override { return true; }
+    unsigned options() const override { return ExportOption::Page | ExportOption::CategoryPage | ExportOption::Quality; }
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress) const override
+    {
+        return exportHtml(source, options, path, progress);
+    }
+};
+
+class GifFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("Animated GIF"); }
+    QStringList extensions() const override { return {QStringLiteral("gif")}; }
+    bool exportsCategory() const override { return false; }
+    unsigned options() const override { return unsigned(ExportOption::Animation); }
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress) const override
+    {
+        if (const Status one = needsOnePlay(source, name()); !one)
+            return one;
+        Tables t;
+        if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+            return loaded;
+        Animation animation(t.SequenceDataSet, t.PartsDataSet, source.appearance);
+        // Too many sequences: the first ones are animated, and the user is told.
+        if (const Status prepared = animation.prepare(); !prepared)
+            options.warnings.append(prepared.message());
+        return exportGif(animation, path, options.gif, progress);
+    }
+};
+
+} // namespace
+
+const std::vector<std::unique_ptr<ExportFormat>> &exportFormats()
+{
+    static const std::vector<std::unique_ptr<ExportFormat>> formats = [] {
+        std::vector<std::unique_ptr<ExportFormat>> list;
+        list.push_back(std::make_unique<ExchangeFileFormat>());
+        list.push_back(std::make_unique<PictureFormat>());
+        list.push_back(std::make_unique<HtmlFormat>());
+        list.push_back(std::make_unique<GifFormat>());
+        return list;
+    }();
+    return formats;
+}
+
+const ExportFormat *formatForPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto &format : exportFormats())
+        if (format->extensions().contains(suffix))
+            return format.get();
+    return nullptr;
+}
+
+} // namespace pitchlore

@@ -1,0 +1,240 @@
+#include "export/htmlexport.h"
+
+#include "export/exportsource.h"
+#include "export/htmlpage.h"
+#include "export/picture.h"
+#include "export/webnames.h"
+#include "richtext/cp1252.h"
+#include "store/safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace pitchlore {
+namespace {
+
+constexpr double kWebScale = 0.9;
+
+class HtmlExporter
+{
+public:
+    HtmlExporter(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress)
+        : mSource(source)
+        , mOptions(options)
+        , mPath(QFileInfo(path).absoluteFilePath())
+        , mProgress(progress)
+    {
+        mLook.width = options.pageWidth;
+        mLook.plainText = options.plainText;
+        mExt = options.pngPictures ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    }
+
+    ~HtmlExporter()
+    {
+        // A folder made for pictures that never arrived goes again.
+        if (mCreatedImageFolder && !mDone)
+            QDir().rmdir(mImageFolder);
+    }
+
+    Status run()
+    {
+        if (mSource.plays.isEmpty())
+            return Status::error(Status::Code::NotFound, QStringLiteral("There is no play to export"));
+        if (const Status prepared = prepareFolders(); !prepared)
+            return prepared;
+        if (mOptions.header) {
+            const Result<HeaderPictures> pictures =
+                writeHeaderPictures(mOptions.logoPath, mLook.width, mOptions.pngPictures, stagingFolder(), mSrcPrefix);
+            if (!pictures)
+                return pictures.status();
+            mHeader = *pictures;
+            for (const QString &src : {mHeader.logoSrc, mHeader.lineSrc})
+                if (!src.isEmpty())
+                    mStaged.append(QFileInfo(src).fileName());
+        }
+        const Status written = mSource.categoryMode && !mOptions.onePage ? writePagePerPlay() : writeOnePage();
+        if (!written)
+            return written;
+        return putInPlace();
+    }
+
+private:
+    QString stagingFolder() const { return mStaging->path() + u'/'; }
+
+    Status prepareFolders()
+    {
+        const QFileInfo page(mPath);
+        mPageFolder = page.absolutePath() + u'/';
+        mImageFolder = htmlImageFolder(mPath);
+        if (QFileInfo(mImageFolder).isDir()) {
+            mSrcPrefix = page.completeBaseName() + u'/';
+        } else if (QDir().mkdir(mImageFolder)) {
+            mCreatedImageFolder = true;
+            mSrcPrefix = page.completeBaseName() + u'/';
+        } else {
+            mImageFolder = mPageFolder;
+        }
+        mStaging = std::make_unique<QTemporaryDir>(mPageFolder + QStringLiteral(".pitchlore-export-XXXXXX"));
+        if (!mStaging->isValid())
+            return Status::error(Status::Code::WriteFailed,
+                                 QStringLiteral("Cannot write in ") + QDir::toNativeSeparators(mPageFolder),
+                                 mStaging->errorString());
+        return Status::ok();
+    }
+
+    bool report(const QString &stage, int done, int total) const
+    {
+        return !mProgress || mProgress(stage, done, total);
+    }
+
+    Status writeOnePage()
+    {
+        const bool category = mSource.categoryMode;
+        const int total = int(qMax(mSource.plays.size(), qsizetype(mSource.categorySize))) + 1;
+        HtmlText out;
+        writePageStart(out, category ? categoryPageTitle(mSource.category)
+                                     : playPageTitle(mSource.category, mSource.plays.first()));
+        if (category && mOptions.contents)
+            out.line(QStringLiteral("<a name=\"top\"></a>"));
+        if (mOptions.header)
+            writePageHeader(out, mLook, mSource.category, mHeader);
+        if (category && mOptions.contents) {
+            QList<std::pair<QString, QString>> links;
+            for (const QString &play : mSource.plays)
+                links.append({u'#' + playAnchor(mSource.category, play), play});
+            writeContentsBlock(out, mLook, links);
+        }
+        if (!report(mSource.category, 1, total))
+            return Status::cancelled();
+        for (qsizetype i = 0; i < mSource.plays.size(); ++i) {
+            const QString &play = mSource.plays.at(i);
+            const int done = int(i) + 2;
+            if (const Status block = writePlay(out, play, [&] { return report(play, done, total); }); !block)
+                return block;
+            if (category)
+                writeBackLink(out, mLook, QStringLiteral("#top"), QStringLiteral("Top"));
+        }
+        writePageFooter(out, mLook);
+        mPages.append({mPath, out.text()});
+        return Status::ok();
+    }
+
+    Status writePagePerPlay()
+    {
+        const int total = int(mSource.plays.size());
+        const QString indexName = QFileInfo(mPath).fileName();
+        HtmlText index;
+        writePageStart(index, categoryPageTitle(mSource.category));
+        if (mOptions.header)
+            writePageHeader(index, mLook, mSource.category, mHeader);
+        QList<std::pair<QString, QString>> links;
+        for (const QString &play : mSource.plays)
+            links.append({playAnchor(mSource.category, play) + QStringLiteral(".html"), play});
+        writeContentsBlock(index, mLook, links);
+        writePageFooter(index, mLook);
+        mPages.append({mPath, index.text()});
+
+        for (qsizetype i = 0; i < mSource.plays.size(); ++i) {
+            const QString &play = mSource.plays.at(i);
+            const int done = int(i) + 1;
+            HtmlText out;
+            writePageStart(out, playPageTitle(mSource.category, play));
+            if (mOptions.header)
+                writePageHeader(out, mLook, mSource.category, mHeader);
+            if (const Status block = writePlay(out, play, [&] { return report(play, done, total); }); !block)
+                return block;
+            writeBackLink(out, mLook, indexName, QStringLiteral("Category Index"));
+            writePageFooter(out, mLook);
+            mPages.append({mPageFolder + links.at(i).first, out.text()});
+        }
+        return Status::ok();
+    }
+
+    // The play block and its pictures; keepGoing is asked before each picture.
+    Status writePlay(HtmlText &out, const QString &play, const std::function<bool()> &keepGoing)
+    {
+        if (!keepGoing())
+            return Status::cancelled();
+        if (const Status loaded = loadSourcePlay(mSource, play, mTables); !loaded)
+            return loaded;
+        writePlayNameBlock(out, mLook, play, mOptions.contents ? playAnchor(mSource.category, play) : QString());
+        const QString base = web_name(play);
+        int n = 0;
+        for (const SequenceRow *row : publishedSequences(mTables.SequenceDataSet)) {
+            if (!keepGoing())
+                return Status::cancelled();
+            ++n;
+            const QString file = (base + QString::number(n) + mExt).toLower();
+            writeSequenceBlock(out, mLook, n, row->Text, mSrcPrefix + file);
+            RenderState state = mSource.appearance;
+            const QImage picture = renderSequencePicture(state, mTables, row->Sequence, kWebScale, mOptions.smoothing);
+            const Result<QByteArray> bytes = mOptions.pngPictures
+                                                 ? encodeImage(picture, "png")
+                                                 : encodeImage(picture, "jpeg", mOptions.jpegQuality);
+            if (!bytes)
+                return bytes.status();
+            if (const Status staged = stage(file, *bytes); !staged)
+                return staged;
+        }
+        return Status::ok();
+    }
+
+    Status stage(const QString &file, const QByteArray &bytes)
+    {
+        QFile out(stagingFolder() + file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            return Status::error(Status::Code::WriteFailed, QStringLiteral("Cannot write ") + file,
+                                 out.errorString());
+        if (!mStaged.contains(file))
+            mStaged.append(file);
+        return Status::ok();
+    }
+
+    Status putInPlace()
+    {
+        for (const QString &file : std::as_const(mStaged)) {
+            const QString target = mImageFolder + file;
+            QFile::remove(target);
+            if (!QFile::rename(stagingFolder() + file, target))
+                return Status::error(Status::Code::WriteFailed,
+                                     QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target));
+        }
+        mDone = true;
+        for (const auto &[pagePath, text] : std::as_const(mPages))
+            if (const Status saved = saveFileSafely(pagePath, toCp1252(text)); !saved)
+                return saved;
+        return Status::ok();
+    }
+
+    const ExportSource &mSource;
+    ExportOptions &mOptions;
+    QString mPath;
+    ExportProgress mProgress;
+    PageLook mLook;
+    QString mExt;
+    QString mPageFolder;
+    QString mImageFolder;
+    QString mSrcPrefix;
+    bool mCreatedImageFolder = false;
+    bool mDone = false;
+    std::unique_ptr<QTemporaryDir> mStaging;
+    HeaderPictures mHeader;
+    QStringList mStaged;
+    QList<std::pair<QString, QString>> mPages;
+    Tables mTables;
+};
+
+} // namespace
+
+Status exportHtml(const ExportSource &source, ExportOptions &options, const QString &path,
+                  const ExportProgress &progress)
+{
+    return HtmlExporter(source, options, path, progress).run();
+}
+
+} // namespace pitchlore

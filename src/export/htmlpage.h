@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/status.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <utility>
+
+namespace pitchlore {
+
+// The text of an exported page, every line ended by CR LF.
+class HtmlText
+{
+public:
+    void line(const QString &text)
+    {
+        mText += text;
+        mText += QLatin1String("\r\n");
+    }
+    // Text that the next line() continues.
+    void part(const QString &text) { mText += text; }
+    const QString &text() const { return mText; }
+
+private:
+    QString mText;
+};
+
+// How the blocks of a page look: its width in pixels and plain text (headings)
+// instead of font tags.
+struct PageLook
+{
+    int width = 776;
+    bool plainText = false;
+};
+
+// The address the credit line of every page links to.
+extern const QString ProductWebAddress;
+
+QString playPageTitle(const QString &category, const QString &play);
+QString categoryPageTitle(const QString &category);
+
+// Doctype, comment, html, head with the title, and the body line.
+void writePageStart(HtmlText &out, const QString &title);
+
+// The pictures of the page header, written into an image folder, and how the
+// page refers to them.
+struct HeaderPictures
+{
+    QString logoSrc; // empty: no logo
+    QSize logoSize;
+    QString lineSrc;
+};
+// Writes "logo.png|jpg" (the logo halved by 2 x 2 averaging; none when
+// logoPath is empty or not a picture) and "black.png|jpg" (width x 2 pixels,
+// black top row) into folder; srcPrefix is put before the file names in the page.
+Result<HeaderPictures> writeHeaderPictures(const QString &logoPath, int width, bool png, const QString &folder,
+                                           const QString &srcPrefix);
+// The logo at half size: (w / 2, h / 2) rounded, each pixel the average of a 2 x 2 block.
+QImage halvedLogo(const QImage &logo);
+
+// The page header: logo on the left, the title in bold on the right, a black line below.
+void writePageHeader(HtmlText &out, const PageLook &look, const QString &title, const HeaderPictures &pictures);
+// The play name heading, with an anchor before the name when anchor is not empty.
+void writePlayNameBlock(HtmlText &out, const PageLook &look, const QString &playName, const QString &anchor);
+// One sequence: its picture floating left, "n)" and the text (a sequence text,
+// rich or plain; with plainText the rich text is first made plain).
+void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QString &sequenceText,
+                        const QString &pictureSrc);
+// The contents: links (href, play name) under the heading "Contents".
+void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links);
+// A link line after a play: "Top" in a one-page category, "Category Index" on a play's own page.
+void writeBackLink(HtmlText &out, const PageLook &look, const QString &href, const QString &text);
+// The credit line and the end of the body; without the final "</html>" when
+// withEnd is false (pages that add lines of their own before it).
+void writePageFooter(HtmlText &out, const PageLook &look, bool withEnd = true);
+
+// The sequence text as page HTML; with plainText the rich text is made plain first.
+QString sequenceHtml(const QString &sequenceText, bool plainText);
+
+} // namespace pitchlore
