@@ -77,6 +77,8 @@ public:
     void addSequenceClick();    // both "Add Sequence" buttons
     void deleteSequenceClick(); // both "Delete Sequence" buttons
     void newPlay();
+    // "&Animation": plays the current play in the animation window.
+    void showAnimation();
 
     // The play commands of the "&File" menu.
     PlayCommands &playCommands() { return *mCommands; }
@@ -135,6 +137,7 @@ public:
     QAction *mirrorAction() const { return mMirrorAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
     QAction *templateAction() const { return mTemplateAction; }
+    QAction *animationAction() const { return mAnimationAction; }
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -249,6 +252,8 @@ private:
     QMenu *mEditMenu = nullptr;
     QMenu *mOptionsMenu = nullptr;
     QAction *mFontAction = nullptr;
+    QMenu *mSpecialMenu = nullptr;
+    QAction *mAnimationAction = nullptr;
     QMenu *mHelpMenu = nullptr;
     QAction *mNewPlayAction = nullptr;
     QAction *mTemplateAction = nullptr;
