@@ -399,4 +399,28 @@ TEST(AnimationMenu, OpensTheAnimationOfTheCurrentPlayAndReleasesTheSelection)
     EXPECT_EQ(ReadParam(w.tables().ParamDataSet, keys::Speed).number, 60);
 }
 
+TEST(AnimationMenu, TheTextBeingWrittenIsSavedFirst)
+{
+    ProgramRun run;
+    run.seedPlay({"Drill", "Passing", "Rondo"});
+    MainWindow &w = run.start();
+    w.show();
+    w.tabs()->setCurrentIndex(MainWindow::TextTab);
+    w.textEditor()->setFocus();
+    w.textEditor()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w.textEditor(), "Now: ");
+
+    QString shown;
+    dialogRunner() = [&](QDialog &dialog) {
+        dialog.show();
+        if (auto *animation = qobject_cast<AnimationWindow *>(&dialog))
+            shown = animation->textView()->toPlainText();
+        dialog.reject();
+        return int(QDialog::Rejected);
+    };
+    w.animationAction()->trigger();
+    dialogRunner() = {};
+    EXPECT_EQ(shown, "Now: Sequence 1 of Rondo");
+}
+
 } // namespace

@@ -31,6 +31,7 @@ GifExportWindow::GifExportWindow(const QString &playName, QWidget *parent)
     mPosition->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     head->addWidget(mPosition, 0, 2);
     head->setColumnStretch(1, 1);
+    head->setHorizontalSpacing(0);
     layout->addLayout(head);
 
     mStatus = new QLabel(this);

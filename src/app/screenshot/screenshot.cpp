@@ -5,6 +5,7 @@
 // window of every play are saved as PNG.
 #include "app/animation/animationpicture.h"
 #include "app/animation/animationwindow.h"
+#include "app/animation/gifexportwindow.h"
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
@@ -19,10 +20,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <cmath>
@@ -223,11 +226,43 @@ int pictureAnimations(MainWindow &window, const QString &out)
                                 player.frame(), engine.frameCount(moving));
                 }
             }
+            // Played on the real timers, as fast as they go, up to the first
+            // stop at a sketch (or the end).
+            player.stop();
+            const int speed = player.speed();
+            player.setSpeed(AnimationPlayer::MinSpeed);
+            player.play();
+            QElapsedTimer clock;
+            clock.start();
+            while (player.isPlaying() && clock.elapsed() < 20000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            std::printf("%s: played to sequence %d of %d in %lld ms\n", qPrintable(key.Drillname), player.sequence(),
+                        engine.sequenceCount(), static_cast<long long>(clock.elapsed()));
+            failures += !save(animation, stem + QStringLiteral("-presentation-played.png"));
+            animation->speedBox()->setValue(speed);
             animation->reject();
             return int(QDialog::Rejected);
         };
         window.showAnimation();
         dialogRunner() = {};
+    }
+
+    // The GIF export window while it writes the frames of the current play.
+    Animation engine(window.tables().SequenceDataSet, window.tables().PartsDataSet, window.renderState());
+    engine.prepare();
+    GifExportWindow exporting(window.currentPlay().Drillname, &window);
+    bool pictured = false;
+    QObject::connect(&exporting, &GifExportWindow::progressed, [&](const QString &stage, int, int) {
+        if (stage == SavingFramesText && !pictured) {
+            pictured = true;
+            failures += !save(&exporting, out + QStringLiteral("/gif-export.png"));
+        }
+    });
+    const Status written = exporting.run(engine, out + u'/' + fileStem(window.currentPlay().Drillname) + QStringLiteral(".gif"),
+                                         GifOptions());
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.message()));
+        ++failures;
     }
     return failures;
 }
