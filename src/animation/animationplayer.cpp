@@ -13,6 +13,8 @@ class QtPlayerTimer final : public PlayerTimer
 public:
     explicit QtPlayerTimer(std::function<void()> fired)
     {
+        // Frames a few milliseconds apart must come evenly to look smooth.
+        mTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&mTimer, &QTimer::timeout, std::move(fired));
     }
     void start(int ms) override { mTimer.start(ms); }

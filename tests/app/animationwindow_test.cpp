@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -118,6 +119,7 @@ TEST(AnimationWindow, OpensAtTheFirstStillWithTheStoredSpeed)
     EXPECT_FALSE(w.showTextButton()->isVisible());
     EXPECT_FALSE(w.panel()->isVisible());
     EXPECT_EQ(w.helpTopic(), "animation");
+    EXPECT_TRUE(QFile::exists(QStringLiteral(PITCHLORE_SOURCE_DIR "/data/help/animation.html")));
     EXPECT_TRUE(run.log.shown.isEmpty());
 }
 

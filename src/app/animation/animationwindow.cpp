@@ -117,6 +117,8 @@ AnimationWindow::AnimationWindow(Tables &tables, const RenderState &state, const
     mPenColour->setCurrentIndex(pen >= 0 && pen < penColours().size() ? pen : DefaultPenColour);
     mName->setText(playName);
 
+    // Narrower or lower, the controls under the picture would be cut off.
+    setMinimumSize(NarrowWidth, NormalHeight);
     resize(TextWidth, NormalHeight);
 }
 
