@@ -1,5 +1,7 @@
 #include "animation/playfixture.h"
+#include "animation/frames.h"
 #include "app/animation/gifexportwindow.h"
+#include "app/common/sketchview.h"
 #include "app/common/messenger.h"
 #include "common/testsupport.h"
 
@@ -68,6 +70,9 @@ TEST(GifExportWindow, ShowsEachStageAndWritesTheAnimation)
     EXPECT_EQ(stages, QStringList({InitializingText, SavingFramesText, CreatingAnimationText}));
     EXPECT_EQ(positions, QStringList({"1/2", "2/2"}));
     EXPECT_TRUE(run.file().startsWith("GIF89a"));
+    // The picture shown last is the last one written: the final still with
+    // its sketch number.
+    EXPECT_EQ(window.frameView()->image(), exportStill(*run.animation, 2, 2, 1));
 }
 
 TEST(GifExportWindow, CancelWritesNothing)

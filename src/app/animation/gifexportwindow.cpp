@@ -1,6 +1,7 @@
 #include "app/animation/gifexportwindow.h"
 
 #include "app/common/messenger.h"
+#include "app/common/sketchview.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ GifExportWindow::GifExportWindow(const QString &playName, QWidget *parent)
     head->setColumnStretch(1, 1);
     head->setHorizontalSpacing(0);
     layout->addLayout(head);
+    mFrame = new SketchView(QSize(369, 465), this);
+    layout->addWidget(mFrame);
 
     mStatus = new QLabel(this);
     layout->addWidget(mStatus);
@@ -47,7 +50,6 @@ GifExportWindow::GifExportWindow(const QString &playName, QWidget *parent)
     buttons->addWidget(mCancel);
     layout->addLayout(buttons);
 
-    setMinimumWidth(320);
 }
 
 void GifExportWindow::reject()
@@ -95,9 +97,10 @@ Status GifExportWindow::run(const Animation &animation, const QString &path, con
     show();
     QCoreApplication::processEvents();
     mRunning = true;
-    const Status status = exportGif(animation, path, options, [&](const QString &stage, int done, int total) {
-        return report(stage, done, total, sequences);
-    });
+    const Status status = exportGif(
+        animation, path, options,
+        [&](const QString &stage, int done, int total) { return report(stage, done, total, sequences); },
+        [&](const QImage &frame) { mFrame->setImage(frame); });
     mRunning = false;
     hide();
     return status;

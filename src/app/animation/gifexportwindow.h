@@ -15,8 +15,11 @@ class QPushButton;
 
 namespace pitchlore {
 
+class SketchView;
+
 // The "Animation" window of a GIF export: the play's name, the sequence
-// being written, what the export is doing, its progress and Cancel. It is
+// being written, the picture being written, what the export is doing, its
+// progress and Cancel. It is
 // modal while the export runs and keeps the program answering meanwhile.
 class GifExportWindow : public QDialog
 {
@@ -32,6 +35,7 @@ public:
 
     bool isCancelled() const { return mCancelled; }
 
+    SketchView *frameView() const { return mFrame; }
     QLabel *statusLabel() const { return mStatus; }
     QLabel *positionLabel() const { return mPosition; }
     QProgressBar *progressBar() const { return mProgress; }
@@ -51,6 +55,7 @@ private:
     bool report(const QString &stage, int done, int total, int sequences);
 
     QLabel *mPosition = nullptr;
+    SketchView *mFrame = nullptr;
     QLabel *mStatus = nullptr;
     QProgressBar *mProgress = nullptr;
     QPushButton *mCancel = nullptr;
