@@ -177,8 +177,9 @@ QString fileStem(const QString &name)
     return stem;
 }
 
-// The animation of every play in the normal window and at presentation
-// size: the first still, and the middle of the first transition that moves.
+// The animation of every play in the narrow and the normal window and at
+// presentation size: the first still, and the middle of the first transition
+// that moves.
 // At presentation size a pen stroke is drawn over the still.
 int pictureAnimations(MainWindow &window, const QString &out)
 {
@@ -204,7 +205,8 @@ int pictureAnimations(MainWindow &window, const QString &out)
             {
                 const char *name;
                 QSize size;
-            } sizes[] = {{"normal", {AnimationWindow::TextWidth, AnimationWindow::NormalHeight}},
+            } sizes[] = {{"narrow", {AnimationWindow::NarrowWidth, AnimationWindow::NormalHeight}},
+                         {"normal", {AnimationWindow::TextWidth, AnimationWindow::NormalHeight}},
                          {"presentation", {1600, 1000}}};
             for (const auto &size : sizes) {
                 animation->resize(size.size);
@@ -230,7 +232,7 @@ int pictureAnimations(MainWindow &window, const QString &out)
             // stop at a sketch (or the end).
             player.stop();
             const int speed = player.speed();
-            player.setSpeed(AnimationPlayer::MinSpeed);
+            animation->speedBox()->setValue(AnimationPlayer::MinSpeed);
             player.play();
             QElapsedTimer clock;
             clock.start();
