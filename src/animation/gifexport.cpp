@@ -258,7 +258,7 @@ uchar NearestColour::indexOf(QRgb rgb)
 }
 
 Status exportGif(const Animation &animation, const QString &path, const GifOptions &options,
-                 const ExportProgress &progress)
+                 const ExportProgress &progress, const FrameShown &shown)
 {
     const int n = animation.sequenceCount();
     if (n == 0)
@@ -323,6 +323,8 @@ Status exportGif(const Animation &animation, const QString &path, const GifOptio
         }
         pending = std::move(frame);
         havePending = true;
+        if (shown)
+            shown(image);
         return writeOk && report(SavingFramesText, n + info.sequence);
     });
     if (!writeOk)

@@ -71,10 +71,14 @@ inline const QString CreatingAnimationText = QStringLiteral("Creating animation"
 // returning false cancels.
 using ExportProgress = std::function<bool(const QString &stage, int done, int total)>;
 
+// Called with each picture of the animation as it is written, for a window
+// that shows the export going on.
+using FrameShown = std::function<void(const QImage &)>;
+
 // Writes the animation as an animated GIF of 369 x 465 pixels to `path`,
 // replacing it only when everything was written. Cancelling (Code::Cancelled)
 // leaves no file behind and an existing file as it was.
 Status exportGif(const Animation &animation, const QString &path, const GifOptions &options,
-                 const ExportProgress &progress = {});
+                 const ExportProgress &progress = {}, const FrameShown &shown = {});
 
 } // namespace pitchlore

@@ -28,13 +28,14 @@ public:
             addSequence();
     }
 
-    int addSequence(bool animationOnly = false)
+    int addSequence(bool animationOnly = false, const QString &text = QString())
     {
         const int n = int(t.SequenceDataSet.size()) + 1;
         SequenceRow row;
         row.Sequence = n;
         row.Drawingnr = n;
         row.Animationonly = animationOnly;
+        row.Text = text;
         t.SequenceDataSet.insert(row);
         PartRow court;
         court.Drawingnr = n;

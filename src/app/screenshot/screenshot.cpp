@@ -1,7 +1,11 @@
 // pitchlore-screenshot OUTDIR: pictures of the main window for review. Runs
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
-// does and each tab, the add-play dialog and the about box are saved as PNG.
+// does and each tab, the add-play dialog, the about box and the animation
+// window of every play are saved as PNG.
+#include "app/animation/animationpicture.h"
+#include "app/animation/animationwindow.h"
+#include "app/animation/gifexportwindow.h"
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
@@ -16,8 +20,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <cmath>
@@ -149,6 +157,118 @@ bool save(QWidget *w, const QString &path)
     return ok;
 }
 
+// A free-hand stroke over the animation picture, as the mouse draws it.
+void penStroke(QWidget *picture, const QList<QPoint> &points)
+{
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, picture->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+    };
+    send(QEvent::MouseButtonPress, points.first(), Qt::LeftButton);
+    for (const QPoint &p : points)
+        send(QEvent::MouseMove, p, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, points.last(), Qt::NoButton);
+}
+
+QString fileStem(const QString &name)
+{
+    QString stem = name.toLower();
+    stem.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    return stem;
+}
+
+// The animation of every play in the narrow and the normal window and at
+// presentation size: the first still, and the middle of the first transition
+// that moves.
+// At presentation size a pen stroke is drawn over the still.
+int pictureAnimations(MainWindow &window, const QString &out)
+{
+    QList<PlayKey> keys;
+    for (const PlayRow &row : window.tables().PlayDataSet)
+        keys.append({row.Playtype, row.Category, row.Drillname});
+    QDir().mkpath(out);
+    int failures = 0;
+    for (const PlayKey &key : keys) {
+        window.selectWanted(key);
+        const QString stem = out + u'/' + fileStem(key.Drillname);
+        dialogRunner() = [&](QDialog &dialog) {
+            auto *animation = qobject_cast<AnimationWindow *>(&dialog);
+            if (!animation)
+                return int(QDialog::Rejected);
+            animation->show();
+            AnimationPlayer &player = animation->player();
+            const Animation &engine = animation->animation();
+            int moving = 1;
+            while (moving < engine.sequenceCount() && engine.frameCount(moving) < 2)
+                ++moving;
+            const struct
+            {
+                const char *name;
+                QSize size;
+            } sizes[] = {{"narrow", {AnimationWindow::NarrowWidth, AnimationWindow::NormalHeight}},
+                         {"normal", {AnimationWindow::TextWidth, AnimationWindow::NormalHeight}},
+                         {"presentation", {1600, 1000}}};
+            for (const auto &size : sizes) {
+                animation->resize(size.size);
+                QApplication::processEvents();
+                player.stop();
+                const QString base = stem + u'-' + QLatin1String(size.name);
+                if (animation->isPresentation())
+                    penStroke(animation->picture(), {{300, 600}, {360, 560}, {430, 540}, {500, 560}});
+                failures += !save(animation, base + QStringLiteral("-still.png"));
+                if (moving < engine.sequenceCount()) {
+                    while (player.sequence() < moving)
+                        player.next();
+                    player.play();
+                    for (int k = 0; k < engine.frameCount(moving) / 2; ++k)
+                        player.tick();
+                    player.pause();
+                    failures += !save(animation, base + QStringLiteral("-moving.png"));
+                    std::printf("%s: sequence %d, frame %d of %d\n", qPrintable(key.Drillname), moving,
+                                player.frame(), engine.frameCount(moving));
+                }
+            }
+            // Played on the real timers, as fast as they go, up to the first
+            // stop at a sketch (or the end).
+            player.stop();
+            const int speed = player.speed();
+            animation->speedBox()->setValue(AnimationPlayer::MinSpeed);
+            player.play();
+            QElapsedTimer clock;
+            clock.start();
+            while (player.isPlaying() && clock.elapsed() < 20000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            std::printf("%s: played to sequence %d of %d in %lld ms\n", qPrintable(key.Drillname), player.sequence(),
+                        engine.sequenceCount(), static_cast<long long>(clock.elapsed()));
+            failures += !save(animation, stem + QStringLiteral("-presentation-played.png"));
+            animation->speedBox()->setValue(speed);
+            animation->reject();
+            return int(QDialog::Rejected);
+        };
+        window.showAnimation();
+        dialogRunner() = {};
+    }
+
+    // The GIF export window while it writes the frames of the current play.
+    Animation engine(window.tables().SequenceDataSet, window.tables().PartsDataSet, window.renderState());
+    engine.prepare();
+    GifExportWindow exporting(window.currentPlay().Drillname, &window);
+    bool pictured = false;
+    QObject::connect(&exporting, &GifExportWindow::progressed, [&](const QString &stage, int, int) {
+        if (stage == SavingFramesText && !pictured) {
+            pictured = true;
+            failures += !save(&exporting, out + QStringLiteral("/gif-export.png"));
+        }
+    });
+    const Status written = exporting.run(engine, out + u'/' + fileStem(window.currentPlay().Drillname) + QStringLiteral(".gif"),
+                                         GifOptions());
+    if (!written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.message()));
+        ++failures;
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,6 +359,8 @@ int main(int argc, char **argv)
     picture("export-category");
     window.exportCategoryAction()->trigger();
     dialogRunner() = {};
+
+    failures += pictureAnimations(window, out + QStringLiteral("/animation"));
 
     window.close();
     return failures == 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "app/window/mainwindow.h"
 
 #include "app/window/aboutbox.h"
+#include "app/animation/animationwindow.h"
 #include "app/browser/addplaydialog.h"
 #include "app/browser/backupdialog.h"
 #include "app/browser/conflictdialog.h"
@@ -367,6 +368,10 @@ void MainWindow::buildMenus()
                                           [this] { mDrawingTab->flip(QStringLiteral("Flip")); });
     mMirrorAction = mOptionsMenu->addAction(QStringLiteral("&Mirror"), this,
                                             [this] { mDrawingTab->flip(QStringLiteral("Mirror")); });
+
+    mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
+    mAnimationAction = mSpecialMenu->addAction(QStringLiteral("&Animation"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                                               &MainWindow::showAnimation);
 
     mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });
@@ -825,6 +830,21 @@ void MainWindow::newPlay()
 
 // ---------------------------------------------------------------------------
 // Tabs and menus
+
+void MainWindow::showAnimation()
+{
+    Updatetext();
+    if (mTables.SequenceDataSet.isEmpty())
+        return;
+    {
+        AnimationWindow window(mTables, mRenderState, mSession.current().Drillname, this);
+        runDialog(window);
+    }
+    // The editor starts afresh from what the animation showed.
+    mDrawingTab->editor().freeselected();
+    mSomethingSelected = false;
+    mDrawingTab->renderSketch();
+}
 
 QString MainWindow::tabHelpTopic() const
 {

@@ -80,6 +80,8 @@ public:
     void addSequenceClick();    // both "Add Sequence" buttons
     void deleteSequenceClick(); // both "Delete Sequence" buttons
     void newPlay();
+    // "&Animation": plays the current play in the animation window.
+    void showAnimation();
 
     // The play commands of the "&File" menu.
     PlayCommands &playCommands() { return *mCommands; }
@@ -147,6 +149,7 @@ public:
     QAction *copyImage2Action() const { return mCopyImage2Action; }
     ExportDialog *exportDialog() const { return mExportDialog; }
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
+    QAction *animationAction() const { return mAnimationAction; }
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -269,6 +272,8 @@ private:
     QMenu *mEditMenu = nullptr;
     QMenu *mOptionsMenu = nullptr;
     QAction *mFontAction = nullptr;
+    QMenu *mSpecialMenu = nullptr;
+    QAction *mAnimationAction = nullptr;
     QMenu *mHelpMenu = nullptr;
     QAction *mNewPlayAction = nullptr;
     QAction *mTemplateAction = nullptr;
