@@ -51,8 +51,12 @@ SaveFormationDialog::SaveFormationDialog(const Tables &tables, RenderState &rend
     const auto [first, last] = tables.PartsDataSet.drawingRange(drawing);
     for (qsizetype i = first; i < last; ++i) {
         const PartRow &row = tables.PartsDataSet.at(i);
-        if (row.Type == QLatin1String("Court"))
-            drawField(canvas, render, tables.PartsDataSet, row.Graphicnr, drawing, kPreviewScale);
+        if (row.Type != QLatin1String("Court"))
+            continue;
+        // The field alone, with its colours, without the shapes of the drawing.
+        PartsDataSet field;
+        field.insert(row);
+        drawField(canvas, render, field, row.Graphicnr, drawing, kPreviewScale);
     }
     for (qsizetype i = first; i < last; ++i) {
         const PartRow &row = tables.PartsDataSet.at(i);

@@ -4,6 +4,7 @@
 // does and each tab, the add-play dialog and the about box are saved as PNG.
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
+#include "app/dialogs/colourpalettewidget.h"
 #include "app/dialogs/linedialog.h"
 #include "app/dialogs/playerdialog.h"
 #include "app/dialogs/shapedialog.h"
@@ -11,6 +12,8 @@
 #include "app/drawing/editsurface.h"
 #include "app/drawing/formationdialogs.h"
 #include "app/text/textpartdialog.h"
+#include "editor/hittest.h"
+#include "editor/propertyedit.h"
 #include "app/browser/conflictdialog.h"
 #include "app/window/helpdialog.h"
 #include "app/common/messenger.h"
@@ -23,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,7 +219,7 @@ int editAsACoach(MainWindow &window, const QString &out)
         if (auto *player = qobject_cast<PlayerDialog *>(&dialog)) {
             player->numberBox()->setText(QStringLiteral("Jo"));
             emit player->numberBox()->textEdited(QStringLiteral("Jo"));
-            click(player->paletteWidget(), QPoint(27 * 3 + 10, 27 + 10));
+            click(player->paletteWidget(), QPoint(27 * 4 + 10, 10)); // pure red
             if (!player->facingArrowBox()->isChecked())
                 player->facingArrowBox()->click();
             click(player->preview(), QPoint(150, 40));
@@ -233,12 +237,27 @@ int editAsACoach(MainWindow &window, const QString &out)
         dialog.hide();
         return true;
     });
-    if (const auto p = findPart(window, [](const PartRow &r) { return isPlayerSymbol(r.Type) && r.Graphicnr > 0; }))
+    if (const auto p = findPart(window, [](const PartRow &r) { return playerControls(r.Type).facingArrow; }))
         rightClick(surface, QPoint(p->x1 + 10, p->y1 + 10));
     else
         ++failures;
-    if (const auto l = findPart(window, [](const PartRow &r) { return isLineEnd(r.Type); }))
-        rightClick(surface, QPoint(l->x2, l->y2));
+    // A point of a line that finds the line, not a player near it.
+    const PartsDataSet &parts = window.tables().PartsDataSet;
+    const int drawing = tab->editor().drawing();
+    bool lineEdited = false;
+    for (const PartRow &l : parts) {
+        if (lineEdited || l.Drawingnr != drawing || !isLineEnd(l.Type))
+            continue;
+        for (int k = 1; k < 10 && !lineEdited; ++k) {
+            const QPoint at(l.x1 + (l.x2 - l.x1) * k / 10, l.y1 + (l.y2 - l.y1) * k / 10);
+            const auto found = NearestElement(parts, drawing, at.x(), at.y());
+            if (found && found->Partnr == l.Partnr) {
+                rightClick(surface, at);
+                lineEdited = true;
+            }
+        }
+    }
+    failures += !lineEdited;
 
     // An ellipse drawn with its tool, then tinted.
     SketchEditor &editor = tab->editor();
@@ -253,14 +272,22 @@ int editAsACoach(MainWindow &window, const QString &out)
     tab->setTextDialogRunner([&](TextPartDialog &dialog) {
         dialog.textEdit()->setPlainText(QStringLiteral("Press together"));
         dialog.styleButton(0)->click();
-        click(dialog.paletteWidget(), QPoint(10, 10));
+        click(dialog.paletteWidget(), QPoint(27 * 2 + 10, 10));
         shot(&dialog, "edit-text");
         dialog.accept();
         dialog.hide();
         return true;
     });
     tab->toolButton(Tool::Text)->click();
-    editor.mouseRelease({200, 60}, MouseButton::Left);
+    {
+        const QPointF at(200, 60);
+        QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(surface, &release);
+    }
     tab->setTextDialogRunner({});
     window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
     window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
@@ -278,8 +305,14 @@ int editAsACoach(MainWindow &window, const QString &out)
     });
     window.saveFormationAction()->trigger();
     // ... and dropped into another play.
-    QComboBox *names = window.nameSelector();
-    names->setCurrentIndex((names->currentIndex() + 1) % std::max(names->count(), 1));
+    const PlayKey edited = window.currentPlay();
+    for (const PlayRow &row : window.tables().PlayDataSet) {
+        const PlayKey key{row.Playtype, row.Category, row.Drillname};
+        if (row.Playtype == QLatin1String("Play") && !(key == edited)) {
+            window.selectWanted(key);
+            break;
+        }
+    }
     window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
     tab->setAddFormationRunner([&](AddFormationDialog &dialog) {
         dialog.categoryBox()->setCurrentText(QStringLiteral("Screenshots"));
