@@ -2,6 +2,8 @@
 
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
+#include "app/common/sketchview.h"
+#include "store/settings.h"
 #include "app/window/mainwindow.h"
 #include "app/drawing/paletteview.h"
 #include "app/text/textpartdialog.h"
@@ -375,4 +377,51 @@ TEST(DrawingTab, AnimationOnlyAndTabChangesReleaseTheSelection)
     d.surface->setFocus();
     QTest::keyClick(d.surface, Qt::Key_Right);
     EXPECT_EQ(d.parts()[0].x1, 60);
+}
+
+TEST(DrawingTab, PreviousPositionsShowFromTheSecondSequenceAndTheBoxIsRemembered)
+{
+    DrawingRun d(2);
+    d.place(QStringLiteral("Circle"), 60, 100, 7); // sequence 1
+    d.w->sequencebox(2);
+    QCheckBox *positions = d.tab->previousPositionsBox();
+    if (positions->isChecked())
+        tick(positions);
+    const QImage without = d.screen();
+    tick(positions);
+    EXPECT_TRUE(ReadParam(d.w->tables().ParamDataSet, keys::Prevpos).flag);
+    EXPECT_GT(differingPixels(without, d.screen(), QRect(60, 100, 21, 21)), 10);
+    tick(positions);
+    EXPECT_FALSE(ReadParam(d.w->tables().ParamDataSet, keys::Prevpos).flag);
+    EXPECT_EQ(d.screen(), without);
+
+    // The first sequence has nothing before it.
+    tick(positions);
+    d.w->sequencebox(1);
+    d.tab->renderSketch();
+    const QImage first = d.screen();
+    tick(positions);
+    EXPECT_EQ(d.screen(), first);
+}
+
+TEST(DrawingTab, FieldTabChangesTheFieldAndUndoRestoresIt)
+{
+    DrawingRun d;
+    const int drawing = DrawingOfSequence(d.w->tables().SequenceDataSet, d.w->currentSequence());
+    const auto field = [&] { return ReadPart(d.w->tables().PartsDataSet, drawing, 1).value_or(PartRow{}); };
+    const int before = field().Graphicnr;
+    d.tab->panel()->setCurrentIndex(1);
+    const int target = d.tab->fieldPictures().indexOf(before == 4 ? 3 : 4);
+    ASSERT_GE(target, 0);
+    const QImage preview = d.tab->fieldPreview()->image();
+    d.tab->setFieldIndex(target);
+    EXPECT_NE(d.tab->fieldPreview()->image(), preview);
+    const QImage sketch = d.screen();
+    QTest::mouseClick(d.tab->fieldOkButton(), Qt::LeftButton);
+    EXPECT_EQ(field().Graphicnr, before == 4 ? 3 : 4);
+    EXPECT_NE(d.screen(), sketch);
+    EXPECT_TRUE(d.w->isModified());
+    d.tab->undo();
+    EXPECT_EQ(field().Graphicnr, before);
+    EXPECT_EQ(d.screen(), sketch);
 }

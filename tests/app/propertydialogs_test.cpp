@@ -8,6 +8,7 @@
 #include "app/dialogs/shapedialog.h"
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
+#include "app/drawing/formationdialogs.h"
 #include "app/text/textpartdialog.h"
 #include "editor/propertyedit.h"
 
@@ -17,7 +18,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -319,6 +323,73 @@ TEST(RightClick, OpensTheDialogOfTheNearestElementAndOkIsOneUndoStep)
     EXPECT_EQ(e.part(shape).color, 0);
     e.tab->undo();
     EXPECT_EQ(e.part(p).tekst, QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Formations, SavedFromTheEditMenuAndAddedWithTheButton)
+{
+    EditRun e;
+    MainWindow &w = *e.w;
+    const int a = e.place(player("Circle", 4), 60, 100);
+    const int b = e.place(player("Circle", 5), 160, 100);
+    // One selected player offers nothing; two do.
+    SetSelected(w.tables().PartsDataSet, e.drawing(), a, 1);
+    EXPECT_FALSE(e.tab->canSaveFormation());
+    e.tab->selectAll();
+    ASSERT_TRUE(e.tab->canSaveFormation());
+    EXPECT_TRUE(w.saveFormationAction()->isVisible());
+
+    QStringList shown;
+    e.tab->setSaveFormationRunner([&](SaveFormationDialog &d) {
+        d.categoryBox()->setEditText(QStringLiteral("  pressing "));
+        d.okClicked(); // no name yet
+        shown = e.run.messages;
+        d.nameEdit()->setText(QStringLiteral("High press."));
+        d.okClicked();
+        return d.result() == QDialog::Accepted;
+    });
+    w.saveFormationAction()->trigger();
+    ASSERT_EQ(shown, QStringList{"Please fill in the new formation name"});
+    const PlayKey key{QStringLiteral("Formation"), QStringLiteral("Pressing"), QStringLiteral("High press")};
+    EXPECT_TRUE(QFile::exists(e.run.playFile(key)));
+    EXPECT_EQ(formationNames(w.tables().PlayDataSet, QStringLiteral("Pressing")), QStringList{"High press"});
+
+    // The same name again is refused with a warning and stores nothing new.
+    e.tab->selectAll();
+    e.tab->setSaveFormationRunner([&](SaveFormationDialog &d) {
+        d.categoryBox()->setEditText(QStringLiteral("Pressing"));
+        d.nameEdit()->setText(QStringLiteral("high press"));
+        d.okClicked();
+        return d.result() == QDialog::Accepted;
+    });
+    w.saveFormationAction()->trigger();
+    EXPECT_EQ(e.run.messages.last(), QStringLiteral("Formation name in this category already exists please modify"));
+
+    // Dropped into the sketch again: two more players, selected, one Undo.
+    DeletePart(w.tables().PartsDataSet, e.drawing(), a);
+    DeletePart(w.tables().PartsDataSet, e.drawing(), b);
+    e.tab->setAddFormationRunner([&](AddFormationDialog &d) {
+        EXPECT_EQ(d.categoryBox()->currentText(), QStringLiteral("Pressing"));
+        EXPECT_EQ(d.nameList()->currentItem()->text(), QStringLiteral("High press"));
+        EXPECT_EQ(d.formation().PartsDataSet.size(), 3); // the field and two players
+        return true;
+    });
+    QTest::mouseClick(e.tab->addFormationButton(), Qt::LeftButton);
+    QList<QPoint> at;
+    for (const PartRow &r : w.tables().PartsDataSet)
+        if (r.Drawingnr == e.drawing() && r.Type == QLatin1String("Circle"))
+            at << QPoint(r.x1, r.y1);
+    EXPECT_EQ(at, (QList<QPoint>{{60, 100}, {160, 100}}));
+    EXPECT_TRUE(e.tab->editor().hasSelection());
+    e.tab->undo();
+    at.clear();
+    for (const PartRow &r : w.tables().PartsDataSet)
+        if (r.Drawingnr == e.drawing() && r.Type == QLatin1String("Circle"))
+            at << QPoint(r.x1, r.y1);
+    EXPECT_TRUE(at.isEmpty());
 }
 
 } // namespace
