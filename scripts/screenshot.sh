@@ -1,7 +1,8 @@
 #!/bin/sh
 # Saves pictures of the main window, one per tab, plus the add-play, copy-play,
 # play-info, backup and name-conflict dialogs, the property dialogs (player,
-# line, ellipse, text) and the two formation dialogs as a coach uses them,
+# line, ellipse, text), the two formation dialogs as a coach uses them, the
+# Field tab and the previous positions and lines under a later sequence,
 # into OUTDIR. The program runs under a virtual X server on a temporary home
 # holding a few example plays, so the real user's files are never touched.
 set -eu

@@ -322,6 +322,19 @@ int editAsACoach(MainWindow &window, const QString &out)
     });
     tab->addFormationButton()->click();
     shot(&window, "formation-added");
+
+    // The Field tab on the next field picture, and the previous positions
+    // under a later sequence.
+    tab->panel()->setCurrentIndex(1);
+    tab->setFieldIndex(tab->fieldIndex() + 1);
+    shot(&window, "edit-drawing-field");
+    tab->panel()->setCurrentIndex(0);
+    window.stepSequence(true);
+    if (!tab->previousPositionsBox()->isChecked())
+        tab->previousPositionsBox()->click();
+    if (!tab->previousLinesBox()->isChecked())
+        tab->previousLinesBox()->click();
+    shot(&window, "edit-drawing-previous");
     window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
     return failures;
 }
