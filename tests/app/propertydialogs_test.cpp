@@ -393,3 +393,31 @@ TEST(Formations, SavedFromTheEditMenuAndAddedWithTheButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumberField, HeldButtonsSpeedUpAndReleaseStartsAgain)
+{
+    RenderState appearance;
+    PlayerDialog d(player("Circle", 7), kPalette, appearance);
+    NumberField *zoom = d.zoomField();
+    QToolButton *up = zoom->upButton();
+    // Held down: every repeat goes one step further than the one before.
+    up->setDown(true);
+    for (int expected : {101, 103, 106, 110}) {
+        emit up->clicked();
+        EXPECT_EQ(zoom->value(), expected);
+    }
+    up->setDown(false);
+    emit up->released();
+    emit up->clicked();
+    EXPECT_EQ(zoom->value(), 111);
+    EXPECT_EQ(d.edited().y2, 111);
+    // The range holds.
+    up->setDown(true);
+    for (int i = 0; i < 20; ++i)
+        emit up->clicked();
+    EXPECT_EQ(zoom->value(), 150);
+}
+
+} // namespace
