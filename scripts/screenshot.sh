@@ -1,9 +1,11 @@
 #!/bin/sh
 # Saves pictures of the main window, one per tab, plus the add-play, copy-play,
-# play-info, backup and name-conflict dialogs and the export dialog (play and category),
-# into OUTDIR, and the animation window of every play (normal and presentation
-# size, at the first still and in the middle of a movement) into OUTDIR/animation.
-# The program runs under a virtual X server on a temporary home
+# play-info, backup and name-conflict dialogs, the export dialog (play and category),
+# the property dialogs (player, line, ellipse, text), the two formation dialogs as
+# a coach uses them, the Field tab and the previous positions and lines under a
+# later sequence, into OUTDIR, and the animation window of every play (normal and
+# presentation size, at the first still and in the middle of a movement) into
+# OUTDIR/animation. The program runs under a virtual X server on a temporary home
 # holding a few example plays, so the real user's files are never touched.
 set -eu
 

@@ -2,6 +2,7 @@
 
 #include "editor/hittest.h"
 #include "store/elementtypes.h"
+#include "store/newplay.h"
 #include "store/partchains.h"
 #include "store/settings.h"
 
@@ -33,6 +34,15 @@ int normalisedRotation(int r)
     while (r > 360)
         r -= 360;
     return r;
+}
+
+// The coloured field pictures; the others are black and white.
+bool isColouredField(int graphicnr)
+{
+    switch (graphicnr) {
+    case 3: case 4: case 5: case 9: case 10: case 11: case 13: return true;
+    default: return false;
+    }
 }
 
 int flippedField(int graphicnr)
@@ -74,11 +84,6 @@ SketchEditor::SketchEditor(Tables &tables) : mT(tables)
     mGrid = s.number >= 5 ? s.number : 20;
 }
 
-int SketchEditor::drawing() const
-{
-    return DrawingOfSequence(mT.SequenceDataSet, mSequence);
-}
-
 EditorResponse SketchEditor::setPlay(const PlayKey &play, int sequence)
 {
     EditorResponse r = releaseTool();
@@ -87,8 +92,15 @@ EditorResponse SketchEditor::setPlay(const PlayKey &play, int sequence)
     r.merge(freeselected());
     mPlay = play;
     mSequence = sequence;
+    mDrawingnr = DrawingOfSequence(mT.SequenceDataSet, sequence);
     r.merge(freeselected());
     return r;
+}
+
+bool SketchEditor::shows(const PlayKey &play, int sequence) const
+{
+    return mPlay.Playtype == play.Playtype && mPlay.Category == play.Category && mPlay.Drillname == play.Drillname
+        && mSequence == sequence && mDrawingnr == DrawingOfSequence(mT.SequenceDataSet, sequence);
 }
 
 // --- settings and helpers ------------------------------------------------------
@@ -178,14 +190,19 @@ void SketchEditor::cancelDrawing(std::optional<Tool> tool, EditorResponse &r)
     // Only the segments this drawing stored are taken away: they end in the
     // last added record, from P0 to P1.
     if (!mStrokes.isEmpty() && (isLineTool(tool) || tool == Tool::Polygon)) {
-        const auto last = ReadPart(mT.PartsDataSet, drawing(), mLastAdded);
-        if (last && last->Type == toolCode(*tool) && last->x1 == mP0.x() && last->y1 == mP0.y() && last->x2 == mP1.x()
-            && last->y2 == mP1.y()) {
+        if (ownsLastSegment(*tool)) {
             DeleteElement(mT.PartsDataSet, drawing(), mLastAdded, toolCode(*tool));
             redraw(r);
         }
     }
     mStrokes.clear();
+}
+
+bool SketchEditor::ownsLastSegment(Tool tool) const
+{
+    const auto last = ReadPart(mT.PartsDataSet, drawing(), mLastAdded);
+    return last && last->Type == toolCode(tool) && last->x1 == mP0.x() && last->y1 == mP0.y() && last->x2 == mP1.x()
+        && last->y2 == mP1.y();
 }
 
 void SketchEditor::cancelDrawingForCommand(EditorResponse &r)
@@ -259,7 +276,8 @@ EditorResponse SketchEditor::mouseMove(QPoint p, KeyModifiers mods)
     Q_UNUSED(mods);
     EditorResponse r;
     if (mDrawing) {
-        mP2 = snapped(p);
+        // Only the first corner of an ellipse snaps; the other follows the pointer.
+        mP2 = mArmed == Tool::Ellipse ? p : snapped(p);
     } else if (!mDownButton) {
         if (mBand)
             mBandCurrent = snapped(p);
@@ -330,7 +348,7 @@ void SketchEditor::toolPress(QPoint p, EditorResponse &r)
     }
     // The press point is where the pointer is; a press without a move
     // before it still lands where it was made.
-    mP2 = at;
+    mP2 = mArmed == Tool::Ellipse ? p : at;
     if (mP2 == mP1)
         return;
     if (mArmed == Tool::Ellipse) {
@@ -383,6 +401,12 @@ void SketchEditor::finishDrawing(EditorResponse &r)
             return;
         }
     } else {
+        // The end segment must still be the one this drawing stored: were it
+        // gone, another element would be turned into a line.
+        if (!ownsLastSegment(*tool)) {
+            finishElement(r, false);
+            return;
+        }
         UpdatePart(mT.PartsDataSet, d, mLastAdded, segmentValues(QLatin1Char('p') + toolCode(*tool), mP0, mP1));
     }
     JournalAdd(mT, mPlay, d, mSequence);
@@ -629,10 +653,184 @@ void SketchEditor::finishElementDrag(QPoint p, EditorResponse &r)
     redraw(r);
 }
 
+// --- property dialogs ---------------------------------------------------------------
+
+std::optional<PropertyEdit> SketchEditor::beginPropertyEdit(const PartRow &element, const RenderState &appearance)
+{
+    PropertyEdit edit;
+    edit.dialog = propertyDialogOf(element);
+    if (edit.dialog == PropertyDialog::None)
+        return std::nullopt;
+    if (CountSelected(mT.PartsDataSet, drawing()) > 0) {
+        ReleaseSelection(mT.PartsDataSet, drawing());
+        resolvePendingSelection();
+        ++mRevision;
+    }
+    edit.element = element;
+    edit.edited = element;
+    if (edit.dialog == PropertyDialog::Player) {
+        edit.defaultFill = DefaultFillColour(element.Type, appearance);
+        if (edit.edited.color == 0)
+            edit.edited.color = edit.defaultFill;
+    }
+    mEditMarks = elementMarks(element);
+    return edit;
+}
+
+EditorResponse SketchEditor::finishPropertyEdit(const PropertyEdit &edit, const std::optional<PartRow> &confirmed)
+{
+    EditorResponse r;
+    mEditMarks.clear();
+    redraw(r);
+    PartsDataSet &parts = mT.PartsDataSet;
+    const int d = drawing();
+    const std::optional<PartRow> stored = ReadPart(parts, d, edit.element.Partnr);
+    if (!confirmed || !stored)
+        return r;
+    PartRow e = *confirmed;
+    if (edit.dialog == PropertyDialog::Text && e.tekst.isEmpty()) {
+        JournalDelete(mT, mPlay, d, stored->Partnr, stored->Type, mSequence);
+        DeleteElement(parts, d, stored->Partnr, stored->Type);
+        r.playChanged = true;
+        return r;
+    }
+    // A symbol that follows the default colour keeps following it.
+    if (edit.dialog == PropertyDialog::Player && stored->color == 0 && e.color == edit.defaultFill)
+        e.color = 0;
+    if (!propertiesDiffer(e, *stored))
+        return r;
+    JournalChange(mT, mPlay, 0, {}, QStringLiteral("Change"), d, stored->Partnr, stored->Type, mSequence);
+    // The earlier segments are found by the old codes, before any is rewritten.
+    QList<int> earlier;
+    if (edit.dialog == PropertyDialog::Line) {
+        for (qsizetype i = previousChainSegment(parts, *stored); i >= 0; i = previousChainSegment(parts, parts.at(i)))
+            earlier.append(parts.at(i).Partnr);
+    }
+    const auto withEdits = [&e](PartRow row) {
+        row.tekst = e.tekst;
+        row.color = e.color;
+        row.color2 = e.color2;
+        row.rotation = e.rotation;
+        row.thickness = e.thickness;
+        row.arrow = e.arrow;
+        row.fontname = e.fontname;
+        row.Type = e.Type;
+        row.tagnr = e.tagnr;
+        row.level = e.level;
+        row.transparent = e.transparent;
+        row.extra3 = e.extra3;
+        row.extra4 = e.extra4;
+        return row;
+    };
+    PartRow end = withEdits(*stored);
+    end.y2 = e.y2;
+    cutToWidths(end);
+    UpdatePart(parts, d, stored->Partnr, end);
+    for (int partnr : earlier) {
+        PartRow segment = withEdits(*ReadPart(parts, d, partnr));
+        segment.Type = e.Type.mid(1);
+        cutToWidths(segment);
+        UpdatePart(parts, d, partnr, segment);
+    }
+    r.playChanged = true;
+    return r;
+}
+
+// --- formations -------------------------------------------------------------------
+
+EditorResponse SketchEditor::addFormation(const Tables &formation)
+{
+    EditorResponse r;
+    cancelDrawingForCommand(r);
+    r.merge(freeselected());
+    const int source = DrawingOfSequence(formation.SequenceDataSet, formation.SequenceDataSet.isEmpty()
+                                                                        ? 0
+                                                                        : formation.SequenceDataSet.at(0).Sequence);
+    if (source == 0)
+        return r;
+    PartsDataSet &parts = mT.PartsDataSet;
+    const int d = drawing();
+    int added = 0;
+    const auto [first, last] = formation.PartsDataSet.drawingRange(source);
+    for (qsizetype i = first; i < last; ++i) {
+        PartRow row = formation.PartsDataSet.at(i);
+        if (row.Type == QLatin1String("Court"))
+            continue;
+        row.tagnr = NewTagnr(mT, row.Type, row.Graphicnr, mSequence);
+        const int partnr = AddPart(parts, d, row);
+        SetSelected(parts, d, partnr, 1);
+        ++added;
+    }
+    if (added == 0)
+        return r;
+    JournalSelection(mT, mPlay, QStringLiteral("Add formation"), d, mSequence);
+    mHasSelection = true;
+    r.playChanged = true;
+    redraw(r);
+    return r;
+}
+
+// --- the field ----------------------------------------------------------------------
+
+std::optional<PartRow> SketchEditor::field() const
+{
+    return ReadPart(mT.PartsDataSet, drawing(), 1);
+}
+
+EditorResponse SketchEditor::chooseField(int picture, bool optionX, bool optionY)
+{
+    EditorResponse r;
+    cancelDrawingForCommand(r);
+    r.playChanged = true;
+    const std::optional<PartRow> old = field();
+    if (!old)
+        return r;
+    PartRow row = *old;
+    if (isColouredField(picture)) {
+        row.thickness = ReadParam(mT.ParamDataSet, keys::Border).number;
+        row.rotation = ReadParam(mT.ParamDataSet, keys::Court).number;
+        row.arrow = ReadParam(mT.ParamDataSet, keys::Threepoi).number;
+        row.color = ReadParam(mT.ParamDataSet, keys::Bucket).number;
+    }
+    row.x2 = optionX ? 1 : 0;
+    row.y2 = optionY ? 1 : 0;
+    if (picture != old->Graphicnr)
+        JournalChange(mT, mPlay, 0, {}, QStringLiteral("Change"), drawing(), old->Partnr, old->Type, mSequence);
+    row.Graphicnr = picture;
+    row.tekst = activeFieldSet(mT.ParamDataSet);
+    UpdatePart(mT.PartsDataSet, drawing(), old->Partnr, row);
+    r.merge(freeselected());
+    return r;
+}
+
+EditorResponse SketchEditor::setFieldOptions(bool optionX, bool optionY)
+{
+    EditorResponse r;
+    const std::optional<PartRow> old = field();
+    if (!old)
+        return r;
+    PartRow row = *old;
+    row.x2 = optionX ? 1 : 0;
+    row.y2 = optionY ? 1 : 0;
+    UpdatePart(mT.PartsDataSet, drawing(), old->Partnr, row);
+    r.playChanged = true;
+    redraw(r);
+    return r;
+}
+
 // --- keys and commands --------------------------------------------------------------
 
 EditorResponse SketchEditor::keyPress(EditorKey key)
 {
+    if (key == EditorKey::Escape) {
+        // Gives up the line, polygon or ellipse in progress as the tool
+        // button's own cancel does; the tool stays armed.
+        if (!mDrawing)
+            return {};
+        EditorResponse r = speedButtonDrawClick();
+        r.consumed = true;
+        return r;
+    }
     if (key == EditorKey::Delete) {
         EditorResponse r = deleteSelection();
         r.consumed = true;
@@ -794,25 +992,40 @@ QList<QRect> SketchEditor::selectionMarks() const
         const PartRow &e = parts.at(i);
         if (e.Selected != 1)
             continue;
-        if (isPlayerSymbol(e.Type)) {
-            marks << markAt(e.x1, e.y1) << markAt(e.x1 + 21, e.y1) << markAt(e.x1 + 21, e.y1 + 21)
-                  << markAt(e.x1, e.y1 + 21);
-        } else if (isBall(e.Type)) {
-            const int g = (e.x1 + 7) % 2 == 0 ? 1 : 0;
-            const int q = (e.y1 + 7) % 2 == 0 ? 1 : 0;
-            marks << squareFrom(e.x1 + g + 4, e.y1 + q + 4) << squareFrom(e.x1 + g + 11, e.y1 + q + 4)
-                  << squareFrom(e.x1 + g + 11, e.y1 + q + 11) << squareFrom(e.x1 + g + 4, e.y1 + q + 11);
-        } else if (e.Type == QLatin1String("Text")) {
-            const QSize ext = TextExtent(e);
-            marks << squareFrom(e.x1 - 5, e.y1 - 5) << squareFrom(e.x1 + ext.width(), e.y1 - 5)
-                  << squareFrom(e.x1 - 5, e.y1 + ext.height()) << squareFrom(e.x1 + ext.width(), e.y1 + ext.height());
-        } else if (e.Type == QLatin1String("ellipse")) {
-            marks << markAt(e.x1, e.y1) << markAt(e.x1, e.y2) << markAt(e.x2, e.y1) << markAt(e.x2, e.y2);
-        } else if (isLineType(e.Type) || e.Type == QLatin1String("poly") || e.Type == QLatin1String("ppoly")) {
+        if (isLineType(e.Type) || e.Type == QLatin1String("poly") || e.Type == QLatin1String("ppoly")) {
             marks << markAt(e.x1, e.y1);
             if (isLineEnd(e.Type))
                 marks << markAt(e.x2, e.y2);
+        } else {
+            marks << elementMarks(e);
         }
+    }
+    return marks;
+}
+
+QList<QRect> SketchEditor::elementMarks(const PartRow &e) const
+{
+    QList<QRect> marks;
+    if (isPlayerSymbol(e.Type)) {
+        marks << markAt(e.x1, e.y1) << markAt(e.x1 + 21, e.y1) << markAt(e.x1 + 21, e.y1 + 21)
+              << markAt(e.x1, e.y1 + 21);
+    } else if (isBall(e.Type)) {
+        const int g = (e.x1 + 7) % 2 == 0 ? 1 : 0;
+        const int q = (e.y1 + 7) % 2 == 0 ? 1 : 0;
+        marks << squareFrom(e.x1 + g + 4, e.y1 + q + 4) << squareFrom(e.x1 + g + 11, e.y1 + q + 4)
+              << squareFrom(e.x1 + g + 11, e.y1 + q + 11) << squareFrom(e.x1 + g + 4, e.y1 + q + 11);
+    } else if (e.Type == QLatin1String("Text")) {
+        const QSize ext = TextExtent(e);
+        marks << squareFrom(e.x1 - 5, e.y1 - 5) << squareFrom(e.x1 + ext.width(), e.y1 - 5)
+              << squareFrom(e.x1 - 5, e.y1 + ext.height()) << squareFrom(e.x1 + ext.width(), e.y1 + ext.height());
+    } else if (e.Type == QLatin1String("ellipse")) {
+        marks << markAt(e.x1, e.y1) << markAt(e.x1, e.y2) << markAt(e.x2, e.y1) << markAt(e.x2, e.y2);
+    } else if (isLineType(e.Type) || e.Type == QLatin1String("poly") || e.Type == QLatin1String("ppoly")) {
+        // A whole chain from its end record: every segment's start and the end.
+        const PartsDataSet &parts = mT.PartsDataSet;
+        marks << markAt(e.x2, e.y2);
+        for (qsizetype i = parts.find(drawing(), e.Partnr); i >= 0; i = previousChainSegment(parts, parts.at(i)))
+            marks << markAt(parts.at(i).x1, parts.at(i).y1);
     }
     return marks;
 }
@@ -839,7 +1052,7 @@ EditorFeedback SketchEditor::feedback() const
     }
     if (mElementDrag && mDragCurrent != mDragStart)
         f.dragOffset = mDragCurrent - mDragStart;
-    f.marks = selectionMarks();
+    f.marks = selectionMarks() + mEditMarks;
     f.cursor = cursor();
     return f;
 }

@@ -2,9 +2,11 @@
 
 #include "editor/elementops.h"
 #include "editor/journal.h"
+#include "editor/propertyedit.h"
 #include "editor/symbolpalette.h"
 #include "editor/tool.h"
 #include "store/settingkeys.h"
+#include "render/renderstate.h"
 #include "store/tables.h"
 
 #include <QLine>
@@ -26,7 +28,7 @@ struct KeyModifiers
     bool ctrl = false;
 };
 
-enum class EditorKey { Delete, Left, Right, Up, Down };
+enum class EditorKey { Delete, Left, Right, Up, Down, Escape };
 
 enum class EditorCursor { Default, Move, Drag };
 
@@ -66,6 +68,17 @@ struct EditorFeedback
     EditorCursor cursor = EditorCursor::Default;
 };
 
+// One element in a property dialog: the stored record, the dialog's copy
+// (the edited element) and the default fill colour that copy started with
+// when the record holds none.
+struct PropertyEdit
+{
+    PropertyDialog dialog = PropertyDialog::None;
+    PartRow element;
+    PartRow edited;
+    Colour defaultFill = 0;
+};
+
 // What an input did, for the surface and the window around it.
 struct EditorResponse
 {
@@ -94,9 +107,14 @@ public:
     // The play and sequence being edited. Changing them releases the tool
     // (cancelling a drawing on the old drawing) and the selection.
     EditorResponse setPlay(const PlayKey &play, int sequence);
+    // Whether the editor works on this play and sequence and on the drawing
+    // that sequence has now (deleting a sequence gives a number another drawing).
+    bool shows(const PlayKey &play, int sequence) const;
     const PlayKey &play() const { return mPlay; }
     int sequence() const { return mSequence; }
-    int drawing() const;
+    // The drawing taken when the sequence was set: every edit goes there,
+    // even when the sequences are renumbered behind the editor's back.
+    int drawing() const { return mDrawingnr; }
 
     // --- the tool buttons --------------------------------------------------
     // A click on a tool button: it goes down (any other goes up), or up when
@@ -137,6 +155,32 @@ public:
     // confirmed values, nothing when it was cancelled.
     EditorResponse finishText(QPoint at, const std::optional<PartRow> &text);
 
+    // --- property dialogs ----------------------------------------------------------
+    // A right click asked to edit `element`: releases the selection, marks
+    // the element and prepares the edited element (a symbol without a fill
+    // colour gets its default one). Nothing for elements without a dialog.
+    std::optional<PropertyEdit> beginPropertyEdit(const PartRow &element, const RenderState &appearance);
+    // The dialog closed with `confirmed` (nothing when cancelled): a change
+    // is journaled as one "Change" group and written to the element and, for
+    // a line, to its earlier segments; a text confirmed empty is deleted.
+    EditorResponse finishPropertyEdit(const PropertyEdit &edit, const std::optional<PartRow> &confirmed);
+
+    // --- formations -------------------------------------------------------------
+    // Copies the players and balls of a formation play's first sequence into
+    // the current drawing, numbered after its last record, with tags of this
+    // sequence, selected so they can be dragged into place at once; one
+    // "Add formation" undo step.
+    EditorResponse addFormation(const Tables &formation);
+
+    // --- the field ---------------------------------------------------------------
+    // "OK" of the "Field" tab: field picture `picture` for the current
+    // drawing, with the options X and Y. A new picture is journaled; the
+    // coloured pictures take the default field colours.
+    EditorResponse chooseField(int picture, bool optionX, bool optionY);
+    // The X and Y options alone (not journaled).
+    EditorResponse setFieldOptions(bool optionX, bool optionY);
+    std::optional<PartRow> field() const;
+
     // --- keys and commands ---------------------------------------------------
     EditorResponse keyPress(EditorKey key);
     EditorResponse deleteSelection();
@@ -156,6 +200,8 @@ public:
     // --- what to show ----------------------------------------------------------
     EditorFeedback feedback() const;
     QList<QRect> selectionMarks() const;
+    // The marks of one element, all its segments' starts for a chain.
+    QList<QRect> elementMarks(const PartRow &element) const;
     bool hasSelection() const { return mHasSelection; }
     // Grows by one for every full redraw the editor asks for.
     int sketchRevision() const { return mRevision; }
@@ -176,6 +222,9 @@ private:
     void resolvePendingSelection();
     void setChainSelected(qsizetype index, int value);
     void cancelDrawing(std::optional<Tool> tool, EditorResponse &r);
+    // Whether the drawing's record mLastAdded is still the segment from P0 to
+    // P1 that the line in progress stored last.
+    bool ownsLastSegment(Tool tool) const;
     void cancelDrawingForCommand(EditorResponse &r);
     void finishElement(EditorResponse &r, bool keepButton);
 
@@ -193,6 +242,7 @@ private:
     Tables &mT;
     PlayKey mPlay;
     int mSequence = 0;
+    int mDrawingnr = 0;
 
     std::optional<Tool> mDownButton;
     std::optional<Tool> mArmed;
@@ -214,6 +264,8 @@ private:
     QPoint mBandFixed, mBandCurrent;
     bool mElementDrag = false;
     QPoint mDragStart, mDragCurrent;
+
+    QList<QRect> mEditMarks; // the element in a property dialog
 
     int mRevision = 0;
 };

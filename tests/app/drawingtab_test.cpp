@@ -2,17 +2,24 @@
 
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
+#include "app/common/sketchview.h"
+#include "store/settings.h"
 #include "app/window/mainwindow.h"
 #include "app/drawing/paletteview.h"
 #include "app/text/textpartdialog.h"
+#include "app/dialogs/propertydialog.h"
+#include <QComboBox>
 #include "app/drawing/undohistorydialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -26,6 +33,12 @@ using namespace pitchlore::test;
 
 namespace {
 
+// A click on a check box's own box and caption (its widget may be wider).
+void tick(QAbstractButton *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
 const PlayKey kRondo{"Drill", "Passing", "Rondo"};
 
 // A started window on the "Edit Drawing" tab of a one-sequence play, shown
@@ -37,9 +50,9 @@ struct DrawingRun
     DrawingTabPage *tab = nullptr;
     EditSurface *surface = nullptr;
 
-    DrawingRun()
+    explicit DrawingRun(int sequences = 1)
     {
-        run.seedPlay(kRondo);
+        run.seedPlay(kRondo, QList<bool>(sequences, false));
         w = &run.start();
         w->show();
         QApplication::setActiveWindow(w);
@@ -58,6 +71,22 @@ struct DrawingRun
             if (row.Drawingnr == drawing && row.Type != QLatin1String("Court"))
                 rows.append(row);
         return rows;
+    }
+
+    // Places a record on the sequence shown, as a play file would hold it.
+    int place(const QString &type, int x, int y, int graphicnr = 0)
+    {
+        PartRow r;
+        r.Type = type;
+        r.x1 = std::int16_t(x);
+        r.y1 = std::int16_t(y);
+        r.y2 = 100;
+        r.Graphicnr = graphicnr;
+        r.color2 = -1;
+        const int partnr = AddPart(w->tables().PartsDataSet,
+                                   DrawingOfSequence(w->tables().SequenceDataSet, w->currentSequence()), r);
+        tab->renderSketch();
+        return partnr;
     }
 
     QImage screen() const { return surface->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -212,7 +241,7 @@ TEST(DrawingTab, TextToolAsksForTheTextAndPlacesItAtTheClick)
     d.tab->setTextDialogRunner([&](TextPartDialog &dialog) {
         ++asked;
         dialog.textEdit()->setPlainText(answer);
-        dialog.sizeBox()->setValue(14);
+        dialog.sizeBox()->setCurrentIndex(dialog.sizeBox()->findText(QStringLiteral("14")));
         return true;
     });
     // An empty text stores nothing.
@@ -255,4 +284,144 @@ TEST(DrawingTab, LeavingTheTabHalfWayThroughALineLeavesNothingBehind)
     EXPECT_FALSE(d.tab->toolButton(Tool::Dribble)->isChecked());
     EXPECT_TRUE(d.tab->curvedLinesBox()->isEnabled());
     EXPECT_EQ(d.screen(), before);
+}
+
+TEST(DrawingTab, DeletingTheSequenceUnderALineInProgressTouchesNoOtherDrawing)
+{
+    DrawingRun d(3);
+    d.w->sequencebox(3);
+    const int player = d.place(QStringLiteral("Circle"), 60, 100, 7);
+    d.w->sequencebox(2);
+    ASSERT_EQ(d.w->currentSequence(), 2);
+    QTest::mouseClick(d.tab->toolButton(Tool::Pass), Qt::LeftButton);
+    for (const QPoint p : {QPoint(60, 100), QPoint(160, 120), QPoint(220, 260)}) {
+        QTest::mouseMove(d.surface, p);
+        QTest::mouseClick(d.surface, Qt::LeftButton, {}, p);
+    }
+    d.run.answers.push_back(QMessageBox::Ok);
+    QTest::mouseClick(d.w->deleteSequenceButton(0), Qt::LeftButton);
+    ASSERT_EQ(d.run.messages.size(), 1);
+    // The old sequence 3 is shown as 2 now; a right click there edits
+    // properties and draws nothing.
+    ASSERT_EQ(d.w->currentSequence(), 2);
+    EXPECT_FALSE(d.tab->editor().isDrawing());
+    EXPECT_FALSE(d.tab->toolButton(Tool::Pass)->isChecked());
+    d.tab->setPropertyDialogRunner([](PropertyDialogBase &) { return false; });
+    QTest::mouseClick(d.surface, Qt::RightButton, {}, QPoint(60, 100));
+    const QList<PartRow> parts = d.parts();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0].Partnr, player);
+    EXPECT_EQ(parts[0].Type, QStringLiteral("Circle"));
+    EXPECT_FALSE(d.w->undoAction()->isEnabled());
+}
+
+TEST(DrawingTab, KeysTypedIntoAFieldNeverReachTheSketch)
+{
+    DrawingRun d;
+    d.place(QStringLiteral("Circle"), 60, 100, 7);
+    d.place(QStringLiteral("Circle"), 160, 100, 8);
+    QLineEdit *sequenceBox = d.w->sequenceDisplay();
+    sequenceBox->setFocus();
+    ASSERT_TRUE(sequenceBox->hasFocus());
+    QTest::keyClick(sequenceBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(sequenceBox, Qt::Key_Delete);
+    QTest::keyClick(sequenceBox, Qt::Key_Left);
+    EXPECT_EQ(d.parts().size(), 2);
+    EXPECT_EQ(d.parts()[0].x1, 60);
+
+    // With the focus on the sketch the same keys act on the selection.
+    d.surface->setFocus();
+    d.tab->selectAll();
+    QTest::keyClick(d.surface, Qt::Key_Left);
+    EXPECT_EQ(d.parts()[0].x1, 59);
+    QTest::keyClick(d.surface, Qt::Key_Delete);
+    EXPECT_TRUE(d.parts().isEmpty());
+}
+
+TEST(DrawingTab, EscapeGivesUpTheLineBeingDrawn)
+{
+    DrawingRun d;
+    const QImage before = d.screen();
+    QTest::mouseClick(d.tab->toolButton(Tool::Screen), Qt::LeftButton);
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseClick(d.surface, Qt::LeftButton, {}, {200, 150});
+    QTest::mouseMove(d.surface, {250, 300});
+    QTest::keyClick(d.surface, Qt::Key_Escape);
+    EXPECT_TRUE(d.parts().isEmpty());
+    EXPECT_TRUE(d.tab->toolButton(Tool::Screen)->isChecked());
+    EXPECT_EQ(d.screen(), before);
+}
+
+TEST(DrawingTab, AnimationOnlyAndTabChangesReleaseTheSelection)
+{
+    DrawingRun d(2);
+    d.w->sequencebox(2);
+    d.place(QStringLiteral("Circle"), 60, 100, 7);
+    const QImage clean = d.screen();
+    const auto selectEverything = [&] {
+        d.tab->selectAll();
+        ASSERT_TRUE(d.tab->editor().hasSelection());
+        ASSERT_NE(d.screen(), clean);
+    };
+    selectEverything();
+    tick(d.w->drawingAnimationOnly());
+    EXPECT_FALSE(d.tab->editor().hasSelection());
+    EXPECT_EQ(d.screen(), clean);
+
+    selectEverything();
+    d.w->tabs()->setCurrentIndex(MainWindow::TextTab);
+    d.w->tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    EXPECT_FALSE(d.tab->editor().hasSelection());
+    EXPECT_EQ(d.screen(), clean);
+    // No marks, so the arrows move nothing.
+    d.surface->setFocus();
+    QTest::keyClick(d.surface, Qt::Key_Right);
+    EXPECT_EQ(d.parts()[0].x1, 60);
+}
+
+TEST(DrawingTab, PreviousPositionsShowFromTheSecondSequenceAndTheBoxIsRemembered)
+{
+    DrawingRun d(2);
+    d.place(QStringLiteral("Circle"), 60, 100, 7); // sequence 1
+    d.w->sequencebox(2);
+    QCheckBox *positions = d.tab->previousPositionsBox();
+    if (positions->isChecked())
+        tick(positions);
+    const QImage without = d.screen();
+    tick(positions);
+    EXPECT_TRUE(ReadParam(d.w->tables().ParamDataSet, keys::Prevpos).flag);
+    EXPECT_GT(differingPixels(without, d.screen(), QRect(60, 100, 21, 21)), 10);
+    tick(positions);
+    EXPECT_FALSE(ReadParam(d.w->tables().ParamDataSet, keys::Prevpos).flag);
+    EXPECT_EQ(d.screen(), without);
+
+    // The first sequence has nothing before it.
+    tick(positions);
+    d.w->sequencebox(1);
+    d.tab->renderSketch();
+    const QImage first = d.screen();
+    tick(positions);
+    EXPECT_EQ(d.screen(), first);
+}
+
+TEST(DrawingTab, FieldTabChangesTheFieldAndUndoRestoresIt)
+{
+    DrawingRun d;
+    const int drawing = DrawingOfSequence(d.w->tables().SequenceDataSet, d.w->currentSequence());
+    const auto field = [&] { return ReadPart(d.w->tables().PartsDataSet, drawing, 1).value_or(PartRow{}); };
+    const int before = field().Graphicnr;
+    d.tab->panel()->setCurrentIndex(1);
+    const int target = d.tab->fieldPictures().indexOf(before == 4 ? 3 : 4);
+    ASSERT_GE(target, 0);
+    const QImage preview = d.tab->fieldPreview()->image();
+    d.tab->setFieldIndex(target);
+    EXPECT_NE(d.tab->fieldPreview()->image(), preview);
+    const QImage sketch = d.screen();
+    QTest::mouseClick(d.tab->fieldOkButton(), Qt::LeftButton);
+    EXPECT_EQ(field().Graphicnr, before == 4 ? 3 : 4);
+    EXPECT_NE(d.screen(), sketch);
+    EXPECT_TRUE(d.w->isModified());
+    d.tab->undo();
+    EXPECT_EQ(field().Graphicnr, before);
+    EXPECT_EQ(d.screen(), sketch);
 }

@@ -1,6 +1,7 @@
 // The drawing tools and palette drops of the editing controller.
 #include "editor/sketcheditor.h"
 
+#include "editor/sequences.h"
 #include "editorfixture.h"
 
 #include <functional>
@@ -379,3 +380,92 @@ TEST_F(Tools, StartingAPaletteDragReleasesToolAndSelection)
 }
 
 } // namespace
+
+TEST_F(Tools, EscapeGivesUpTheElementInProgressAndKeepsTheToolArmed)
+{
+    struct Case
+    {
+        Tool tool;
+        std::vector<QPoint> clicks;
+    };
+    const Case cases[] = {
+        {Tool::Pass, {{20, 20}, {60, 20}, {60, 90}}},
+        {Tool::Polygon, {{20, 20}, {60, 20}, {60, 90}}},
+        {Tool::Ellipse, {{20, 20}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(toolCode(c.tool).toStdString());
+        editor.clickToolButton(c.tool);
+        for (QPoint p : c.clicks)
+            leftClick(p);
+        editor.mouseMove({150, 150});
+        ASSERT_TRUE(editor.isDrawing());
+        const EditorResponse r = editor.keyPress(EditorKey::Escape);
+        EXPECT_TRUE(r.consumed);
+        EXPECT_FALSE(editor.isDrawing());
+        EXPECT_EQ(records().size(), 1); // only the field
+        EXPECT_FALSE(editor.feedback().rubberLine.has_value());
+        EXPECT_FALSE(editor.feedback().rubberEllipse.has_value());
+        EXPECT_EQ(editor.armedTool(), c.tool);
+        EXPECT_TRUE(t.UndoDataSet.isEmpty());
+        editor.releaseTool();
+    }
+    // Nothing in progress: the key is left to others.
+    EXPECT_FALSE(editor.keyPress(EditorKey::Escape).consumed);
+}
+
+TEST_F(Tools, OnlyTheFirstEllipseCornerSnaps)
+{
+    editor.setSnap(true, 20);
+    editor.clickToolButton(Tool::Ellipse);
+    editor.mouseMove({13, 13});
+    editor.mousePress({13, 13}, MouseButton::Left);
+    editor.mouseMove({57, 73});
+    ASSERT_TRUE(editor.feedback().rubberEllipse.has_value());
+    EXPECT_EQ(editor.feedback().rubberEllipse->b, QPoint(57, 73));
+    editor.mousePress({57, 73}, MouseButton::Right);
+    EXPECT_EQ(records().mid(1), QStringList{"2:ellipse 20,20-57,73"});
+    // Lines still snap every point.
+    draw(Tool::Pass, {{13, 13}, {57, 73}});
+    EXPECT_EQ(records().mid(2), QStringList{"3:ppass 20,20-60,80"});
+}
+
+TEST_F(Tools, DeletedSequenceUnderALineInProgressLeavesTheNextDrawingAlone)
+{
+    // Sequence 2 (drawing 2) holds a player; a pass is half drawn on
+    // sequence 1, then sequence 1 is deleted and sequence 2 becomes 1.
+    drawing = 2;
+    const int player = add(QStringLiteral("Circle"), 60, 20, 0, 100, 7);
+    drawing = 1;
+    editor.clickToolButton(Tool::Pass);
+    leftClick({20, 20});
+    leftClick({60, 20});
+    leftClick({60, 90});
+    deleteSequence(t, play, 1);
+    ASSERT_EQ(DrawingOfSequence(t.SequenceDataSet, 1), 2);
+
+    EXPECT_FALSE(editor.shows(play, 1));
+    editor.setPlay(play, 1);
+    EXPECT_EQ(editor.drawing(), 2);
+    EXPECT_FALSE(editor.isDrawing());
+    rightClick({60, 90});
+    drawing = 2;
+    EXPECT_EQ(part(player).Type, QStringLiteral("Circle"));
+    EXPECT_TRUE(t.UndoDataSet.isEmpty());
+}
+
+TEST_F(Tools, ALineWhoseSegmentsVanishedIsNotFinishedOnAnotherRecord)
+{
+    // Even without a reset, a finish never rewrites a record that is not
+    // the segment the line stored last.
+    editor.clickToolButton(Tool::Pass);
+    leftClick({20, 20});
+    leftClick({60, 20});
+    DeletePart(t.PartsDataSet, 1, 2);
+    const int player = add(QStringLiteral("Circle"), 60, 20, 0, 100, 7);
+    ASSERT_EQ(player, 2); // the number the segment had
+    rightClick({60, 90});
+    EXPECT_EQ(part(player).Type, QStringLiteral("Circle"));
+    EXPECT_TRUE(t.UndoDataSet.isEmpty());
+    EXPECT_FALSE(editor.isDrawing());
+}

@@ -1,14 +1,25 @@
 #include "app/drawing/drawingtab.h"
 
 #include "app/drawing/editsurface.h"
+#include "app/drawing/formationdialogs.h"
+#include "app/common/sketchimage.h"
+#include "app/common/sketchview.h"
+#include "render/sketch.h"
 #include "app/common/messenger.h"
 #include "app/drawing/paletteview.h"
 #include "app/text/textpartdialog.h"
+#include "app/dialogs/linedialog.h"
+#include "app/dialogs/playerdialog.h"
+#include "app/dialogs/shapedialog.h"
 #include "app/drawing/undohistorydialog.h"
 #include "store/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +35,8 @@
 namespace pitchlore {
 
 namespace {
+
+constexpr double kFieldPreviewScale = 0.5;
 
 struct ToolButtonInfo
 {
@@ -48,6 +61,14 @@ ToolButtonInfo buttonInfo(Tool tool)
     return {"", ""};
 }
 
+// Controls whose keys edit their own content.
+bool editsText(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w);
+}
+
 } // namespace
 
 DrawingTabPage::DrawingTabPage(Tables &tables, RenderState &render, QWidget *parent)
@@ -64,6 +85,7 @@ DrawingTabPage::DrawingTabPage(Tables &tables, RenderState &render, QWidget *par
     mSide->setSpacing(4);
     mPanel = new QTabWidget(this);
     mPanel->addTab(buildPlayersPanel(), QStringLiteral("Players"));
+    mPanel->addTab(buildFieldPanel(), QStringLiteral("Field"));
     mSide->addWidget(mPanel);
     layout->addLayout(mSide, 1);
 
@@ -141,15 +163,123 @@ QWidget *DrawingTabPage::buildPlayersPanel()
     }
     pl->addWidget(symbols);
 
+    auto *previous = new QHBoxLayout;
+    mPrevPositions = new QCheckBox(QStringLiteral("Previous positions"), page);
+    mPrevPositions->setChecked(true);
+    mPrevLines = new QCheckBox(QStringLiteral("Previous lines"), page);
+    for (QCheckBox *box : {mPrevPositions, mPrevLines}) {
+        connect(box, &QCheckBox::clicked, this, &DrawingTabPage::overlayBoxClicked);
+        previous->addWidget(box);
+    }
+    previous->addStretch(1);
+    pl->addLayout(previous);
+    mSurface->setOverlays(mPrevPositions->isChecked(), mPrevLines->isChecked());
+
     auto *buttons = new QHBoxLayout;
     mDelete = new QPushButton(QStringLiteral("Delete"), page);
     mDelete->setToolTip(QStringLiteral("Delete the selected elements"));
     connect(mDelete, &QPushButton::clicked, this, &DrawingTabPage::deleteSelection);
     buttons->addWidget(mDelete);
+    mAddFormation = new QPushButton(QStringLiteral("Add Formation"), page);
+    connect(mAddFormation, &QPushButton::clicked, this, &DrawingTabPage::addFormationRequested);
+    buttons->addWidget(mAddFormation);
     buttons->addStretch(1);
     pl->addLayout(buttons);
     pl->addStretch(1);
     return page;
+}
+
+QWidget *DrawingTabPage::buildFieldPanel()
+{
+    auto *page = new QWidget(mPanel);
+    auto *fl = new QVBoxLayout(page);
+    fl->setContentsMargins(6, 6, 6, 6);
+    mFieldPreview = new SketchView(sketchImageSize(kFieldPreviewScale), page);
+    fl->addWidget(mFieldPreview, 0, Qt::AlignHCenter);
+    auto *nav = new QHBoxLayout;
+    static const char *const captions[] = {"|<", "<", ">", ">|"};
+    static const char *const tips[] = {"First field", "Previous field", "Next field", "Last field"};
+    for (int i = 0; i < 4; ++i) {
+        mFieldNav[i] = new QPushButton(QString::fromLatin1(captions[i]), page);
+        mFieldNav[i]->setToolTip(QString::fromLatin1(tips[i]));
+        mFieldNav[i]->setFixedWidth(36);
+        nav->addWidget(mFieldNav[i]);
+    }
+    connect(mFieldNav[0], &QPushButton::clicked, this, [this] { setFieldIndex(0); });
+    connect(mFieldNav[1], &QPushButton::clicked, this, [this] { setFieldIndex(mFieldIndex - 1); });
+    connect(mFieldNav[2], &QPushButton::clicked, this, [this] { setFieldIndex(mFieldIndex + 1); });
+    connect(mFieldNav[3], &QPushButton::clicked, this, [this] { setFieldIndex(int(mFieldPictures.size()) - 1); });
+    nav->addStretch(1);
+    mFieldOk = new QPushButton(QStringLiteral("OK"), page);
+    connect(mFieldOk, &QPushButton::clicked, this, [this] {
+        if (mFieldPictures.isEmpty())
+            return;
+        respond(mEditor.chooseField(mFieldPictures.at(mFieldIndex), mFieldX->isChecked(), mFieldY->isChecked()));
+    });
+    nav->addWidget(mFieldOk);
+    fl->addLayout(nav);
+    // Kept for plays that carry them; the field renderer does not use them.
+    mFieldX = new QCheckBox(QStringLiteral("X"), page);
+    mFieldY = new QCheckBox(QStringLiteral("Y"), page);
+    for (QCheckBox *box : {mFieldX, mFieldY}) {
+        box->hide();
+        connect(box, &QCheckBox::clicked, this,
+                [this] { respond(mEditor.setFieldOptions(mFieldX->isChecked(), mFieldY->isChecked())); });
+    }
+    fl->addStretch(1);
+    loadFieldPictures();
+    return page;
+}
+
+void DrawingTabPage::loadFieldPictures()
+{
+    mFieldPictures.clear();
+    for (const GraphRow &row : mTables.GraphDataSet)
+        if (row.Type == QLatin1String("Court"))
+            mFieldPictures.append(row.Graphicnr);
+    // Without field bitmaps in the symbol table the field templates still exist.
+    if (mFieldPictures.isEmpty())
+        for (int f = 0; f <= 13; ++f)
+            mFieldPictures.append(f);
+    setFieldIndex(mFieldIndex);
+}
+
+void DrawingTabPage::setFieldIndex(int index)
+{
+    mFieldIndex = std::clamp(index, 0, int(mFieldPictures.size()) - 1);
+    const bool atFirst = mFieldIndex <= 0;
+    const bool atLast = mFieldIndex >= mFieldPictures.size() - 1;
+    mFieldNav[0]->setEnabled(!atFirst);
+    mFieldNav[1]->setEnabled(!atFirst);
+    mFieldNav[2]->setEnabled(!atLast);
+    mFieldNav[3]->setEnabled(!atLast);
+    mFieldPreview->setImage(pitchlore::fieldPreview(mRender, mFieldPictures.value(mFieldIndex), kFieldPreviewScale));
+}
+
+void DrawingTabPage::syncFieldTab()
+{
+    // The navigator starts on the field of the drawing shown.
+    const std::optional<PartRow> field = mEditor.field();
+    if (!field)
+        return;
+    const qsizetype i = mFieldPictures.indexOf(field->Graphicnr);
+    if (i >= 0 && i != mFieldIndex)
+        setFieldIndex(int(i));
+    const QSignalBlocker bx(mFieldX);
+    const QSignalBlocker by(mFieldY);
+    mFieldX->setChecked(field->x2 == 1);
+    mFieldY->setChecked(field->y2 == 1);
+}
+
+void DrawingTabPage::overlayBoxClicked()
+{
+    mSurface->setOverlays(mPrevPositions->isChecked(), mPrevLines->isChecked());
+    respond(mEditor.freeselected());
+    const bool positions = sender() == mPrevPositions;
+    QCheckBox *box = positions ? mPrevPositions : mPrevLines;
+    const SettingKey key = positions ? keys::Prevpos : keys::Prevline;
+    const ParamValue old = ReadParam(mTables.ParamDataSet, key);
+    WriteParam(mTables.ParamDataSet, key, old.text, box->isChecked(), old.number);
 }
 
 void DrawingTabPage::addSideWidget(QWidget *widget)
@@ -168,6 +298,10 @@ QToolButton *DrawingTabPage::toolButton(Tool tool) const
 void DrawingTabPage::loadSettings()
 {
     mPalettes.setup(mTables.GraphDataSet, mTables.ParamDataSet);
+    loadFieldPictures();
+    mPrevPositions->setChecked(ReadParam(mTables.ParamDataSet, keys::Prevpos).flag);
+    mPrevLines->setChecked(ReadParam(mTables.ParamDataSet, keys::Prevline).flag);
+    mSurface->setOverlays(mPrevPositions->isChecked(), mPrevLines->isChecked());
     for (PaletteView *view : mPaletteViews)
         view->refresh();
     const ParamValue snap = ReadParam(mTables.ParamDataSet, keys::Snap);
@@ -180,11 +314,12 @@ void DrawingTabPage::loadSettings()
 
 void DrawingTabPage::setPlay(const PlayKey &play, int sequence)
 {
-    const PlayKey &shown = mEditor.play();
-    if (shown.Playtype != play.Playtype || shown.Category != play.Category || shown.Drillname != play.Drillname
-        || mEditor.sequence() != sequence)
+    // Any other drawing shown (also the same sequence number after a
+    // deletion) puts the tools and the selection away first.
+    if (!mEditor.shows(play, sequence))
         respond(mEditor.setPlay(play, sequence));
     mSurface->renderSketch();
+    syncFieldTab();
 }
 
 void DrawingTabPage::renderSketch()
@@ -203,6 +338,11 @@ void DrawingTabPage::firstPalettes()
 void DrawingTabPage::releaseTool()
 {
     respond(mEditor.releaseTool());
+}
+
+void DrawingTabPage::releaseSelection()
+{
+    respond(mEditor.freeselected());
 }
 
 void DrawingTabPage::undo()
@@ -256,9 +396,14 @@ bool DrawingTabPage::eventFilter(QObject *watched, QEvent *event)
                                                       {Qt::Key_Left, EditorKey::Left},
                                                       {Qt::Key_Right, EditorKey::Right},
                                                       {Qt::Key_Up, EditorKey::Up},
-                                                      {Qt::Key_Down, EditorKey::Down}};
+                                                      {Qt::Key_Down, EditorKey::Down},
+                                                      {Qt::Key_Escape, EditorKey::Escape}};
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QWidget::eventFilter(watched, event);
+    // Keys typed into a field belong to that field: Delete in the sequence
+    // box must never wipe the sketch.
+    if (editsText(QApplication::focusWidget()))
         return QWidget::eventFilter(watched, event);
     for (const auto &[qtKey, editorKey] : keys) {
         if (key->key() != qtKey)
@@ -285,17 +430,79 @@ void DrawingTabPage::respond(const EditorResponse &r)
         mPaletteViews[r.paletteAdvance == PaletteAdvance::Offense ? 0 : 1]->refresh();
     }
     syncControls();
+    if (r.sketchChanged)
+        syncFieldTab();
     if (r.playChanged)
         emit playModified();
     emit editStateChanged();
     if (r.message)
         showMessage(this, QMessageBox::Information, r.message->text);
+    if (r.propertyRequest)
+        editProperties(*r.propertyRequest);
     if (r.textRequest) {
         const QPoint at = *r.textRequest;
-        TextPartDialog dialog(SketchEditor::textDialogDefaults(), this);
+        const PartRow defaults = SketchEditor::textDialogDefaults();
+        TextPartDialog dialog(defaults, ColourPalette(ColourPalette::paletteList(mRender, mTables.PartsDataSet, defaults)),
+                              mTables.ParamDataSet, this);
         const bool confirmed = mRunText ? mRunText(dialog) : dialog.exec() == QDialog::Accepted;
         respond(mEditor.finishText(at, confirmed ? std::optional<PartRow>(dialog.result()) : std::nullopt));
     }
+}
+
+void DrawingTabPage::editProperties(const PartRow &element)
+{
+    const std::optional<PropertyEdit> edit = mEditor.beginPropertyEdit(element, mRender);
+    if (!edit)
+        return;
+    mSurface->renderSketch(); // the released selection goes, the element's marks show
+    const ColourPalette palette(ColourPalette::paletteList(mRender, mTables.PartsDataSet, edit->edited));
+    std::unique_ptr<PropertyDialogBase> dialog;
+    switch (edit->dialog) {
+    case PropertyDialog::Player:
+        dialog = std::make_unique<PlayerDialog>(edit->edited, palette, mRender, this);
+        break;
+    case PropertyDialog::Line:
+        dialog = std::make_unique<LineDialog>(edit->edited, palette, mRender, this);
+        break;
+    case PropertyDialog::Shape:
+        dialog = std::make_unique<ShapeDialog>(edit->edited, palette, mRender, this);
+        break;
+    case PropertyDialog::Text:
+        dialog = std::make_unique<TextPartDialog>(edit->edited, palette, mTables.ParamDataSet, this);
+        break;
+    case PropertyDialog::None:
+        return;
+    }
+    const bool confirmed = mRunProperty ? mRunProperty(*dialog) : dialog->exec() == QDialog::Accepted;
+    respond(mEditor.finishPropertyEdit(*edit, confirmed ? std::optional<PartRow>(dialog->edited()) : std::nullopt));
+}
+
+bool DrawingTabPage::canSaveFormation() const
+{
+    return CountSelected(mTables.PartsDataSet, mEditor.drawing(), SelectionKind::Players) > 1;
+}
+
+bool DrawingTabPage::saveSelectionAsFormation(const QString &playFolder)
+{
+    if (!canSaveFormation())
+        return false;
+    const int drawing = mEditor.drawing();
+    SaveFormationDialog dialog(mTables, mRender, drawing, [&](const PlayKey &key) {
+        return saveFormation(mTables, drawing, key, playFolder);
+    }, this);
+    const bool saved = mRunSaveFormation ? mRunSaveFormation(dialog) : dialog.exec() == QDialog::Accepted;
+    return saved && !dialog.savedKey().Drillname.isEmpty();
+}
+
+void DrawingTabPage::addFormation(const QString &playFolder)
+{
+    respond(mEditor.freeselected());
+    AddFormationDialog dialog(mTables.PlayDataSet, mRender, [&](Tables &formation, const PlayKey &key) {
+        return loadFormation(formation, key, playFolder);
+    }, this);
+    const bool confirmed = mRunAddFormation ? mRunAddFormation(dialog) : dialog.exec() == QDialog::Accepted;
+    if (confirmed)
+        respond(mEditor.addFormation(dialog.formation()));
 }
 
 void DrawingTabPage::syncControls()

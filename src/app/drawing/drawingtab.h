@@ -20,7 +20,11 @@ class QVBoxLayout;
 namespace pitchlore {
 
 class EditSurface;
+class SketchView;
 class PaletteView;
+class AddFormationDialog;
+class PropertyDialogBase;
+class SaveFormationDialog;
 class TextPartDialog;
 class UndoHistoryDialog;
 
@@ -48,6 +52,8 @@ public:
     void renderSketch();
     // The tab is left or entered: no tool stays down, no line stays half-drawn.
     void releaseTool();
+    // Releases the selection and redraws (its marks go).
+    void releaseSelection();
     // Every symbol palette back to its first entry (a new sequence is shown).
     void firstPalettes();
 
@@ -59,9 +65,28 @@ public:
     void flip(const QString &command);
     void deleteSelection();
     UndoMenuState menuState() const { return mEditor.menuState(); }
+    // "&Save Selection As Formation..." is offered for more than one
+    // selected player or ball.
+    bool canSaveFormation() const;
+    // The formation dialogs on the play folder; the window stores the play
+    // first. True when a formation was stored (the catalogue is then stale).
+    bool saveSelectionAsFormation(const QString &playFolder);
+    void addFormation(const QString &playFolder);
 
     // How the dialogs run (tests answer them without a modal loop).
     void setTextDialogRunner(std::function<bool(TextPartDialog &)> runner) { mRunText = std::move(runner); }
+    void setPropertyDialogRunner(std::function<bool(PropertyDialogBase &)> runner)
+    {
+        mRunProperty = std::move(runner);
+    }
+    void setSaveFormationRunner(std::function<bool(SaveFormationDialog &)> runner)
+    {
+        mRunSaveFormation = std::move(runner);
+    }
+    void setAddFormationRunner(std::function<bool(AddFormationDialog &)> runner)
+    {
+        mRunAddFormation = std::move(runner);
+    }
     void setHistoryDialogRunner(std::function<bool(UndoHistoryDialog &)> runner) { mRunHistory = std::move(runner); }
 
     SketchEditor &editor() { return mEditor; }
@@ -73,6 +98,17 @@ public:
     QSpinBox *gridBox() const { return mGrid; }
     PaletteView *paletteView(int i) const { return mPaletteViews[i]; } // offence, defence, other
     QPushButton *deleteButton() const { return mDelete; }
+    QPushButton *addFormationButton() const { return mAddFormation; }
+    QCheckBox *previousPositionsBox() const { return mPrevPositions; }
+    QCheckBox *previousLinesBox() const { return mPrevLines; }
+    QTabWidget *panel() const { return mPanel; }
+
+    // The "Field" tab: the field pictures offered, the one shown, its preview.
+    const QList<int> &fieldPictures() const { return mFieldPictures; }
+    int fieldIndex() const { return mFieldIndex; }
+    void setFieldIndex(int index);
+    SketchView *fieldPreview() const { return mFieldPreview; }
+    QPushButton *fieldOkButton() const { return mFieldOk; }
 
 signals:
     // The tables of the play changed: the play must be stored.
@@ -81,15 +117,23 @@ signals:
     void sketchChanged();
     // The editor's undo state may have changed.
     void editStateChanged();
+    // "Add Formation" was clicked.
+    void addFormationRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildPlayersPanel();
+    QWidget *buildFieldPanel();
+    void overlayBoxClicked();
+    void loadFieldPictures();
+    void syncFieldTab();
     void respond(const EditorResponse &r);
     void syncControls();
     void dropFromPalette(QPoint global, int graphicnr, const QString &type);
+    // The right-click editing of one element through its property dialog.
+    void editProperties(const PartRow &element);
 
     Tables &mTables;
     RenderState &mRender;
@@ -104,8 +148,21 @@ private:
     QSpinBox *mGrid = nullptr;
     PaletteView *mPaletteViews[3] = {};
     QPushButton *mDelete = nullptr;
+    QPushButton *mAddFormation = nullptr;
+    QCheckBox *mPrevPositions = nullptr;
+    QCheckBox *mPrevLines = nullptr;
+    QList<int> mFieldPictures;
+    int mFieldIndex = 0;
+    SketchView *mFieldPreview = nullptr;
+    QPushButton *mFieldNav[4] = {};
+    QCheckBox *mFieldX = nullptr;
+    QCheckBox *mFieldY = nullptr;
+    QPushButton *mFieldOk = nullptr;
     std::function<bool(TextPartDialog &)> mRunText;
     std::function<bool(UndoHistoryDialog &)> mRunHistory;
+    std::function<bool(PropertyDialogBase &)> mRunProperty;
+    std::function<bool(SaveFormationDialog &)> mRunSaveFormation;
+    std::function<bool(AddFormationDialog &)> mRunAddFormation;
 };
 
 } // namespace pitchlore

@@ -2,6 +2,8 @@
 
 #include "app/common/sketchimage.h"
 #include "editor/feedbackpainter.h"
+#include "editor/previousoverlay.h"
+#include "render/canvas.h"
 #include "render/sketch.h"
 
 #include <QMouseEvent>
@@ -25,10 +27,32 @@ QSize EditSurface::sizeHint() const
     return sketchImageSize(1.0);
 }
 
+void EditSurface::setOverlays(bool previousPlayers, bool previousLines)
+{
+    mPreviousPlayers = previousPlayers;
+    mPreviousLines = previousLines;
+}
+
 void EditSurface::renderSketch()
 {
     const int drawing = mEditor.drawing();
-    mSketch = drawing > 0 ? sketchImage(mTables, mRender, drawing, 1.0) : newSketchImage(1.0);
+    const int sequence = mEditor.sequence();
+    QImage image = newSketchImage(1.0);
+    if (drawing > 0) {
+        Canvas canvas(image);
+        std::function<void(Canvas &)> overlays;
+        // Drawn right after the field, so the current sketch lies on top.
+        if (sequence > 1 && (mPreviousPlayers || mPreviousLines)) {
+            overlays = [this, sequence](Canvas &c) {
+                if (mPreviousPlayers)
+                    draw_prev_players(c, mRender, mTables.SequenceDataSet, mTables.PartsDataSet, sequence);
+                if (mPreviousLines)
+                    draw_prev_lines(c, mRender, mTables.SequenceDataSet, mTables.PartsDataSet, sequence);
+            };
+        }
+        drawDrawing(canvas, mRender, mTables.PartsDataSet, drawing, 1.0, DrawOrder::Level, overlays);
+    }
+    mSketch = image;
     update();
 }
 

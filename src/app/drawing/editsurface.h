@@ -27,6 +27,8 @@ public:
 
     // Renders the sketch picture anew from the tables.
     void renderSketch();
+    // The faded overlays of the sequences before (from the second sequence on).
+    void setOverlays(bool previousPlayers, bool previousLines);
     // The clean sketch picture (without feedback).
     const QImage &sketch() const { return mSketch; }
     // The sketch plus the current feedback, as the screen shows it.
@@ -51,6 +53,8 @@ private:
     RenderState &mRender;
     SketchEditor &mEditor;
     QImage mSketch;
+    bool mPreviousPlayers = false;
+    bool mPreviousLines = false;
     std::function<void(const EditorResponse &)> mHandler;
 };
 

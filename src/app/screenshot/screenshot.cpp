@@ -8,6 +8,16 @@
 #include "app/animation/gifexportwindow.h"
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
+#include "app/dialogs/colourpalettewidget.h"
+#include "app/dialogs/linedialog.h"
+#include "app/dialogs/playerdialog.h"
+#include "app/dialogs/shapedialog.h"
+#include "app/drawing/drawingtab.h"
+#include "app/drawing/editsurface.h"
+#include "app/drawing/formationdialogs.h"
+#include "app/text/textpartdialog.h"
+#include "editor/hittest.h"
+#include "editor/propertyedit.h"
 #include "app/browser/conflictdialog.h"
 #include "app/window/helpdialog.h"
 #include "app/common/messenger.h"
@@ -17,6 +27,16 @@
 #include "store/playdatabase.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -271,6 +291,174 @@ int pictureAnimations(MainWindow &window, const QString &out)
 
 } // namespace
 
+// A press and release of the right button at p on the editing surface.
+void rightClick(QWidget *surface, QPoint p)
+{
+    const QPointF at(p);
+    const QPointF global(surface->mapToGlobal(p));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &release);
+}
+
+void click(QWidget *w, QPoint p)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// The first record of the shown drawing that passes `test`.
+std::optional<PartRow> findPart(MainWindow &window, const std::function<bool(const PartRow &)> &test)
+{
+    const int drawing = window.drawingTab()->editor().drawing();
+    for (const PartRow &row : window.tables().PartsDataSet)
+        if (row.Drawingnr == drawing && test(row))
+            return row;
+    return std::nullopt;
+}
+
+// The property dialogs and formations used as a coach would: a player gets a
+// name, a colour and a direction, a line is curved and changed, an ellipse
+// is tinted, a text written; the selection is saved as a formation and
+// dropped into another play. Each dialog is pictured as it is confirmed.
+int editAsACoach(MainWindow &window, const QString &out)
+{
+    int failures = 0;
+    const auto shot = [&](QWidget *w, const char *name) {
+        w->show();
+        QApplication::processEvents();
+        failures += !save(w, out + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    DrawingTabPage *tab = window.drawingTab();
+    QWidget *surface = tab->surface();
+
+    tab->setPropertyDialogRunner([&](PropertyDialogBase &dialog) {
+        if (auto *player = qobject_cast<PlayerDialog *>(&dialog)) {
+            player->numberBox()->setText(QStringLiteral("Jo"));
+            emit player->numberBox()->textEdited(QStringLiteral("Jo"));
+            click(player->paletteWidget(), QPoint(27 * 4 + 10, 10)); // pure red
+            if (!player->facingArrowBox()->isChecked())
+                player->facingArrowBox()->click();
+            click(player->preview(), QPoint(150, 40));
+            shot(player, "edit-player");
+        } else if (auto *line = qobject_cast<LineDialog *>(&dialog)) {
+            line->curvedBox()->click();
+            line->kindBox()->setValue(3);
+            line->thicknessButtons()->button(2)->click();
+            shot(line, "edit-line");
+        } else if (auto *shape = qobject_cast<ShapeDialog *>(&dialog)) {
+            shape->slider(0)->setValue(40);
+            shape->slider(2)->setValue(-30);
+            shot(shape, "edit-ellipse");
+        }
+        dialog.hide();
+        return true;
+    });
+    if (const auto p = findPart(window, [](const PartRow &r) { return playerControls(r.Type).facingArrow; }))
+        rightClick(surface, QPoint(p->x1 + 10, p->y1 + 10));
+    else
+        ++failures;
+    // A point of a line that finds the line, not a player near it.
+    const PartsDataSet &parts = window.tables().PartsDataSet;
+    const int drawing = tab->editor().drawing();
+    bool lineEdited = false;
+    for (const PartRow &l : parts) {
+        if (lineEdited || l.Drawingnr != drawing || !isLineEnd(l.Type))
+            continue;
+        for (int k = 1; k < 10 && !lineEdited; ++k) {
+            const QPoint at(l.x1 + (l.x2 - l.x1) * k / 10, l.y1 + (l.y2 - l.y1) * k / 10);
+            const auto found = NearestElement(parts, drawing, at.x(), at.y());
+            if (found && found->Partnr == l.Partnr) {
+                rightClick(surface, at);
+                lineEdited = true;
+            }
+        }
+    }
+    failures += !lineEdited;
+
+    // An ellipse drawn with its tool, then tinted.
+    SketchEditor &editor = tab->editor();
+    editor.clickToolButton(Tool::Ellipse);
+    editor.mousePress({40, 40}, MouseButton::Left);
+    editor.mouseMove({140, 110});
+    editor.mousePress({140, 110}, MouseButton::Right);
+    tab->renderSketch();
+    rightClick(surface, QPoint(90, 75));
+
+    // A text with the text tool.
+    tab->setTextDialogRunner([&](TextPartDialog &dialog) {
+        dialog.textEdit()->setPlainText(QStringLiteral("Press together"));
+        dialog.styleButton(0)->click();
+        click(dialog.paletteWidget(), QPoint(27 * 2 + 10, 10));
+        shot(&dialog, "edit-text");
+        dialog.accept();
+        dialog.hide();
+        return true;
+    });
+    tab->toolButton(Tool::Text)->click();
+    {
+        const QPointF at(200, 60);
+        QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(surface, &release);
+    }
+    tab->setTextDialogRunner({});
+    window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    shot(&window, "edit-drawing-edited");
+
+    // The players and balls saved as a formation ...
+    window.selectAllAction()->trigger();
+    tab->setSaveFormationRunner([&](SaveFormationDialog &dialog) {
+        dialog.categoryBox()->setEditText(QStringLiteral("Screenshots"));
+        dialog.nameEdit()->setText(QStringLiteral("Triangle shape"));
+        shot(&dialog, "save-formation");
+        dialog.okClicked();
+        dialog.hide();
+        return dialog.result() == QDialog::Accepted;
+    });
+    window.saveFormationAction()->trigger();
+    // ... and dropped into another play.
+    const PlayKey edited = window.currentPlay();
+    for (const PlayRow &row : window.tables().PlayDataSet) {
+        const PlayKey key{row.Playtype, row.Category, row.Drillname};
+        if (row.Playtype == QLatin1String("Play") && !(key == edited)) {
+            window.selectWanted(key);
+            break;
+        }
+    }
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    tab->setAddFormationRunner([&](AddFormationDialog &dialog) {
+        dialog.categoryBox()->setCurrentText(QStringLiteral("Screenshots"));
+        shot(&dialog, "add-formation");
+        dialog.hide();
+        return true;
+    });
+    tab->addFormationButton()->click();
+    shot(&window, "formation-added");
+
+    // The Field tab on the next field picture, and the previous positions
+    // under a later sequence.
+    tab->panel()->setCurrentIndex(1);
+    tab->setFieldIndex(tab->fieldIndex() + 1);
+    shot(&window, "edit-drawing-field");
+    tab->panel()->setCurrentIndex(0);
+    window.stepSequence(true);
+    if (!tab->previousPositionsBox()->isChecked())
+        tab->previousPositionsBox()->click();
+    if (!tab->previousLinesBox()->isChecked())
+        tab->previousLinesBox()->click();
+    shot(&window, "edit-drawing-previous");
+    window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    return failures;
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -361,6 +549,7 @@ int main(int argc, char **argv)
     dialogRunner() = {};
 
     failures += pictureAnimations(window, out + QStringLiteral("/animation"));
+    failures += editAsACoach(window, out);
 
     window.close();
     return failures == 0 ? 0 : 1;

@@ -352,6 +352,18 @@ void MainWindow::buildMenus()
                                                 else
                                                     mTextEditor->selectAll();
                                             });
+    mSaveFormationAction = mEditMenu->addAction(QStringLiteral("&Save Selection As Formation..."), this, [this] {
+        Updatetext();
+        storeCurrentPlay();
+        if (mSession.database() && mDrawingTab->saveSelectionAsFormation(mSession.database()->playFolder()))
+            mSession.database()->FillPlayDataset();
+    });
+    connect(mDrawingTab, &DrawingTabPage::addFormationRequested, this, [this] {
+        Updatetext();
+        storeCurrentPlay();
+        if (mSession.database())
+            mDrawingTab->addFormation(mSession.database()->playFolder());
+    });
     mEditMenu->addSeparator();
     mCopyImageAction = mEditMenu->addAction(QStringLiteral("Copy &Image"), QKeySequence(Qt::CTRL | Qt::Key_I), this,
                                             [this] { copyImage(0); });
@@ -764,8 +776,8 @@ void MainWindow::Updatetext()
 
 void MainWindow::animationOnlyClick(bool checked)
 {
-    if (sender() == mDrawingAnimationOnly && mSomethingSelected)
-        mSomethingSelected = false;
+    if (sender() == mDrawingAnimationOnly && mDrawingTab->editor().hasSelection())
+        mDrawingTab->releaseSelection();
     mSession.setModified();
     SetAnimationOnly(mTables.SequenceDataSet, mSession.sequence(), checked);
     for (QCheckBox *box : {mDrawingAnimationOnly, mTextAnimationOnly}) {
@@ -794,6 +806,8 @@ void MainWindow::deleteSequenceClick()
         return;
     mSession.setModified();
     mSomethingSelected = false;
+    // The line in progress belongs to a drawing that may go away.
+    mDrawingTab->releaseTool();
     const DeleteSequencePlan plan = planDeleteSequence(mTables);
     if (plan.deleteWholePlay) {
         mCommands->deletePlay();
@@ -863,8 +877,10 @@ QString MainWindow::tabHelpTopic() const
 void MainWindow::tabChanged(int index)
 {
     // Entering or leaving the drawing tab puts the tools away.
-    if (index == DrawingTab || mPreviousTab == DrawingTab)
+    if (index == DrawingTab || mPreviousTab == DrawingTab) {
         mDrawingTab->releaseTool();
+        mDrawingTab->releaseSelection();
+    }
     if (mPreviousTab == DrawingTab) {
         mSomethingSelected = false;
         if (!(mMirrored.Prevpos && mMirrored.Prevline))
@@ -899,6 +915,7 @@ void MainWindow::applyTabRules()
     mHistoryAction->setEnabled(false);
     mSelectAllAction->setVisible(text || drawing);
     mSelectAllAction->setEnabled(text || drawing);
+    mSaveFormationAction->setVisible(false);
     mCopyTextAction->setVisible(tab == OverviewTab || text);
     mCopyTextAction->setEnabled(tab == OverviewTab || text);
     mCopyTextAction->setText(text ? QStringLiteral("&Copy Selected Text") : QStringLiteral("&Copy All Text"));
@@ -965,6 +982,9 @@ void MainWindow::drawingEditRule()
     mRedoAction->setEnabled(state.redoEnabled);
     mHistoryAction->setVisible(state.historyVisible);
     mHistoryAction->setEnabled(state.historyEnabled);
+    const bool formation = mDrawingTab->canSaveFormation();
+    mSaveFormationAction->setVisible(formation);
+    mSaveFormationAction->setEnabled(formation);
 }
 
 void MainWindow::toggleEditorFormat(bool bold)

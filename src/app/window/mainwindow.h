@@ -136,6 +136,7 @@ public:
     QAction *redoAction() const { return mRedoAction; }
     QAction *historyAction() const { return mHistoryAction; }
     QAction *selectAllAction() const { return mSelectAllAction; }
+    QAction *saveFormationAction() const { return mSaveFormationAction; }
     QAction *flipAction() const { return mFlipAction; }
     QAction *mirrorAction() const { return mMirrorAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
@@ -299,6 +300,7 @@ private:
     QAction *mCopyTextAction = nullptr;
     QAction *mPasteAction = nullptr;
     QAction *mSelectAllAction = nullptr;
+    QAction *mSaveFormationAction = nullptr;
     QAction *mHelpTopicsAction = nullptr;
     QAction *mTabHelpAction = nullptr;
     QAction *mAboutAction = nullptr;
