@@ -89,6 +89,7 @@ struct keys
     static constexpr SettingKey Fullpage{"Fullpage"};
     static constexpr SettingKey Oldprint{"Oldprint"};
     static constexpr SettingKey Headtext{"Headtext"};
+    static constexpr SettingKey Logopath{"Logopath"};
     static constexpr SettingKey Prprevie{"Prprevie"};
     static constexpr SettingKey Prlstonl{"Prlstonl"};
     static constexpr SettingKey Prshwhea{"Prshwhea"};
@@ -119,6 +120,8 @@ struct keys
     static constexpr SettingKey Pdfcapla{"Pdfcapla"};
     static constexpr SettingKey Pdfcainc{"Pdfcainc"};
     static constexpr SettingKey Pdfcaimg{"Pdfcaimg"};
+    static constexpr SettingKey Pdfcabro{"Pdfcabro"};
+    static constexpr SettingKey Expcapdf{"Expcapdf"};
     static constexpr SettingKey Htmcaone{"Htmcaone"};
     static constexpr SettingKey Htmcacon{"Htmcacon"};
     static constexpr SettingKey Htmcahea{"Htmcahea"};

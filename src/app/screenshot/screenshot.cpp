@@ -3,6 +3,8 @@
 // example plays are written first; then the window starts as the program
 // does and each tab, the add-play dialog and the about box are saved as PNG.
 #include "app/browser/addplaydialog.h"
+#include "app/export/pdfexporttab.h"
+#include "app/print/printdialog.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
 #include "app/window/helpdialog.h"
@@ -13,6 +15,9 @@
 #include "store/playdatabase.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -234,7 +239,61 @@ int main(int argc, char **argv)
     window.playCommands().backupDatabase();
     picture("conflict");
     window.conflictDialog()->resolve(window.currentPlay(), true);
+
+    // "Prepare Print", then its preview in each layout for the category.
+    struct Layout
+    {
+        const char *name;
+        bool columns;
+        bool newspaper;
+        int count;
+        bool noText;
+    };
+    const Layout layouts[] = {
+        {"print-preview-rows", false, false, 2, false},
+        {"print-preview-columns", true, false, 3, false},
+        {"print-preview-columns-notext", true, false, 3, true},
+        {"print-preview-newspaper", true, true, 2, false},
+    };
+    QString previewName;
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *print = qobject_cast<PrintDialog *>(&dialog)) {
+            print->categoryButton()->setChecked(true);
+            print->headerBox()->setChecked(true);
+            print->contentsBox()->setChecked(true);
+            print->titleEdit()->setText(QStringLiteral("Spring session"));
+            print->show();
+            failures += !save(print, out + QStringLiteral("/print.png"));
+            for (const Layout &layout : layouts) {
+                previewName = QLatin1String(layout.name);
+                (layout.columns ? print->columnsButton() : print->rowsButton())->setChecked(true);
+                print->newspaperBox()->setChecked(layout.newspaper);
+                print->columnsEdit()->setText(QString::number(layout.count));
+                print->noTextBox()->setChecked(layout.noText);
+                print->okButton()->click();
+            }
+            print->hide();
+            return int(QDialog::Rejected);
+        }
+        // The preview of the print dialog.
+        dialog.resize(1000, 1000);
+        dialog.show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        failures += !save(&dialog, out + QStringLiteral("/") + previewName + QStringLiteral(".png"));
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
+    window.printPlay();
     dialogRunner() = {};
+
+    // The PDF page of the export dialog, in category mode.
+    PdfExportTab pdfTab;
+    pdfTab.setCategoryMode(true);
+    pdfTab.setReaderAvailable(true);
+    pdfTab.readSettings(window.tables().ParamDataSet);
+    pdfTab.show();
+    failures += !save(&pdfTab, out + QStringLiteral("/pdf-tab.png"));
 
     window.close();
     return failures == 0 ? 0 : 1;

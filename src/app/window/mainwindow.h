@@ -28,6 +28,8 @@ namespace pitchlore {
 class AboutBox;
 class AddPlayDialog;
 class BackupDialog;
+class PrintDialog;
+class ClassicPrintDialog;
 class ConflictDialog;
 class CopyPlayDialog;
 class DrawingTabPage;
@@ -135,6 +137,11 @@ public:
     QAction *mirrorAction() const { return mMirrorAction; }
     QAction *tabHelpAction() const { return mTabHelpAction; }
     QAction *templateAction() const { return mTemplateAction; }
+    QAction *printAction() const { return mPrintAction; }
+    PrintDialog *printDialog() const { return mPrint; }
+    ClassicPrintDialog *classicPrintDialog() const { return mClassicPrint; }
+    // File > Print...: the current play or its category on paper or in the preview.
+    void printPlay();
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -220,6 +227,8 @@ private:
     ConflictDialog *mConflict = nullptr;
     PlayInfoDialog *mPlayInfo = nullptr;
     BackupDialog *mBackup = nullptr;
+    PrintDialog *mPrint = nullptr;
+    ClassicPrintDialog *mClassicPrint = nullptr;
     TimedNotice *mTimedNotice = nullptr;
     std::unique_ptr<PlayCommands> mCommands;
     LinesNotice *mLinesNotice = nullptr;
@@ -255,6 +264,7 @@ private:
     QList<QAction *> mPlayCommands; // hidden on the "Play List" tab
     QPushButton *mNewPlayButton = nullptr;
     QAction *mExportHtmlAction = nullptr;
+    QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
     QAction *mRedoAction = nullptr;
