@@ -31,3 +31,10 @@ XDG_RUNTIME_DIR=$home/run XDG_DATA_DIRS=$home/common QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$tool" "$out"
 
 ls "$out"/*.png
+
+# The PDF documents' pages as pictures.
+if command -v pdftoppm >/dev/null 2>&1; then
+    for pdf in "$out"/*.pdf; do
+        [ -e "$pdf" ] && pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}-page"
+    done
+fi

@@ -78,9 +78,10 @@ ReportText::ReportText(const QString &text, bool plain, QPagedPaintDevice *devic
     mDoc->documentLayout()->setPaintDevice(device);
     mDoc->setDocumentMargin(0);
     mDoc->setDefaultFont(font);
-    // The editor's texts use tab stops every half inch.
+    // The tab after a bullet lands a quarter inch in. Tab distances are in
+    // the layout's 96-dpi units, scaled to the device as the fonts are.
     QTextOption option = mDoc->defaultTextOption();
-    option.setTabStopDistance(0.5 * device->logicalDpiX());
+    option.setTabStopDistance(0.25 * 96);
     mDoc->setDefaultTextOption(option);
     if (plain) {
         QString t = rtfToPlainText(text);

@@ -5,6 +5,7 @@
 #include "app/browser/addplaydialog.h"
 #include "app/export/pdfexporttab.h"
 #include "app/print/printdialog.h"
+#include "export/pdfexport.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
 #include "app/window/helpdialog.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -276,8 +279,14 @@ int main(int argc, char **argv)
             return int(QDialog::Rejected);
         }
         // The preview of the print dialog.
-        dialog.resize(1000, 1000);
+        dialog.resize(1200, 900);
         dialog.show();
+        QApplication::processEvents();
+        // Every page at once, so the pictures show beside the contents page.
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>()) {
+            pages->setViewMode(QPrintPreviewWidget::AllPagesView);
+            pages->fitInView();
+        }
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         failures += !save(&dialog, out + QStringLiteral("/") + previewName + QStringLiteral(".png"));
@@ -294,6 +303,23 @@ int main(int argc, char **argv)
     pdfTab.readSettings(window.tables().ParamDataSet);
     pdfTab.show();
     failures += !save(&pdfTab, out + QStringLiteral("/pdf-tab.png"));
+
+    // The PDF documents of the current play and of its category, as the
+    // export writes them with the options above (the script turns their
+    // pages into pictures).
+    {
+        ReportPlays source;
+        source.playFolder = window.database()->playFolder();
+        source.appearance = window.renderState();
+        const PlayKey current = window.currentPlay();
+        for (int i = 0; i < window.nameSelector()->count(); ++i)
+            source.plays.append({current.Playtype, current.Category, window.nameSelector()->itemText(i)});
+        PdfOptions options = pdfTab.options();
+        options.showHeader = options.showContents = true;
+        failures += !writeCategoryPdf(source, current.Category, options, out + QStringLiteral("/category.pdf")).isOk();
+        source.plays = {current};
+        failures += !writePlayPdf(source, PdfOptions(), out + QStringLiteral("/play.pdf")).isOk();
+    }
 
     window.close();
     return failures == 0 ? 0 : 1;
