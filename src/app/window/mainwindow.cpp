@@ -923,6 +923,8 @@ void MainWindow::printPlay()
         return;
     Updatetext();
     mSession.storeCurrent();
+    mDrawingTab->releaseTool();
+    mSomethingSelected = false;
     const PlayKey current = mSession.current();
     QList<PlayKey> category;
     for (int i = 0; i < mNameBox->count(); ++i)
