@@ -4,7 +4,9 @@
 // does and each tab, the add-play dialog and the about box are saved as PNG.
 #include "app/browser/addplaydialog.h"
 #include "app/export/pdfexporttab.h"
+#include "app/print/classicprintdialog.h"
 #include "app/print/printdialog.h"
+#include "app/print/printmodedialog.h"
 #include "export/pdfexport.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
@@ -14,6 +16,7 @@
 #include "store/elementtypes.h"
 #include "store/folders.h"
 #include "store/playdatabase.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -259,6 +262,22 @@ int main(int argc, char **argv)
         {"print-preview-newspaper", true, true, 2, false},
     };
     QString previewName;
+    // A print preview with every page in view.
+    const auto previewShot = [&](QDialog &dialog) {
+        dialog.resize(1200, 900);
+        dialog.show();
+        QApplication::processEvents();
+        // Every page at once, so the pictures show beside the contents page.
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>()) {
+            pages->setViewMode(QPrintPreviewWidget::AllPagesView);
+            pages->fitInView();
+        }
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        failures += !save(&dialog, out + QStringLiteral("/") + previewName + QStringLiteral(".png"));
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
     dialogRunner() = [&](QDialog &dialog) {
         if (auto *print = qobject_cast<PrintDialog *>(&dialog)) {
             print->categoryButton()->setChecked(true);
@@ -278,22 +297,34 @@ int main(int argc, char **argv)
             print->hide();
             return int(QDialog::Rejected);
         }
-        // The preview of the print dialog.
-        dialog.resize(1200, 900);
-        dialog.show();
-        QApplication::processEvents();
-        // Every page at once, so the pictures show beside the contents page.
-        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>()) {
-            pages->setViewMode(QPrintPreviewWidget::AllPagesView);
-            pages->fitInView();
-        }
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
-        failures += !save(&dialog, out + QStringLiteral("/") + previewName + QStringLiteral(".png"));
-        dialog.hide();
-        return int(QDialog::Rejected);
+        return previewShot(dialog);
     };
     window.printPlay();
+
+    // The older form, its print mode dialog and its preview in columns.
+    WriteParam(window.tables().ParamDataSet, keys::Oldprint, QString(), true, 0);
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *classic = qobject_cast<ClassicPrintDialog *>(&dialog)) {
+            classic->categoryButton()->setChecked(true);
+            classic->columnsButton()->click();
+            classic->show();
+            failures += !save(classic, out + QStringLiteral("/print-old.png"));
+            classic->modeButton()->click();
+            previewName = QStringLiteral("print-old-preview-columns");
+            classic->okButton()->click();
+            classic->hide();
+            return int(QDialog::Rejected);
+        }
+        if (qobject_cast<PrintModeDialog *>(&dialog)) {
+            dialog.show();
+            failures += !save(&dialog, out + QStringLiteral("/print-mode.png"));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        }
+        return previewShot(dialog);
+    };
+    window.printPlay();
+    WriteParam(window.tables().ParamDataSet, keys::Oldprint, QString(), false, 0);
     dialogRunner() = {};
 
     // The PDF page of the export dialog, in category mode.
