@@ -120,6 +120,8 @@ struct keys
     static constexpr SettingKey Pdfcapla{"Pdfcapla"};
     static constexpr SettingKey Pdfcainc{"Pdfcainc"};
     static constexpr SettingKey Pdfcaimg{"Pdfcaimg"};
+    static constexpr SettingKey Pdfcabro{"Pdfcabro"};
+    static constexpr SettingKey Expcapdf{"Expcapdf"};
     static constexpr SettingKey Htmcaone{"Htmcaone"};
     static constexpr SettingKey Htmcacon{"Htmcacon"};
     static constexpr SettingKey Htmcahea{"Htmcahea"};

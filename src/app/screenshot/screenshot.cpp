@@ -7,6 +7,11 @@
 #include "app/animation/animationwindow.h"
 #include "app/animation/gifexportwindow.h"
 #include "app/browser/addplaydialog.h"
+#include "app/export/pdfexporttab.h"
+#include "app/print/classicprintdialog.h"
+#include "app/print/printdialog.h"
+#include "app/print/printmodedialog.h"
+#include "export/pdfexport.h"
 #include "app/window/mainwindow.h"
 #include "app/dialogs/colourpalettewidget.h"
 #include "app/dialogs/linedialog.h"
@@ -25,6 +30,7 @@
 #include "store/elementtypes.h"
 #include "store/folders.h"
 #include "store/playdatabase.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -33,7 +39,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -547,6 +555,112 @@ int main(int argc, char **argv)
     picture("export-category");
     window.exportCategoryAction()->trigger();
     dialogRunner() = {};
+
+    // "Prepare Print", then its preview in each layout for the category.
+    struct Layout
+    {
+        const char *name;
+        bool columns;
+        bool newspaper;
+        int count;
+        bool noText;
+    };
+    const Layout layouts[] = {
+        {"print-preview-rows", false, false, 2, false},
+        {"print-preview-columns", true, false, 3, false},
+        {"print-preview-columns-notext", true, false, 3, true},
+        {"print-preview-newspaper", true, true, 2, false},
+    };
+    QString previewName;
+    // A print preview with every page in view.
+    const auto previewShot = [&](QDialog &dialog) {
+        dialog.resize(1200, 900);
+        dialog.show();
+        QApplication::processEvents();
+        // Every page at once, so the pictures show beside the contents page.
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>()) {
+            pages->setViewMode(QPrintPreviewWidget::AllPagesView);
+            pages->fitInView();
+        }
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        failures += !save(&dialog, out + QStringLiteral("/") + previewName + QStringLiteral(".png"));
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *print = qobject_cast<PrintDialog *>(&dialog)) {
+            print->categoryButton()->setChecked(true);
+            print->headerBox()->setChecked(true);
+            print->contentsBox()->setChecked(true);
+            print->titleEdit()->setText(QStringLiteral("Spring session"));
+            print->show();
+            failures += !save(print, out + QStringLiteral("/print.png"));
+            for (const Layout &layout : layouts) {
+                previewName = QLatin1String(layout.name);
+                (layout.columns ? print->columnsButton() : print->rowsButton())->setChecked(true);
+                print->newspaperBox()->setChecked(layout.newspaper);
+                print->columnsEdit()->setText(QString::number(layout.count));
+                print->noTextBox()->setChecked(layout.noText);
+                print->okButton()->click();
+            }
+            print->hide();
+            return int(QDialog::Rejected);
+        }
+        return previewShot(dialog);
+    };
+    window.printPlay();
+
+    // The older form, its print mode dialog and its preview in columns.
+    WriteParam(window.tables().ParamDataSet, keys::Oldprint, QString(), true, 0);
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *classic = qobject_cast<ClassicPrintDialog *>(&dialog)) {
+            classic->categoryButton()->setChecked(true);
+            classic->columnsButton()->click();
+            classic->show();
+            failures += !save(classic, out + QStringLiteral("/print-old.png"));
+            classic->modeButton()->click();
+            previewName = QStringLiteral("print-old-preview-columns");
+            classic->okButton()->click();
+            classic->hide();
+            return int(QDialog::Rejected);
+        }
+        if (qobject_cast<PrintModeDialog *>(&dialog)) {
+            dialog.show();
+            failures += !save(&dialog, out + QStringLiteral("/print-mode.png"));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        }
+        return previewShot(dialog);
+    };
+    window.printPlay();
+    WriteParam(window.tables().ParamDataSet, keys::Oldprint, QString(), false, 0);
+    dialogRunner() = {};
+
+    // The PDF page of the export dialog, in category mode.
+    PdfExportTab pdfTab;
+    pdfTab.setCategoryMode(true);
+    pdfTab.setReaderAvailable(true);
+    pdfTab.readSettings(window.tables().ParamDataSet);
+    pdfTab.show();
+    failures += !save(&pdfTab, out + QStringLiteral("/pdf-tab.png"));
+
+    // The PDF documents of the current play and of its category, as the
+    // export writes them with the options above (the script turns their
+    // pages into pictures).
+    {
+        ReportPlays source;
+        source.playFolder = window.database()->playFolder();
+        source.appearance = window.renderState();
+        const PlayKey current = window.currentPlay();
+        for (int i = 0; i < window.nameSelector()->count(); ++i)
+            source.plays.append({current.Playtype, current.Category, window.nameSelector()->itemText(i)});
+        PdfOptions options = pdfTab.options();
+        options.showHeader = options.showContents = true;
+        failures += !writeCategoryPdf(source, current.Category, options, out + QStringLiteral("/category.pdf")).isOk();
+        source.plays = {current};
+        failures += !writePlayPdf(source, PdfOptions(), out + QStringLiteral("/play.pdf")).isOk();
+    }
 
     failures += pictureAnimations(window, out + QStringLiteral("/animation"));
     failures += editAsACoach(window, out);

@@ -1,5 +1,9 @@
 #include "app/window/mainwindow.h"
 
+#include "app/print/classicprintdialog.h"
+#include "app/print/printdialog.h"
+#include "export/reportplays.h"
+
 #include "app/window/aboutbox.h"
 #include "app/animation/animationwindow.h"
 #include "app/browser/addplaydialog.h"
@@ -93,6 +97,8 @@ MainWindow::MainWindow(StartOptions options, QWidget *parent)
     mConflict = new ConflictDialog(mTables, this);
     mPlayInfo = new PlayInfoDialog(mTables, this);
     mBackup = new BackupDialog(mTables, this);
+    mPrint = new PrintDialog(mTables.ParamDataSet, this);
+    mClassicPrint = new ClassicPrintDialog(mTables.ParamDataSet, this);
     buildTabs();
     buildMenus();
 
@@ -317,6 +323,9 @@ void MainWindow::buildMenus()
     mExportImageAction = mExportMenu->addAction(QStringLiteral("&Image..."), this, [this] { exportImage(1); });
     mExportImage2Action =
         mExportMenu->addAction(QStringLiteral("I&mage 200%..."), this, [this] { exportImage(2); });
+    mFileMenu->addSeparator();
+    mPrintAction = mFileMenu->addAction(QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), this,
+                                        &MainWindow::printPlay);
     mFileMenu->addSeparator();
     mExitAction = mFileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(mFileMenu, &QMenu::aboutToShow, this, &MainWindow::fileMenuAboutToShow);
@@ -960,6 +969,40 @@ void MainWindow::fileMenuAboutToShow()
         action->setVisible(!list);
         action->setEnabled(!list);
     }
+    // The play list is printed by its own dialog, which is not there yet.
+    mPrintAction->setEnabled(!list && !mSession.current().Drillname.isEmpty());
+}
+
+void MainWindow::printPlay()
+{
+    if (mTabs->currentIndex() == ListTab || mSession.current().Drillname.isEmpty())
+        return;
+    Updatetext();
+    mSession.storeCurrent();
+    mDrawingTab->releaseTool();
+    mSomethingSelected = false;
+    const PlayKey current = mSession.current();
+    QList<PlayKey> category;
+    for (int i = 0; i < mNameBox->count(); ++i)
+        category.append({current.Playtype, current.Category, mNameBox->itemText(i)});
+    const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
+    PrintScope scope;
+    scope.playFolder = database() ? database()->playFolder() : mFolders.play;
+    scope.current = current;
+    scope.category = category;
+    scope.appearance = mRenderState;
+    if (ReadParam(mTables.ParamDataSet, keys::Oldprint).flag) {
+        mClassicPrint->prepare(scope, logo, mFolders.program);
+        mClassicPrint->readSettings();
+        runDialog(*mClassicPrint);
+        mClassicPrint->writeSettings();
+        return;
+    }
+    scope.logo = logo.isEmpty() ? QImage() : QImage(logo);
+    mPrint->prepare(scope);
+    mPrint->readSettings();
+    runDialog(*mPrint);
+    mPrint->writeSettings();
 }
 
 void MainWindow::editMenuAboutToShow()

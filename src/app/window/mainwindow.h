@@ -31,6 +31,8 @@ class AddPlayDialog;
 class BackupDialog;
 class ExportDialog;
 class HtmlExportTab;
+class PrintDialog;
+class ClassicPrintDialog;
 class ConflictDialog;
 class CopyPlayDialog;
 class DrawingTabPage;
@@ -151,6 +153,11 @@ public:
     ExportDialog *exportDialog() const { return mExportDialog; }
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
     QAction *animationAction() const { return mAnimationAction; }
+    QAction *printAction() const { return mPrintAction; }
+    PrintDialog *printDialog() const { return mPrint; }
+    ClassicPrintDialog *classicPrintDialog() const { return mClassicPrint; }
+    // File > Print...: the current play or its category on paper or in the preview.
+    void printPlay();
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -244,6 +251,8 @@ private:
     ConflictDialog *mConflict = nullptr;
     PlayInfoDialog *mPlayInfo = nullptr;
     BackupDialog *mBackup = nullptr;
+    PrintDialog *mPrint = nullptr;
+    ClassicPrintDialog *mClassicPrint = nullptr;
     TimedNotice *mTimedNotice = nullptr;
     std::unique_ptr<PlayCommands> mCommands;
     LinesNotice *mLinesNotice = nullptr;
@@ -290,6 +299,7 @@ private:
     QAction *mCopyImage2Action = nullptr;
     ExportDialog *mExportDialog = nullptr;
     HtmlExportTab *mHtmlTab = nullptr;
+    QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
     QAction *mRedoAction = nullptr;
