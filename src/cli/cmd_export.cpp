@@ -71,19 +71,31 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
             p.given.append({ExportOption::CategoryPage, a});
         } else if (a == u"--contents") {
             o.contents = true;
-            p.given.append({ExportOption::CategoryPage, a});
+            p.given.append({ExportOption::Contents, a});
         } else if (a == u"--header") {
             o.header = true;
-            p.given.append({ExportOption::Page, a});
+            p.given.append({ExportOption::Heading, a});
         } else if (a == u"--plain") {
             o.plainText = true;
-            p.given.append({ExportOption::Page, a});
+            p.given.append({ExportOption::Heading, a});
         } else if (a == u"--jpeg-pictures") {
             o.pngPictures = false;
             p.given.append({ExportOption::Page, a});
         } else if (a == u"--logo" && hasValue) {
             o.logoPath = args.at(++i);
-            p.given.append({ExportOption::Page, a});
+            p.given.append({ExportOption::Heading, a});
+        } else if (a == u"--new-page") {
+            o.newPagePerPlay = true;
+            p.given.append({ExportOption::Document, a});
+        } else if (a == u"--paper" && hasValue) {
+            const QString paper = args.at(++i).toLower();
+            if (paper == u"a4")
+                o.pageSize = QPageSize(QPageSize::A4);
+            else if (paper == u"letter")
+                o.pageSize = QPageSize(QPageSize::Letter);
+            else
+                problem = QStringLiteral("--paper takes a4 or letter, not '%1'").arg(args.at(i));
+            p.given.append({ExportOption::Document, a});
         } else if (a == u"--delays" && hasValue) {
             if (const auto bad = parseDelays(args.at(++i), o.gif.delays))
                 return *bad;
@@ -115,7 +127,7 @@ int runExport(const QStringList &args)
         return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
     const ExportFormat *format = formatForPath(p.output);
     if (!format)
-        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, gif)")
+        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif)")
                               .arg(p.output));
     for (const auto &[group, flag] : std::as_const(p.given))
         if (!format->understands(group))
@@ -123,7 +135,7 @@ int runExport(const QStringList &args)
                                   .arg(flag, QFileInfo(p.output).suffix()));
     const bool category = p.positional.size() == 3;
     if (category && !format->exportsCategory())
-        return usageError(QStringLiteral("export: a whole category goes to a web page; name a play for %1")
+        return usageError(QStringLiteral("export: a whole category goes to a web page or a PDF document; name a play for %1")
                               .arg(format->name()));
 
     const QString folder = p.positional.at(0);
@@ -166,12 +178,12 @@ int runExport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|gif [--seq N] [--scale 1|2] "
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
-                   "[--logo FILE] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
-    QStringLiteral("Write one play (or with HTML and no NAME, the whole category) in the format of the output's "
+                   "[--logo FILE] [--new-page] [--paper a4|letter] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
+    QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
-                   "with pictures (one page per play unless --one-page), or animated GIF"),
+                   "with pictures (one page per play unless --one-page), PDF document, or animated GIF"),
     runExport,
 });
 

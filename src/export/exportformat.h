@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/gifexport.h"
+#include "export/pdfexport.h"
 #include "render/renderstate.h"
 #include "store/status.h"
 
@@ -55,6 +56,12 @@ struct ExportOptions
     QString logoPath; // empty or missing: no logo
     // animations
     GifOptions gif;
+    // PDF documents (header, plain text, contents and the logo come from the
+    // web page options above; the picture quality from jpegQuality)
+    bool newPagePerPlay = false;
+    bool includeFonts = true;
+    QPageSize pageSize = QPageSize(QPageSize::Letter);
+    int pdfSmoothing = 0;
 
     // Filled by the export: things the user should hear about that did not
     // stop it (an animation cut short, say).
@@ -66,9 +73,12 @@ enum class ExportOption : unsigned {
     Sequence = 1u << 0,
     Scale = 1u << 1,
     Quality = 1u << 2,
-    Page = 1u << 3, // header, plain text, page width
-    CategoryPage = 1u << 4, // one page or one per play, contents
+    Page = 1u << 3, // page width, picture format of a web page
+    CategoryPage = 1u << 4, // one page or one per play
     Animation = 1u << 5,
+    Contents = 1u << 6, // a category's contents
+    Heading = 1u << 7, // the page header (with its logo), plain text
+    Document = 1u << 8, // a new page per play, the paper size
 };
 inline constexpr unsigned operator|(ExportOption a, ExportOption b) { return unsigned(a) | unsigned(b); }
 inline constexpr unsigned operator|(unsigned a, ExportOption b) { return a | unsigned(b); }

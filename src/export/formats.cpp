@@ -5,6 +5,8 @@
 #include "animation/animation.h"
 #include "export/exportsource.h"
 #include "export/htmlexport.h"
+#include "export/pdfexport.h"
+#include "export/reportplays.h"
 #include "export/picture.h"
 #include "store/playdatabase.h"
 #include "store/playfile.h"
@@ -92,11 +94,52 @@ public:
     QString name() const override { return QStringLiteral("HTML page"); }
     QStringList extensions() const override { return {QStringLiteral("html"), QStringLiteral("htm")}; }
     bool exportsCategory() const override { return true; }
-    unsigned options() const override { return ExportOption::Page | ExportOption::CategoryPage | ExportOption::Quality; }
+    unsigned options() const override
+    {
+        return ExportOption::Page | ExportOption::CategoryPage | ExportOption::Quality | ExportOption::Contents
+               | ExportOption::Heading;
+    }
     Status write(const ExportSource &source, ExportOptions &options, const QString &path,
                  const ExportProgress &progress) const override
     {
         return exportHtml(source, options, path, progress);
+    }
+};
+
+class PdfFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("PDF document"); }
+    QStringList extensions() const override { return {QStringLiteral("pdf")}; }
+    bool exportsCategory() const override { return true; }
+    unsigned options() const override
+    {
+        return ExportOption::Quality | ExportOption::Contents | ExportOption::Heading | ExportOption::Document;
+    }
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress) const override
+    {
+        ReportPlays plays;
+        plays.playFolder = source.folder;
+        plays.appearance = source.appearance;
+        for (const QString &name : source.plays)
+            plays.plays.append({source.type, source.category, name});
+        if (options.header && !options.logoPath.isEmpty())
+            plays.logo = QImage(options.logoPath);
+        PdfOptions pdf;
+        pdf.showContents = source.categoryMode && options.contents;
+        pdf.newPagePerPlay = source.categoryMode && options.newPagePerPlay;
+        pdf.showHeader = options.header;
+        pdf.plainText = options.plainText;
+        pdf.includeFonts = options.includeFonts;
+        pdf.imageQuality = options.jpegQuality;
+        pdf.smoothing = options.pdfSmoothing;
+        pdf.pageSize = options.pageSize;
+        if (source.categoryMode)
+            return writeCategoryPdf(plays, source.category, pdf, path, progress);
+        if (const Status one = needsOnePlay(source, name()); !one)
+            return one;
+        return writePlayPdf(plays, pdf, path, progress);
     }
 };
 
@@ -132,6 +175,7 @@ const std::vector<std::unique_ptr<ExportFormat>> &exportFormats()
         list.push_back(std::make_unique<ExchangeFileFormat>());
         list.push_back(std::make_unique<PictureFormat>());
         list.push_back(std::make_unique<HtmlFormat>());
+        list.push_back(std::make_unique<PdfFormat>());
         list.push_back(std::make_unique<GifFormat>());
         return list;
     }();

@@ -53,11 +53,12 @@ TEST(PdfExportTab, ModesOptionsAndSettings)
     tab.plainTextBox()->setChecked(false);
     tab.includeFontsBox()->setChecked(true);
     tab.qualitySlider()->setValue(85);
-    tab.writeSettings(params, QStringLiteral("/home/coach/handouts/"));
+    tab.writeSettings(params);
+    tab.storeFolder(params, QStringLiteral("/home/coach/handouts/"));
     EXPECT_TRUE(ReadParam(params, keys::Pdfcahea).flag);
     EXPECT_FALSE(ReadParam(params, keys::Pdfcapla).flag);
     EXPECT_TRUE(ReadParam(params, keys::Pdfcainc).flag);
     EXPECT_TRUE(ReadParam(params, keys::Pdfcabro).flag);
     EXPECT_EQ(ReadParam(params, keys::Pdfcaimg).number, 85);
-    EXPECT_EQ(PdfExportTab::savedFolder(params), QStringLiteral("/home/coach/handouts/"));
+    EXPECT_EQ(tab.savedFolder(params), QStringLiteral("/home/coach/handouts/"));
 }

@@ -129,3 +129,38 @@ TEST_F(CliPrint, BadUsageAndMissingPlays)
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+// The export command writes the same documents through the format registry:
+// a category with its contents and a new page per play, and one play, whose
+// title is the play's name; options a PDF does not take are refused.
+TEST_F(CliPrint, ExportWritesPdfDocumentsOfAPlayAndACategory)
+{
+    const QString category = out("corners-export.pdf");
+    auto r = runCli({"export", mPlays.path(), "drill", "corners", "-o", category, "--contents", "--new-page",
+                     "--paper", "a4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(infoField(category, "Title"), "Corners");
+    EXPECT_EQ(infoField(category, "Subject"), "Soccer");
+    EXPECT_TRUE(infoField(category, "Page size").startsWith("595"));
+    EXPECT_EQ(pictures(category), 6);
+    const QString text = tool("pdftotext", {"-layout", category, "-"});
+    for (const char *name : {"Short corner", "Near post", "Far post"})
+        EXPECT_TRUE(text.contains(name)) << name;
+    EXPECT_FALSE(text.contains("Long throw"));
+
+    const QString play = out("near-post.pdf");
+    r = runCli({"export", mPlays.path(), "Drill", "Corners", "near post", "-o", play});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(infoField(play, "Title"), "Near post");
+    EXPECT_TRUE(infoField(play, "Page size").startsWith("612"));
+    EXPECT_EQ(pictures(play), 4);
+    EXPECT_TRUE(tool("pdftotext", {"-layout", play, "-"}).contains("Near post step 4"));
+
+    for (const QStringList &wrong : {QStringList{"--width", "500"}, QStringList{"--one-page"},
+                                     QStringList{"--paper", "a3"}, QStringList{"--seq", "2"}}) {
+        const QString refused = out("refused.pdf");
+        r = runCli(QStringList{"export", mPlays.path(), "Drill", "Corners", "Near post", "-o", refused} + wrong);
+        EXPECT_EQ(r.exitCode, 2) << wrong.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(refused));
+    }
+}

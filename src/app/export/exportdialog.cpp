@@ -193,24 +193,3 @@ void ExportDialog::runExport()
 }
 
 } // namespace pitchlore
-
-namespace pitchlore {
-
-QString logoFile(const ParamDataSet &params, const QString &programFolder)
-{
-    const QString program = withSlash(programFolder);
-    const PluginParam plugin = ReadPluginParam(params);
-    if (!plugin.text.isEmpty()) {
-        const QString own = program + plugin.text + QString::number(plugin.number) + QStringLiteral("/logo.bmp");
-        if (QFileInfo(own).isFile())
-            return own;
-    }
-    const QString chosen = ReadParam(params, keys::Logopath).text;
-    for (const QString &candidate :
-         {chosen, program + QStringLiteral("logo.bmp"), QDir::currentPath() + QStringLiteral("/logo.bmp")})
-        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
-    return {};
-}
-
-} // namespace pitchlore

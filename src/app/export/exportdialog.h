@@ -60,12 +60,3 @@ private:
 };
 
 } // namespace pitchlore
-
-namespace pitchlore {
-
-// The logo of pages and reports: "Logopath" when that file exists, else
-// "logo.bmp" in the program folder, else in the current folder; an active
-// field-set plug-in's own "logo.bmp" wins over all of these. Empty: none.
-QString logoFile(const ParamDataSet &params, const QString &programFolder);
-
-} // namespace pitchlore

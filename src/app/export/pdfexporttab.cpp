@@ -2,6 +2,8 @@
 
 #include "app/common/labelledslider.h"
 
+#include "export/exportformat.h"
+#include "export/webnames.h"
 #include "store/settings.h"
 #include "store/settingkeys.h"
 
@@ -16,7 +18,7 @@
 namespace pitchlore {
 
 PdfExportTab::PdfExportTab(QWidget *parent)
-    : QWidget(parent)
+    : ExportTab(parent)
 {
     mContents = new QCheckBox(QStringLiteral("Show contents page"), this);
     mHeader = new QCheckBox(QStringLiteral("Show header"), this);
@@ -65,7 +67,7 @@ void PdfExportTab::readSettings(const ParamDataSet &params)
     mReader->setChecked(ReadParam(params, keys::Pdfcabro).flag);
 }
 
-void PdfExportTab::writeSettings(ParamDataSet &params, const QString &folder) const
+void PdfExportTab::writeSettings(ParamDataSet &params) const
 {
     const auto flag = [&](SettingKey key, const QCheckBox *box) { WriteParam(params, key, QString(), box->isChecked(), 0); };
     flag(keys::Pdfcacon, mContents);
@@ -75,12 +77,56 @@ void PdfExportTab::writeSettings(ParamDataSet &params, const QString &folder) co
     flag(keys::Pdfcainc, mIncludeFonts);
     flag(keys::Pdfcabro, mReader);
     WriteParam(params, keys::Pdfcaimg, QString(), false, mQuality->value());
+}
+
+QString PdfExportTab::fileFilter() const
+{
+    return QStringLiteral("PDF files (*.pdf)");
+}
+
+QString PdfExportTab::extension() const
+{
+    return QStringLiteral("pdf");
+}
+
+QString PdfExportTab::savedFolder(const ParamDataSet &params) const
+{
+    return ReadParam(params, keys::Expcapdf).text;
+}
+
+void PdfExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
+{
     WriteParam(params, keys::Expcapdf, folder, false, 0);
 }
 
-QString PdfExportTab::savedFolder(const ParamDataSet &params)
+QString PdfExportTab::proposedName(const QString &name) const
 {
-    return ReadParam(params, keys::Expcapdf).text;
+    return safe_name(name);
+}
+
+QString PdfExportTab::helpTopic(bool category) const
+{
+    return category ? QStringLiteral("exportcategorypdf") : QStringLiteral("exportplaypdf");
+}
+
+Status PdfExportTab::run(const ExportSource &source, ParamDataSet &params, const QString &path,
+                         const ExportProgress &progress)
+{
+    const PdfOptions pdf = options();
+    ExportOptions o;
+    o.contents = pdf.showContents;
+    o.newPagePerPlay = pdf.newPagePerPlay;
+    o.header = pdf.showHeader;
+    o.plainText = pdf.plainText;
+    o.includeFonts = pdf.includeFonts;
+    o.jpegQuality = pdf.imageQuality;
+    o.logoPath = mLogoPath;
+    // The pictures are smoothed as exported pictures are.
+    o.pdfSmoothing = ReadParam(params, keys::Antiexp2).number;
+    const ExportFormat *format = formatForPath(path);
+    if (!format)
+        return Status::error(Status::Code::Invalid, path + QStringLiteral(" is not a PDF file name"));
+    return format->write(source, o, path, progress);
 }
 
 PdfOptions PdfExportTab::options() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export/exporttab.h"
 #include "export/pdfexport.h"
 #include "store/tables.h"
 
@@ -13,23 +14,34 @@ namespace pitchlore {
 
 // The PDF page of the export dialog: every option of a PDF document of a
 // play or a category, read from and stored to their settings.
-class PdfExportTab : public QWidget
+class PdfExportTab : public ExportTab
 {
     Q_OBJECT
 
 public:
     explicit PdfExportTab(QWidget *parent = nullptr);
 
+    bool exportsCategory() const override { return true; }
     // Play mode hides the options only a category has.
-    void setCategoryMode(bool category);
+    void setCategoryMode(bool category) override;
     bool categoryMode() const { return mCategory; }
     // "Open in reader" is offered only when the desktop names a PDF reader.
     void setReaderAvailable(bool available);
 
-    void readSettings(const ParamDataSet &params);
-    // After a successful export: the options and the folder of the file.
-    void writeSettings(ParamDataSet &params, const QString &folder) const;
-    static QString savedFolder(const ParamDataSet &params);
+    void readSettings(const ParamDataSet &params) override;
+    // After a successful export: the options.
+    void writeSettings(ParamDataSet &params) const override;
+    QString fileFilter() const override;
+    QString extension() const override;
+    QString savedFolder(const ParamDataSet &params) const override;
+    void storeFolder(ParamDataSet &params, const QString &folder) const override;
+    QString proposedName(const QString &name) const override;
+    QString helpTopic(bool category) const override;
+    Status run(const ExportSource &source, ParamDataSet &params, const QString &path,
+               const ExportProgress &progress) override;
+    bool opensResult() const override { return openInReader(); }
+    // The logo of the page header; none when empty.
+    void setLogoPath(const QString &path) { mLogoPath = path; }
 
     PdfOptions options() const;
     bool openInReader() const;
@@ -50,6 +62,7 @@ public:
 private:
     bool mCategory = false;
     bool mReaderAvailable = false;
+    QString mLogoPath;
     QCheckBox *mContents, *mHeader, *mNewPage, *mPlainText, *mIncludeFonts, *mReader;
     QSlider *mQuality;
 };

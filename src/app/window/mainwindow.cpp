@@ -16,6 +16,7 @@
 #include "app/drawing/editsurface.h"
 #include "app/export/exportdialog.h"
 #include "app/export/htmlexporttab.h"
+#include "app/export/pdfexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/help.h"
 #include "app/common/messenger.h"
@@ -1088,8 +1089,13 @@ void MainWindow::exportPlay(bool category)
         mExportDialog = new ExportDialog(mTables, mFolders.documents, this);
         mHtmlTab = new HtmlExportTab;
         mExportDialog->addTab(mHtmlTab, QStringLiteral("HTML"));
+        mPdfTab = new PdfExportTab;
+        mPdfTab->setReaderAvailable(PdfExportTab::pdfReaderInstalled());
+        mExportDialog->addTab(mPdfTab, QStringLiteral("PDF"));
     }
-    mHtmlTab->setLogoPath(logoFile(mTables.ParamDataSet, mFolders.program));
+    const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
+    mHtmlTab->setLogoPath(logo);
+    mPdfTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 

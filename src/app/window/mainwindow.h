@@ -31,6 +31,7 @@ class AddPlayDialog;
 class BackupDialog;
 class ExportDialog;
 class HtmlExportTab;
+class PdfExportTab;
 class PrintDialog;
 class ClassicPrintDialog;
 class ConflictDialog;
@@ -152,6 +153,7 @@ public:
     QAction *copyImage2Action() const { return mCopyImage2Action; }
     ExportDialog *exportDialog() const { return mExportDialog; }
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
+    PdfExportTab *pdfExportTab() const { return mPdfTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
     PrintDialog *printDialog() const { return mPrint; }
@@ -299,6 +301,7 @@ private:
     QAction *mCopyImage2Action = nullptr;
     ExportDialog *mExportDialog = nullptr;
     HtmlExportTab *mHtmlTab = nullptr;
+    PdfExportTab *mPdfTab = nullptr;
     QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
