@@ -74,12 +74,6 @@ private:
     FileChooser mOldChooser;
 };
 
-bool hasPlay(MainWindow &w, const PlayKey &key)
-{
-    w.database()->FillPlayDataset();
-    return w.tables().PlayDataSet.contains(key);
-}
-
 void setStartCounter(const QString &paramFile, int counter)
 {
     const Result<std::vector<ParamRow>> read = readParamFile(paramFile);
@@ -458,11 +452,7 @@ TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)
     run.seedPlay(kWall);
     run.seedPlay(kCorner);
     const QString bak = run.programFolder() + QStringLiteral("all.bak");
-    {
-        Tables t;
-        PlayDatabase db(t, run.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, bak).ok());
-    }
+    ASSERT_TRUE(run.writeBackupFile(bak));
     ASSERT_TRUE(QFile::remove(run.playFile(kCorner)));
     Scripted s;
     MainWindow &w = run.start();

@@ -9,6 +9,7 @@
 #include "app/common/dialogfont.h"
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
+#include "app/window/fileopening.h"
 #include "app/window/help.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
@@ -48,6 +49,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pitchlore {
 
@@ -471,6 +474,7 @@ bool MainWindow::startUp()
     mReady = true;
     setUpGrid();
     raiseWindow();
+    openFiles(filesFromArguments(mOptions.arguments) + std::exchange(mPendingFiles, {}));
     return true;
 }
 
@@ -506,6 +510,17 @@ void MainWindow::raiseWindow()
         modal->raise();
         modal->activateWindow();
     }
+}
+
+void MainWindow::openFiles(const QStringList &paths)
+{
+    if (!mReady) {
+        mPendingFiles += paths;
+        return;
+    }
+    const GivenFileOpener opener{mCommands.get(), this, {}};
+    for (const QString &path : paths)
+        opener.open(path);
 }
 
 bool MainWindow::runAddPlay(bool emptyCatalogue)

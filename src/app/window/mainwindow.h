@@ -147,6 +147,9 @@ public:
 
 public slots:
     void raiseWindow();
+    // Opens files handed over by the command line or a second start; kept
+    // until the start-up has finished.
+    void openFiles(const QStringList &paths);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -202,6 +205,7 @@ private:
 
     // Application state.
     bool mReady = false;
+    QStringList mPendingFiles;
     bool mStarted = false;
     bool mStartFailed = false;
     bool mFirstFill = false;
