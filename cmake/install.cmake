@@ -36,7 +36,7 @@ if(HELP2MAN)
   set(_man "${CMAKE_BINARY_DIR}/pitchlore-cli.1")
   add_custom_command(OUTPUT "${_man}"
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+            ${HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
             --name "command-line tool of Soccer Pitchlore"
             --include "${_desktop}/pitchlore-cli.h2m"
             --output "${_man}" $<TARGET_FILE:pitchlore-cli>
