@@ -1,3 +1,4 @@
+#include "app/window/desktopidentity.h"
 #include "app/window/help.h"
 #include "app/window/helpwindow.h"
 #include "common/scopedenv.h"
@@ -9,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -181,4 +184,21 @@ TEST(Help, WithoutABrowserThePageOpensInTheHelpWindow)
     EXPECT_EQ(QFileInfo(offered.last().toLocalFile()).fileName(), QStringLiteral("text.html"));
     EXPECT_TRUE(HelpWindow::existing() == nullptr || !HelpWindow::existing()->isVisible());
     helpBrowser() = old;
+}
+
+// The windows carry the program's icon and name its menu entry, also when the
+// icon theme does not know the icon (run from the build tree).
+TEST(DesktopIdentity, WindowsGetTheIconAndTheMenuEntry)
+{
+    ScopedEnv env;
+    env.set("PITCHLORE_PROGRAM_FOLDER", (kSource + QStringLiteral("/data")).toLocal8Bit());
+    env.set("XDG_DATA_DIRS", "/nonexistent");
+    applyDesktopIdentity();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.pitchlore.Pitchlore"));
+    EXPECT_TRUE(QFileInfo::exists(kSource + QStringLiteral("/data/desktop/org.pitchlore.Pitchlore.desktop")));
+    const QIcon icon = QGuiApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    EXPECT_FALSE(icon.pixmap(48).toImage().isNull());
 }

@@ -1,4 +1,5 @@
 // Program entry: one running program per user, then the main window.
+#include "app/window/desktopidentity.h"
 #include "app/window/fileopening.h"
 #include "app/window/instanceguard.h"
 #include "app/window/mainwindow.h"
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pitchlore"));
+    pitchlore::applyDesktopIdentity();
 
     const QStringList arguments = QApplication::arguments().mid(1);
     pitchlore::InstanceGuard guard(QStringLiteral("Soccer Pitchlore 010"));
