@@ -27,8 +27,8 @@ for f in share/pitchlore/initsplays.bak share/pitchlore/help/index.html share/pi
     need_file "$f"
 done
 # Every help page of the sources is installed.
-for page in "$source"/data/help/*; do
-    need_file "share/pitchlore/help/$(basename "$page")"
+for page in $(cd "$source/data/help" && find . -type f | sed 's|^\./||'); do
+    need_file "share/pitchlore/help/$page"
 done
 # The desktop files and the samples' source stay out of the program folder.
 for stray in desktop sampleplays; do

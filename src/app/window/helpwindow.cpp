@@ -37,7 +37,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     // Closing the main window ends the run even while help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Soccer Pitchlore Help"));
-    resize(720, 640);
+    resize(860, 700); // the pictures of the pages fit without scrolling sideways
 
     mBack = new QToolButton(this);
     mBack->setText(QStringLiteral("&Back"));
