@@ -1,11 +1,14 @@
 // pitchlore-screenshot OUTDIR: pictures of the main window for review. Runs
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
-// does and each tab, the add-play dialog and the about box are saved as PNG.
+// does and each tab, the add-play dialog and the about box are saved as PNG,
+// then the help window that serves when no web browser is there.
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
+#include "app/window/help.h"
 #include "app/window/helpdialog.h"
+#include "app/window/helpwindow.h"
 #include "app/common/messenger.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
@@ -235,6 +238,15 @@ int main(int argc, char **argv)
     picture("conflict");
     window.conflictDialog()->resolve(window.currentPlay(), true);
     dialogRunner() = {};
+
+    // Help as a desktop without a web browser shows it: the program's own window.
+    helpBrowser() = [](const QUrl &) { return false; };
+    window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    window.tabHelpAction()->trigger();
+    if (HelpWindow *help = HelpWindow::existing())
+        failures += !save(help, out + QStringLiteral("/help-window.png"));
+    else
+        failures += 1;
 
     window.close();
     return failures == 0 ? 0 : 1;

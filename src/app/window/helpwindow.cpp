@@ -11,6 +11,27 @@
 namespace pitchlore {
 
 namespace {
+
+// The pages are written for web browsers; the rich-text view knows only part
+// of their style sheet, so the links of the navigation bar would run into
+// one another and the headings lose their colour.
+class PageView : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type == QTextDocument::HtmlResource && resource.typeId() == QMetaType::QByteArray) {
+            QString html = QString::fromUtf8(resource.toByteArray());
+            html.replace(QStringLiteral("</a><a"), QStringLiteral("</a>&nbsp;&nbsp; <a"));
+            return html;
+        }
+        return resource;
+    }
+};
+
 QPointer<HelpWindow> &theWindow()
 {
     static QPointer<HelpWindow> window;
@@ -46,7 +67,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     mContents = new QToolButton(this);
     mContents->setText(QStringLiteral("&Contents"));
 
-    mBrowser = new QTextBrowser(this);
+    mBrowser = new PageView(this);
+    mBrowser->document()->setDefaultStyleSheet(QStringLiteral("h1 { color: #2b6a2c; } a { color: #1a55a0; }"));
     // Links between the pages stay here; a link to the web goes to whatever
     // the desktop has for it.
     mBrowser->setOpenLinks(true);
