@@ -103,16 +103,30 @@ TABLE
 fi
 
 if [ -f /usr/share/bash-completion/bash_completion ]; then
-    words=$(PATH="$root/bin:$PATH" QT_QPA_PLATFORM=offscreen bash -c '
-        . /usr/share/bash-completion/bash_completion
-        . "$1"
-        COMP_WORDS=(pitchlore-cli in); COMP_CWORD=1; COMP_LINE="pitchlore-cli in"; COMP_POINT=${#COMP_LINE}
-        _pitchlore_cli pitchlore-cli in pitchlore-cli
-        echo "${COMPREPLY[*]}"' _ "$root/share/bash-completion/completions/pitchlore-cli" 2>&1)
-    case " $words " in
-        *" info "*) ;;
-        *) fail "bash completion of 'pitchlore-cli in' gave '$words'" ;;
-    esac
+    # line typed so far | a word the completion must offer | a word it must not
+    while IFS='|' read -r typed offered refused; do
+        words=$(PATH="$root/bin:$PATH" QT_QPA_PLATFORM=offscreen bash -c '
+            . /usr/share/bash-completion/bash_completion
+            . "$1"
+            read -r -a COMP_WORDS <<<"$2"
+            case $2 in *" ") COMP_WORDS+=("") ;; esac
+            COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$2; COMP_POINT=${#COMP_LINE}
+            _pitchlore_cli pitchlore-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+            echo "${COMPREPLY[*]}"' _ "$root/share/bash-completion/completions/pitchlore-cli" "$typed" 2>&1)
+        case " $words " in
+            *" $offered "*) ;;
+            *) fail "bash completion of '$typed' gave '$words', without $offered" ;;
+        esac
+        case " $words " in
+            *" $refused "*) fail "bash completion of '$typed' offers $refused: '$words'" ;;
+        esac
+    done <<TABLE
+pitchlore-cli in|info|import
+pitchlore-cli |scan|--into
+pitchlore-cli import x.kvt --|--into|-cli
+pitchlore-cli import x.kvt --on|--on-conflict|--into
+pitchlore-cli render p.kvt -|-o|-cli
+TABLE
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
