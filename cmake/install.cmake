@@ -43,8 +43,14 @@ if(HELP2MAN)
     DEPENDS pitchlore-cli "${_desktop}/pitchlore-cli.h2m"
     COMMENT "Writing the pitchlore-cli man page"
     VERBATIM)
-  add_custom_target(manpage ALL DEPENDS "${_man}")
-  install(FILES "${_man}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Installed compressed, as Debian keeps its man pages (-n: the same bytes
+  # for the same page, whenever it is built).
+  add_custom_command(OUTPUT "${_man}.gz"
+    COMMAND gzip -9nkf "${_man}"
+    DEPENDS "${_man}"
+    VERBATIM)
+  add_custom_target(manpage ALL DEPENDS "${_man}.gz")
+  install(FILES "${_man}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
   message(STATUS "help2man not found: no man page for pitchlore-cli (scripts/install-deps.sh installs it)")
 endif()

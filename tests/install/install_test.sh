@@ -43,16 +43,17 @@ for size in 16 24 32 48 64 128 256 512; do
     fi
 done
 if command -v help2man >/dev/null 2>&1; then
-    need_file share/man/man1/pitchlore-cli.1
-    grep -q '^\.SH' "$root/share/man/man1/pitchlore-cli.1" 2>/dev/null || fail "man page has no sections"
-    man=$root/share/man/man1/pitchlore-cli.1
+    need_file share/man/man1/pitchlore-cli.1.gz
+    man=$scratch/pitchlore-cli.1
+    gzip -dc "$root/share/man/man1/pitchlore-cli.1.gz" >"$man" 2>/dev/null || fail "man page is not gzip"
+    grep -q '^\.SH' "$man" || fail "man page has no sections"
     # Every command of the tool's help is in its man page, and nothing else
     # the tool printed on the way (warnings) is.
     for command in $(QT_QPA_PLATFORM=offscreen "$build/src/cli/pitchlore-cli" --help 2>/dev/null \
                      | sed -n 's/^  \([a-z][a-z0-9-]*\) .*/\1/p'); do
-        grep -q "^$command " "$man" 2>/dev/null || fail "man page lacks the command $command"
+        grep -q "^$command " "$man" || fail "man page lacks the command $command"
     done
-    ! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$man" 2>/dev/null || fail "man page holds a warning of the tool"
+    ! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$man" || fail "man page holds a warning of the tool"
 fi
 
 desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
