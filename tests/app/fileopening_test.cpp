@@ -165,3 +165,31 @@ TEST(CommandLineFiles, ASecondStartHandsItsFileToTheRunningWindow)
     EXPECT_TRUE(hasPlay(w, kWall));
     EXPECT_TRUE(w.currentPlay().matches(kWall));
 }
+
+// A file handed over while another is still being read (here: while the user
+// answers its name conflict) is opened after it, not inside it.
+TEST(CommandLineFiles, AFileArrivingDuringAnImportWaitsForIt)
+{
+    QTemporaryDir files;
+    const QString rondo = files.filePath(QStringLiteral("rondo.kvt"));
+    const QString wall = files.filePath(QStringLiteral("wall.kvt"));
+    writeExchangeFile(kRondo, rondo);
+    writeExchangeFile(kWall, wall);
+
+    ProgramRun run;
+    run.seedPlay(kRondo);
+    MainWindow &w = run.start();
+    bool wallDuringConflict = true;
+    dialogRunner() = [&](QDialog &d) {
+        w.openFiles({wall});
+        wallDuringConflict = hasPlay(w, kWall);
+        if (auto *c = qobject_cast<ConflictDialog *>(&d))
+            c->skipButton()->click();
+        return d.result();
+    };
+    w.openFiles({rondo});
+    dialogRunner() = {};
+    EXPECT_FALSE(wallDuringConflict);
+    EXPECT_TRUE(hasPlay(w, kWall));
+    EXPECT_TRUE(w.currentPlay().matches(kWall));
+}

@@ -50,8 +50,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace pitchlore {
 
 namespace {
@@ -474,7 +472,8 @@ bool MainWindow::startUp()
     mReady = true;
     setUpGrid();
     raiseWindow();
-    openFiles(filesFromArguments(mOptions.arguments) + std::exchange(mPendingFiles, {}));
+    mPendingFiles = filesFromArguments(mOptions.arguments) + mPendingFiles;
+    openPendingFiles();
     return true;
 }
 
@@ -514,13 +513,27 @@ void MainWindow::raiseWindow()
 
 void MainWindow::openFiles(const QStringList &paths)
 {
-    if (!mReady) {
-        mPendingFiles += paths;
+    mPendingFiles += paths;
+    if (mReady)
+        openPendingFiles();
+}
+
+void MainWindow::openPendingFiles()
+{
+    // Files can arrive while another one is being read (a restore lets events
+    // through) or while the user answers a dialog: they wait their turn
+    // instead of starting a second import inside the first.
+    if (mOpeningFiles)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, &MainWindow::openPendingFiles);
         return;
     }
+    mOpeningFiles = true;
     const GivenFileOpener opener{mCommands.get(), this, {}};
-    for (const QString &path : paths)
-        opener.open(path);
+    while (!mPendingFiles.isEmpty())
+        opener.open(mPendingFiles.takeFirst());
+    mOpeningFiles = false;
 }
 
 bool MainWindow::runAddPlay(bool emptyCatalogue)

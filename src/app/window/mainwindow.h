@@ -166,6 +166,7 @@ private:
     void storeAtClose();
 
     bool runAddPlay(bool emptyCatalogue);
+    void openPendingFiles();
     void showDrawing();
     void applyTabRules();
     void tabChanged(int index);
@@ -206,6 +207,7 @@ private:
     // Application state.
     bool mReady = false;
     QStringList mPendingFiles;
+    bool mOpeningFiles = false;
     bool mStarted = false;
     bool mStartFailed = false;
     bool mFirstFill = false;
