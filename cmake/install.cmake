@@ -63,12 +63,11 @@ set(CPACK_PACKAGE_NAME pitchlore)
 set(CPACK_PACKAGE_VENDOR "Soccer Pitchlore")
 set(CPACK_PACKAGE_CONTACT "Soccer Pitchlore developers <pitchlore@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Draw, animate and publish soccer plays and drills")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Draw, animate and publish soccer plays and drills
- Soccer Pitchlore keeps a coach's plays and drills in a personal database:
- sketches of the field with players, balls, equipment and lines, a written
- explanation for every step, animation from one sketch to the next, and
- publishing as pictures, web pages, PDF, animated GIF or print. The package
- also holds pitchlore-cli, the same core on the command line.")
+# CPack puts the summary first and indents the rest itself.
+set(CPACK_PACKAGE_DESCRIPTION "Soccer Pitchlore keeps a coach's plays and drills in a personal database: \
+sketches of the field with players, balls, equipment and lines, a written explanation for every step, \
+animation from one sketch to the next, and publishing as pictures, web pages, PDF, animated GIF or print. \
+The package also holds pitchlore-cli, the same core on the command line.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
