@@ -1,4 +1,5 @@
 # The two everyday commands: `make run` and `make test`. `make bench` runs the benchmarks,
+# `make package` builds the Debian package (build/pitchlore_*.deb),
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS (default 180) each.
 BUILD ?= build
 GENERATOR ?= Ninja
@@ -16,7 +17,7 @@ endif
 
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench package fuzz clean
 
 all: build
 
@@ -44,6 +45,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && { "$$b" || exit 1; }; done; true
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Each libFuzzer target over its seed corpus for FUZZ_SECONDS; new inputs are
 # kept in the build tree (tests/fuzz/<name>_corpus), crashes in the current folder.

@@ -11,6 +11,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils imagemagick
+  # desktop integration: validators for the installed files, the MIME
+  # database, icon rendering, the man page and the Debian package
+  desktop-file-utils appstream shared-mime-info librsvg2-bin help2man dpkg-dev bash-completion libglib2.0-bin
   # runtime: metric-compatible faces for "Arial" and "Times New Roman",
   # the platform plugins, a virtual display for screenshots
   fonts-liberation fontconfig qt6-qpa-plugins xvfb xauth xdg-utils

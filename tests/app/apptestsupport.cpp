@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 
 #include "richtext/plaintextrtf.h"
+#include "store/backupfile.h"
 #include "store/folders.h"
 #include "store/playdatabase.h"
 
@@ -69,6 +70,13 @@ void ProgramRun::seedPlay(const PlayKey &key, const QList<bool> &animationOnly, 
         t.PartsDataSet.insert(court);
     }
     db.DBUpdate(key);
+}
+
+bool ProgramRun::writeBackupFile(const QString &path) const
+{
+    Tables t;
+    PlayDatabase db(t, mPlayFolder);
+    return writeBackup(db, t, path).ok();
 }
 
 MainWindow &ProgramRun::start(std::function<bool(AddPlayDialog &)> addPlay)

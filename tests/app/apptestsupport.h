@@ -8,6 +8,8 @@
 #include "common/testsupport.h"
 #include "store/tables.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,9 @@ public:
     QString programFolder() const { return mHome.file(QStringLiteral("program")) + u'/'; }
     QString playFile(const PlayKey &key) const;
     QString backupFile(const PlayKey &key) const;
+
+    // Writes a backup of every play in the play folder.
+    bool writeBackupFile(const QString &path) const;
 
     // Writes a play whose sequences are animation-only where the list says so.
     void seedPlay(const PlayKey &key, const QList<bool> &animationOnly = {false}, const QString &focus = {});
@@ -91,5 +96,23 @@ struct Scripted
 private:
     FileChooser mOldChooser;
 };
+
+// Whether the play folder holds the play (the catalogue read afresh).
+inline bool hasPlay(MainWindow &w, const PlayKey &key)
+{
+    w.database()->FillPlayDataset();
+    return w.tables().PlayDataSet.contains(key);
+}
+
+// Lets the event loop deliver until the condition holds or a generous bound passes.
+template<class Pred>
+bool processUntil(Pred done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
 
 } // namespace pitchlore::test

@@ -1,3 +1,5 @@
+#include "apptestsupport.h"
+
 #include "app/window/instanceguard.h"
 #include "app/window/noticewindows.h"
 
@@ -8,21 +10,7 @@
 #include <QTemporaryDir>
 
 using namespace pitchlore;
-
-namespace {
-
-// Lets the event loop deliver until the condition holds or a generous bound passes.
-template<class Pred>
-bool processUntil(Pred done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
-} // namespace
+using namespace pitchlore::test;
 
 TEST(InstanceGuard, ASecondStartIsRefusedAndRaisesTheFirst)
 {
@@ -46,6 +34,39 @@ TEST(InstanceGuard, ASecondStartIsRefusedAndRaisesTheFirst)
     first.reset();
     InstanceGuard third(name, runtime.path());
     EXPECT_TRUE(third.acquire());
+}
+
+TEST(InstanceGuard, ASecondStartHandsOverItsFilesInOrderThenRaises)
+{
+    QTemporaryDir runtime;
+    const QString name = QStringLiteral("Soccer Pitchlore 010");
+    InstanceGuard first(name, runtime.path());
+    ASSERT_TRUE(first.acquire());
+    QList<QStringList> opened;
+    QStringList events;
+    QObject::connect(&first, &InstanceGuard::openRequested, [&](const QStringList &files) {
+        opened.append(files);
+        events << QStringLiteral("open");
+    });
+    QObject::connect(&first, &InstanceGuard::raiseRequested, [&] { events << QStringLiteral("raise"); });
+
+    // Blanks, non-ASCII letters and a word of the message inside a name.
+    const QStringList files = {QStringLiteral("/home/coach/my plays/Übung.kvt"), QStringLiteral("/tmp/raise"),
+                               QStringLiteral("/tmp/open all.bak")};
+    InstanceGuard second(name, runtime.path());
+    EXPECT_FALSE(second.acquire(files));
+    EXPECT_TRUE(second.handedOver());
+    ASSERT_TRUE(processUntil([&] { return events.contains(QStringLiteral("raise")); }));
+    EXPECT_EQ(events, QStringList({"open", "raise"}));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), files);
+
+    // Without files only the window is raised.
+    InstanceGuard third(name, runtime.path());
+    EXPECT_FALSE(third.acquire());
+    ASSERT_TRUE(processUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(events.last(), QStringLiteral("raise"));
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST(LinesNotice, SplitsAtLineFeedCarriageReturnIntoAtMostFiveLines)

@@ -40,11 +40,6 @@ const PlayKey kWall{"Drill", "Passing", "Wall pass"};
 const PlayKey kCorner{"Play", "Set pieces", "Corner"};
 const PlayKey kModel{"Template", "Attack", "Model"};
 
-bool hasPlay(MainWindow &w, const PlayKey &key)
-{
-    w.database()->FillPlayDataset();
-    return w.tables().PlayDataSet.contains(key);
-}
 
 void setStartCounter(const QString &paramFile, int counter)
 {
@@ -424,11 +419,7 @@ TEST(PlayCommands, OpeningABackupRestoresEveryPlayWithSkipAll)
     run.seedPlay(kWall);
     run.seedPlay(kCorner);
     const QString bak = run.programFolder() + QStringLiteral("all.bak");
-    {
-        Tables t;
-        PlayDatabase db(t, run.playFolder());
-        ASSERT_TRUE(writeBackup(db, t, bak).ok());
-    }
+    ASSERT_TRUE(run.writeBackupFile(bak));
     ASSERT_TRUE(QFile::remove(run.playFile(kCorner)));
     Scripted s;
     MainWindow &w = run.start();

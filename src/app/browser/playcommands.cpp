@@ -224,6 +224,17 @@ void PlayCommands::openFile()
     importFile(path, onText ? ImportKind::AnyOrText : ImportKind::Any);
 }
 
+int PlayCommands::openPath(const QString &path)
+{
+    if (!mSession.isOpen())
+        return 0;
+    if (mHost.onTextTab())
+        mHost.commitText();
+    mHost.storeCurrentPlay();
+    mSession.landed();
+    return importFile(path, ImportKind::Any);
+}
+
 void PlayCommands::loadTextFile(const QString &path)
 {
     const Result<TextFileContent> read = readTextFile(path);

@@ -84,6 +84,9 @@ public:
     void playInfo();       // "Play &Info..."
     void savePlay();       // "&Save...": the exchange file of the current play
     void openFile();       // "&Open...": exchange, backup, text or RTF file
+    // Opens a play or backup file named by the caller (the command line) as
+    // "&Open..." does; returns the number of plays stored.
+    int openPath(const QString &path);
     void backupDatabase(); // "&Backup" -> "&Pitchlore..."
     void backupCategory(); // "&Backup" -> "&Category..."
     // Restores a backup file, showing its progress. Returns the number of

@@ -2,7 +2,8 @@
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
 // does and each tab, the add-play dialog, the about box and the animation
-// window of every play are saved as PNG.
+// window of every play are saved as PNG, then the help window that serves
+// when no web browser is there.
 #include "app/animation/animationpicture.h"
 #include "app/animation/animationwindow.h"
 #include "app/animation/gifexportwindow.h"
@@ -24,7 +25,9 @@
 #include "editor/hittest.h"
 #include "editor/propertyedit.h"
 #include "app/browser/conflictdialog.h"
+#include "app/window/help.h"
 #include "app/window/helpdialog.h"
+#include "app/window/helpwindow.h"
 #include "app/common/messenger.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
@@ -664,6 +667,15 @@ int main(int argc, char **argv)
 
     failures += pictureAnimations(window, out + QStringLiteral("/animation"));
     failures += editAsACoach(window, out);
+
+    // Help as a desktop without a web browser shows it: the program's own window.
+    helpBrowser() = [](const QUrl &) { return false; };
+    window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    window.tabHelpAction()->trigger();
+    if (HelpWindow *help = HelpWindow::existing())
+        failures += !save(help, out + QStringLiteral("/help-window.png"));
+    else
+        failures += 1;
 
     window.close();
     return failures == 0 ? 0 : 1;

@@ -6,11 +6,17 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <memory>
+#include <utility>
+
 namespace pitchlore {
 
 namespace {
 
-const QByteArray kRaiseMessage = QByteArrayLiteral("raise\n");
+// The message of a second start: one "open <path>" line per file, then
+// "raise", which ends it.
+const QByteArray kOpenLine = QByteArrayLiteral("open ");
+const QByteArray kRaiseLine = QByteArrayLiteral("raise");
 
 QString runtimeFolder(const QString &given)
 {
@@ -41,7 +47,7 @@ InstanceGuard::~InstanceGuard()
         mServer->close();
 }
 
-bool InstanceGuard::acquire()
+bool InstanceGuard::acquire(const QStringList &files)
 {
     mLock = std::make_unique<QLockFile>(mLockPath);
     // A crashed run leaves a stale lock; QLockFile takes it over when the
@@ -51,8 +57,12 @@ bool InstanceGuard::acquire()
         QLocalSocket socket;
         socket.connectToServer(mServerName);
         if (socket.waitForConnected(1000)) {
-            socket.write(kRaiseMessage);
-            socket.waitForBytesWritten(1000);
+            QByteArray message;
+            for (const QString &file : files)
+                message += kOpenLine + file.toUtf8() + '\n';
+            message += kRaiseLine + '\n';
+            socket.write(message);
+            mHandedOver = socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
         }
         mLock.reset();
@@ -72,10 +82,25 @@ void InstanceGuard::listen()
         return; // the guard still holds; only raising the window is lost
     connect(mServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = mServer->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("raise"))
-                    emit raiseRequested();
-                socket->disconnectFromServer();
+            // The message may come in pieces: lines are taken as they complete.
+            auto pending = std::make_shared<QByteArray>();
+            auto files = std::make_shared<QStringList>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, pending, files] {
+                *pending += socket->readAll();
+                qsizetype end;
+                while ((end = pending->indexOf('\n')) >= 0) {
+                    const QByteArray line = pending->left(end);
+                    pending->remove(0, end + 1);
+                    if (line.startsWith(kOpenLine)) {
+                        files->append(QString::fromUtf8(line.mid(kOpenLine.size())));
+                    } else if (line == kRaiseLine) {
+                        if (!files->isEmpty())
+                            emit openRequested(std::exchange(*files, {}));
+                        emit raiseRequested();
+                        socket->disconnectFromServer();
+                        return;
+                    }
+                }
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }

@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,8 +25,11 @@ public:
     ~InstanceGuard() override;
 
     // Claims the instance. False when another instance holds it; that
-    // instance is then asked to raise its window.
-    bool acquire();
+    // instance is then handed the files (absolute paths) and asked to raise
+    // its window.
+    bool acquire(const QStringList &files = {});
+    // After a refused claim: whether the running instance took the message.
+    bool handedOver() const { return mHandedOver; }
 
     QString lockFilePath() const { return mLockPath; }
     QString serverName() const { return mServerName; }
@@ -33,6 +37,8 @@ public:
 signals:
     // A second start asked for the window.
     void raiseRequested();
+    // A second start handed over the files named on its command line.
+    void openRequested(const QStringList &files);
 
 private:
     void listen();
@@ -41,6 +47,7 @@ private:
     QString mServerName;
     std::unique_ptr<QLockFile> mLock;
     QLocalServer *mServer = nullptr;
+    bool mHandedOver = false;
 };
 
 } // namespace pitchlore

@@ -18,6 +18,7 @@
 #include "app/export/htmlexporttab.h"
 #include "app/export/pdfexporttab.h"
 #include "app/export/picturecommands.h"
+#include "app/window/fileopening.h"
 #include "app/window/help.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
@@ -517,6 +518,8 @@ bool MainWindow::startUp()
     mReady = true;
     setUpGrid();
     raiseWindow();
+    mPendingFiles = filesFromArguments(mOptions.arguments) + mPendingFiles;
+    openPendingFiles();
     return true;
 }
 
@@ -552,6 +555,31 @@ void MainWindow::raiseWindow()
         modal->raise();
         modal->activateWindow();
     }
+}
+
+void MainWindow::openFiles(const QStringList &paths)
+{
+    mPendingFiles += paths;
+    if (mReady)
+        openPendingFiles();
+}
+
+void MainWindow::openPendingFiles()
+{
+    // Files can arrive while another one is being read (a restore lets events
+    // through) or while the user answers a dialog: they wait their turn
+    // instead of starting a second import inside the first.
+    if (mOpeningFiles)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, &MainWindow::openPendingFiles);
+        return;
+    }
+    mOpeningFiles = true;
+    const GivenFileOpener opener{mCommands.get(), this, {}};
+    while (!mPendingFiles.isEmpty())
+        opener.open(mPendingFiles.takeFirst());
+    mOpeningFiles = false;
 }
 
 bool MainWindow::runAddPlay(bool emptyCatalogue)

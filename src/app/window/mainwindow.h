@@ -172,6 +172,9 @@ public:
 
 public slots:
     void raiseWindow();
+    // Opens files handed over by the command line or a second start; kept
+    // until the start-up has finished.
+    void openFiles(const QStringList &paths);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -188,6 +191,7 @@ private:
     void storeAtClose();
 
     bool runAddPlay(bool emptyCatalogue);
+    void openPendingFiles();
     void showDrawing();
     void applyTabRules();
     void tabChanged(int index);
@@ -235,6 +239,8 @@ private:
 
     // Application state.
     bool mReady = false;
+    QStringList mPendingFiles;
+    bool mOpeningFiles = false;
     bool mStarted = false;
     bool mStartFailed = false;
     bool mFirstFill = false;
