@@ -1,6 +1,7 @@
 #!/bin/sh
 # Saves pictures of the main window, one per tab, plus the add-play, copy-play,
-# play-info, backup and name-conflict dialogs,
+# play-info, backup and name-conflict dialogs, the preferences (each tab), the
+# SMTP settings, player symbols, default colours and field set dialogs,
 # into OUTDIR. The program runs under a virtual X server on a temporary home
 # holding a few example plays, so the real user's files are never touched.
 set -eu

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 
 #include "richtext/plaintextrtf.h"
+#include "store/settings.h"
 #include "store/folders.h"
 #include "store/playdatabase.h"
 
@@ -69,6 +70,14 @@ void ProgramRun::seedPlay(const PlayKey &key, const QList<bool> &animationOnly, 
         t.PartsDataSet.insert(court);
     }
     db.DBUpdate(key);
+}
+
+ParamDataSet defaultParams()
+{
+    ParamDataSet params;
+    for (const DefaultSetting &d : defaultSettings())
+        WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
+    return params;
 }
 
 MainWindow &ProgramRun::start(std::function<bool(AddPlayDialog &)> addPlay)

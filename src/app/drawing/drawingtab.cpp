@@ -205,6 +205,11 @@ void DrawingTabPage::releaseTool()
     respond(mEditor.releaseTool());
 }
 
+void DrawingTabPage::freeSelected()
+{
+    respond(mEditor.freeselected());
+}
+
 void DrawingTabPage::undo()
 {
     respond(mEditor.undo());

@@ -48,6 +48,8 @@ public:
     void renderSketch();
     // The tab is left or entered: no tool stays down, no line stays half-drawn.
     void releaseTool();
+    // Clears the element selection and redraws (after a settings dialog).
+    void freeSelected();
     // Every symbol palette back to its first entry (a new sequence is shown).
     void firstPalettes();
 

@@ -1,7 +1,13 @@
 // pitchlore-screenshot OUTDIR: pictures of the main window for review. Runs
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
-// does and each tab, the add-play dialog and the about box are saved as PNG.
+// does and each tab, the add-play dialog, the about box and the options
+// dialogs are saved as PNG.
+#include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldsetdialog.h"
+#include "app/options/preferencesdialog.h"
+#include "app/options/smtpsettingsdialog.h"
+#include "app/options/symbolsdialog.h"
 #include "app/browser/addplaydialog.h"
 #include "app/window/mainwindow.h"
 #include "app/browser/conflictdialog.h"
@@ -15,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -235,6 +242,49 @@ int main(int argc, char **argv)
     picture("conflict");
     window.conflictDialog()->resolve(window.currentPlay(), true);
     dialogRunner() = {};
+
+    // The options dialogs, each as its menu item opens it, pictured and cancelled.
+    const auto shoot = [&](QDialog &dialog, const QString &name) {
+        dialog.show();
+        failures += !save(&dialog, out + QStringLiteral("/") + name + QStringLiteral(".png"));
+        dialog.hide();
+    };
+    window.setPreferencesRunner([&](PreferencesDialog &dialog) {
+        static const char *const tabs[] = {"preferences-font", "preferences-mail", "preferences-export",
+                                           "preferences-misc"};
+        auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        for (int tab = 0; tab < 4; ++tab) {
+            pages->setCurrentIndex(tab);
+            shoot(dialog, QLatin1String(tabs[tab]));
+        }
+        pages->setCurrentIndex(PreferencesDialog::MailTab);
+        SmtpSettingsDialog smtp(window.tables().ParamDataSet, &dialog);
+        shoot(smtp, QStringLiteral("smtp-settings"));
+        dialog.reject();
+    });
+    window.preferencesAction()->trigger();
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    window.setSymbolsRunner([&](SymbolsDialog &dialog) {
+        shoot(dialog, QStringLiteral("change-symbols"));
+        dialog.reject();
+        return false;
+    });
+    window.symbolsAction()->trigger();
+    window.setDefaultColoursRunner([&](DefaultColoursDialog &dialog) {
+        auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        shoot(dialog, QStringLiteral("default-colors-field"));
+        pages->setCurrentIndex(DefaultColoursDialog::PlayersTab);
+        shoot(dialog, QStringLiteral("default-colors-players"));
+        dialog.reject();
+    });
+    window.defaultColoursAction()->trigger();
+    window.setFieldSetRunner([&](FieldSetDialog &dialog) {
+        shoot(dialog, QStringLiteral("activate-plugin"));
+        dialog.showField(13);
+        shoot(dialog, QStringLiteral("activate-plugin-13"));
+        dialog.reject();
+    });
+    window.pluginAction()->trigger();
 
     window.close();
     return failures == 0 ? 0 : 1;

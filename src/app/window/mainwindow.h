@@ -33,6 +33,10 @@ class CopyPlayDialog;
 class DrawingTabPage;
 class PlayInfoDialog;
 class PlayListModel;
+class DefaultColoursDialog;
+class FieldSetDialog;
+class PreferencesDialog;
+class SymbolsDialog;
 class LinesNotice;
 class SequenceTextEditor;
 class SketchView;
@@ -83,6 +87,22 @@ public:
 
     // How the add-play dialog is run (tests answer it without a modal loop).
     void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
+    // How the preferences dialog is run (the same for tests).
+    void setPreferencesRunner(std::function<void(PreferencesDialog &)> runner)
+    {
+        mRunPreferences = std::move(runner);
+    }
+    QAction *preferencesAction() const { return mPreferencesAction; }
+    void setSymbolsRunner(std::function<bool(SymbolsDialog &)> runner) { mRunSymbols = std::move(runner); }
+    QAction *symbolsAction() const { return mSymbolsAction; }
+    void setDefaultColoursRunner(std::function<void(DefaultColoursDialog &)> runner)
+    {
+        mRunDefaultColours = std::move(runner);
+    }
+    QAction *defaultColoursAction() const { return mDefaultColoursAction; }
+    void setFieldSetRunner(std::function<void(FieldSetDialog &)> runner) { mRunFieldSet = std::move(runner); }
+    QMenu *specialMenu() const { return mSpecialMenu; }
+    QAction *pluginAction() const { return mPluginAction; }
 
     // Requests a switch to a play (other commands use this after they
     // create or import one).
@@ -174,6 +194,11 @@ private:
     bool onOverviewOnly() const;
     void toggleEditorFormat(bool bold);
     void loadEditorFont();
+    void preferences();
+    void changeSymbols();
+    void changeDefaultColours();
+    void specialMenuAboutToShow();
+    void chooseFieldSet();
 
     // What the play commands see of the window.
     QWidget *dialogParent() override { return this; }
@@ -196,6 +221,8 @@ private:
     Tables mTables;
     Folders mFolders;
     SettingsFiles mSettingsFiles;
+    // Held for the whole run: settings tools keep off while we own the file.
+    std::unique_ptr<SettingsClaim> mSettingsClaim;
     MainWindowSettings mMirrored;
     PlaySession mSession;
     RenderState mRenderState;
@@ -212,6 +239,10 @@ private:
     int mCreatedFiles = 0;
     int mPreviousTab = OverviewTab;
     std::function<bool(AddPlayDialog &)> mRunAddPlay;
+    std::function<void(PreferencesDialog &)> mRunPreferences;
+    std::function<bool(SymbolsDialog &)> mRunSymbols;
+    std::function<void(FieldSetDialog &)> mRunFieldSet;
+    std::function<void(DefaultColoursDialog &)> mRunDefaultColours;
 
     // Windows created once for the run.
     AddPlayDialog *mAddPlay = nullptr;
@@ -261,6 +292,12 @@ private:
     QAction *mHistoryAction = nullptr;
     QAction *mFlipAction = nullptr;
     QAction *mMirrorAction = nullptr;
+    QAction *mPreferencesAction = nullptr;
+    QAction *mSymbolsAction = nullptr;
+    QAction *mDefaultColoursAction = nullptr;
+    QMenu *mSpecialMenu = nullptr;
+    QAction *mPluginSeparator = nullptr;
+    QAction *mPluginAction = nullptr;
     QAction *mCutAction = nullptr;
     QAction *mCopyTextAction = nullptr;
     QAction *mPasteAction = nullptr;
