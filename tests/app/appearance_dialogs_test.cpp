@@ -3,20 +3,27 @@
 #include "app/drawing/drawingtab.h"
 #include "app/options/colourrules.h"
 #include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldcolourdialog.h"
+#include "app/options/fieldcolours.h"
 #include "app/options/fieldsetdialog.h"
 #include "app/options/symbolsdialog.h"
 #include "app/window/mainwindow.h"
+#include "editor/journal.h"
 #include "render/appearance.h"
 #include "render/colour.h"
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -345,4 +352,164 @@ TEST(DefaultColoursDialog, PlayersTabNamesFamiliesAndCancelKeepsAll)
     }
     // The code text stays; the filled flags turn on with a new colour.
     EXPECT_EQ(ReadParam(params, keys::Defense), (ParamValue{"4", true, makeColour(9, 9, 9)}));
+}
+
+namespace {
+
+// A play of three sequences whose fields are layout 5 in their own colours.
+struct ThreeFields
+{
+    ThreeFields()
+    {
+        for (int n = 1; n <= 3; ++n) {
+            SequenceRow row;
+            row.Sequence = n;
+            row.Drawingnr = n;
+            t.SequenceDataSet.insert(row);
+            PartRow court;
+            court.Drawingnr = n;
+            court.Partnr = 1;
+            court.Type = QStringLiteral("Court");
+            court.Graphicnr = 5;
+            court.thickness = 100 + n;
+            court.rotation = 200 + n;
+            t.PartsDataSet.insert(court);
+        }
+    }
+    PartRow court(int n) const { return t.PartsDataSet.at(t.PartsDataSet.find(n, 1)); }
+    Tables t;
+    PlayKey play{"Drill", "Passing", "Rondo"};
+};
+
+} // namespace
+
+TEST(FieldColours, ASequenceChangesOnlyWhenSomethingDiffersAndUndoRestoresIt)
+{
+    ThreeFields f;
+    const FieldColourOpening opening{{102, 202, 0, 0}, false};
+    FieldColourChange same{opening.colours, false, false};
+    EXPECT_FALSE(applyFieldColours(f.t, f.play, 2, same, opening));
+    EXPECT_FALSE(HasUndo(f.t, f.play, 2));
+
+    // Black and white: layout 5 becomes 2, the colours stay.
+    FieldColourChange mono{opening.colours, true, false};
+    EXPECT_TRUE(applyFieldColours(f.t, f.play, 2, mono, opening));
+    EXPECT_EQ(f.court(2).Graphicnr, 2);
+    EXPECT_EQ(f.court(2).thickness, 102);
+    EXPECT_EQ(f.court(1).Graphicnr, 5);
+    // Back to colour with the dialog's colours: layout 5 again.
+    FieldColourChange coloured{{7, 8, 9, 10}, false, false};
+    EXPECT_TRUE(applyFieldColours(f.t, f.play, 2, coloured, {opening.colours, true}));
+    const PartRow c = f.court(2);
+    EXPECT_EQ(c.Graphicnr, 5);
+    EXPECT_EQ((std::array{c.thickness, c.rotation, c.arrow, c.color}), (std::array{7, 8, 9, 10}));
+
+    ASSERT_TRUE(UndoCommand(f.t, f.play, 2, true));
+    EXPECT_EQ(f.court(2).Graphicnr, 2);
+    ASSERT_TRUE(UndoCommand(f.t, f.play, 2, true));
+    EXPECT_EQ(f.court(2).Graphicnr, 5);
+    EXPECT_EQ(f.court(2).thickness, 102);
+}
+
+TEST(FieldColours, TheWholePlayTakesTheColoursAndOneUndoRestoresEveryField)
+{
+    ThreeFields f;
+    const FieldColourOpening opening{{102, 202, 13697016, 14734472}, false};
+    // Unchanged colours still spread to every sequence, journalled.
+    EXPECT_TRUE(applyFieldColours(f.t, f.play, 2, {opening.colours, false, true}, opening));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(f.court(n).thickness, 102) << n;
+        EXPECT_EQ(f.court(n).rotation, 202) << n;
+        EXPECT_EQ(f.court(n).arrow, 13697016) << n;
+    }
+    ASSERT_TRUE(UndoCommand(f.t, f.play, 2, true));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(f.court(n).thickness, 100 + n) << n;
+        EXPECT_EQ(f.court(n).rotation, 200 + n) << n;
+        EXPECT_EQ(f.court(n).arrow, 0) << n;
+    }
+}
+
+TEST(FieldColourDialog, BoxesPickingDefaultAndReset)
+{
+    RenderState state;
+    const FieldColourOpening opening{{102, 202, 13697016, 14734472}, false};
+    FieldColourDialog d(opening, state, {});
+    auto *blackWhite = child<QCheckBox>(d, "blackWhiteField");
+    auto *players = child<QCheckBox>(d, "blackWhitePlayers");
+    EXPECT_FALSE(blackWhite->isChecked());
+    EXPECT_EQ(d.areaName(), " Border");
+
+    // Picking on the preview ends on the border or the field only.
+    d.clickPreview(QPoint(92, 116));
+    EXPECT_EQ(d.areaName(), " Field");
+    d.takeColour(makeColour(1, 2, 3));
+    EXPECT_EQ(d.change().colours.court, makeColour(1, 2, 3));
+    d.takeColour(102); // the border's colour: refused
+    EXPECT_EQ(d.change().colours.court, makeColour(1, 2, 3));
+
+    blackWhite->click();
+    EXPECT_EQ(d.change().colours.border, colours::White);
+    EXPECT_FALSE(child<QLineEdit>(d, "area")->isEnabled());
+    d.takeColour(makeColour(4, 5, 6)); // locked while black and white
+    d.clickPalette(QPoint(12, 12));
+    EXPECT_EQ(d.change().colours.court, colours::White);
+    blackWhite->click(); // the colours put aside come back
+    EXPECT_EQ(d.change().colours.court, makeColour(1, 2, 3));
+
+    players->click();
+    EXPECT_TRUE(d.change().monochrome);
+    blackWhite->click();
+    EXPECT_FALSE(players->isChecked());
+    EXPECT_FALSE(d.change().monochrome);
+
+    d.findChild<QPushButton *>("default")->click();
+    EXPECT_EQ(d.change().colours.border, state.border);
+    EXPECT_EQ(d.change().colours.court, state.court);
+    d.findChild<QPushButton *>("reset")->click();
+    EXPECT_EQ(d.change().colours.court, 202);
+    EXPECT_FALSE(blackWhite->isChecked());
+    EXPECT_FALSE(d.change().monochrome);
+}
+
+TEST(FieldColourDialog, OkAppliesToTheSequenceAndUndoRestores)
+{
+    ProgramRun run;
+    run.seedPlay({"Drill", "Passing", "Rondo"}, {false, false});
+    MainWindow &w = run.start();
+    w.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    EXPECT_TRUE(w.fieldColourAction()->isVisible());
+    const auto court = [&w](int drawing) {
+        return w.tables().PartsDataSet.at(w.tables().PartsDataSet.find(drawing, 1));
+    };
+    const PartRow before = court(1);
+
+    // Cancel changes nothing and journals nothing.
+    w.setFieldColourRunner([](FieldColourDialog &d) {
+        d.takeColour(makeColour(9, 9, 9));
+        d.reject();
+        return false;
+    });
+    w.fieldColourAction()->trigger();
+    EXPECT_EQ(court(1), before);
+    EXPECT_FALSE(HasUndo(w.tables(), w.currentPlay(), 1));
+
+    // The seeded field is the black-and-white layout 0: the dialog opens in
+    // black and white; leaving it and giving the border a colour makes the
+    // sequence's field the coloured twin, layout 3.
+    ASSERT_EQ(before.Graphicnr, 0);
+    w.setFieldColourRunner([](FieldColourDialog &d) {
+        EXPECT_TRUE(d.findChild<QCheckBox *>("blackWhitePlayers")->isChecked());
+        d.findChild<QRadioButton *>("sequence")->click();
+        d.findChild<QCheckBox *>("blackWhitePlayers")->click();
+        d.takeColour(makeColour(9, 9, 9));
+        d.accept();
+        return true;
+    });
+    w.fieldColourAction()->trigger();
+    EXPECT_EQ(court(1).Graphicnr, 3);
+    EXPECT_EQ(court(1).thickness, makeColour(9, 9, 9));
+    EXPECT_EQ(court(2).Graphicnr, 0);
+    w.undoAction()->trigger();
+    EXPECT_EQ(court(1), before);
 }

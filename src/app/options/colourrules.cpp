@@ -2,6 +2,7 @@
 
 #include "app/window/help.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPainter>
@@ -130,6 +131,23 @@ QDialogButtonBox *appearanceButtons(QDialog *dialog, const std::function<void()>
     QObject::connect(resetButton, &QPushButton::clicked, dialog, reset);
     QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { openHelpTopic(helpTopic()); });
     return buttons;
+}
+
+std::optional<Colour> chooseMoreColour(QWidget *parent, Colour start, const QList<Colour> &palette)
+{
+    for (int i = 0; i < std::min<int>(16, int(palette.size())); ++i)
+        QColorDialog::setCustomColor(i, toQColor(palette[i]));
+    QColorDialog dialog(toQColor(start), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fromQRgb(dialog.selectedColor().rgb());
+}
+
+QPixmap swatchPixmap(QSize size, Colour colour)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(toQColor(colour));
+    return pixmap;
 }
 
 } // namespace pitchlore

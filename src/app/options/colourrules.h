@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QList>
 
+#include <QPixmap>
+
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QDialogButtonBox;
@@ -44,6 +47,12 @@ QImage paletteImage(const QList<Colour> &colours);
 // colours, the default player colours and red, then `extra` (each once, no
 // negative values).
 QList<Colour> paletteColours(const RenderState &state, const QList<Colour> &extra = {});
+
+// "More Colors ": the system colour dialog on `start`, with the first 16
+// colours of `palette` as its custom colours. Nothing when cancelled.
+std::optional<Colour> chooseMoreColour(QWidget *parent, Colour start, const QList<Colour> &palette);
+// A swatch picture of one colour.
+QPixmap swatchPixmap(QSize size, Colour colour);
 
 // The buttons of the appearance dialogs: "OK", "Cancel", "Default", "Reset"
 // and "&Help" (the topic asked for when pressed).

@@ -6,7 +6,6 @@
 #include "render/palettegraphics.h"
 #include "store/settings.h"
 
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -61,12 +60,8 @@ DefaultColoursDialog::DefaultColoursDialog(ParamDataSet &params, RenderState &st
     auto *more = new QPushButton(QStringLiteral("More Colors "), this);
     more->setObjectName(QStringLiteral("moreColors"));
     connect(more, &QPushButton::clicked, this, [this] {
-        QColorDialog dialog(toQColor(swatchColour()), this);
-        const QList<Colour> list = paletteColours(mState);
-        for (int i = 0; i < std::min<int>(16, int(list.size())); ++i)
-            QColorDialog::setCustomColor(i, toQColor(list[i]));
-        if (dialog.exec() == QDialog::Accepted)
-            takeColour(fromQRgb(dialog.selectedColor().rgb()));
+        if (const std::optional<Colour> chosen = chooseMoreColour(this, swatchColour(), paletteColours(mState)))
+            takeColour(*chosen);
     });
     for (QLabel *l : {mFieldPreview, mPlayersPreview, mPalette})
         l->installEventFilter(this);
@@ -162,9 +157,7 @@ void DefaultColoursDialog::redraw()
     mPlayersPreview->setPixmap(QPixmap::fromImage(previewImage(true)));
     mPaletteImage = paletteImage(paletteColours(mState));
     mPalette->setPixmap(QPixmap::fromImage(mPaletteImage));
-    QPixmap swatch(mSwatch->size());
-    swatch.fill(toQColor(swatchColour()));
-    mSwatch->setPixmap(swatch);
+    mSwatch->setPixmap(swatchPixmap(mSwatch->size(), swatchColour()));
     mArea->setText(areaName());
 }
 

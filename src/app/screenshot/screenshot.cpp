@@ -4,6 +4,7 @@
 // does and each tab, the add-play dialog, the about box and the options
 // dialogs are saved as PNG.
 #include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldcolourdialog.h"
 #include "app/options/fieldsetdialog.h"
 #include "app/options/preferencesdialog.h"
 #include "app/options/smtpsettingsdialog.h"
@@ -270,6 +271,12 @@ int main(int argc, char **argv)
         return false;
     });
     window.symbolsAction()->trigger();
+    window.setFieldColourRunner([&](FieldColourDialog &dialog) {
+        shoot(dialog, QStringLiteral("field-color"));
+        dialog.reject();
+        return false;
+    });
+    window.fieldColourAction()->trigger();
     window.setDefaultColoursRunner([&](DefaultColoursDialog &dialog) {
         auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
         shoot(dialog, QStringLiteral("default-colors-field"));
@@ -280,8 +287,8 @@ int main(int argc, char **argv)
     window.defaultColoursAction()->trigger();
     window.setFieldSetRunner([&](FieldSetDialog &dialog) {
         shoot(dialog, QStringLiteral("activate-plugin"));
-        dialog.showField(13);
-        shoot(dialog, QStringLiteral("activate-plugin-13"));
+        dialog.showField(3);
+        shoot(dialog, QStringLiteral("activate-plugin-3"));
         dialog.reject();
     });
     window.pluginAction()->trigger();

@@ -10,10 +10,12 @@
 #include "app/drawing/drawingtab.h"
 #include "app/drawing/editsurface.h"
 #include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldcolourdialog.h"
 #include "app/options/fieldsetdialog.h"
 #include "app/options/preferencesdialog.h"
 #include "app/options/symbolsdialog.h"
 #include "app/window/help.h"
+#include "render/field.h"
 #include "store/fieldsets.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
@@ -354,6 +356,7 @@ void MainWindow::buildMenus()
     mMirrorAction = mOptionsMenu->addAction(QStringLiteral("&Mirror"), this,
                                             [this] { mDrawingTab->flip(QStringLiteral("Mirror")); });
     mSymbolsAction = mOptionsMenu->addAction(QStringLiteral("Change Symbols..."), this, &MainWindow::changeSymbols);
+    mFieldColourAction = mOptionsMenu->addAction(QStringLiteral("Field Color..."), this, &MainWindow::changeFieldColours);
     mDefaultColoursAction =
         mOptionsMenu->addAction(QStringLiteral("Default &Colors..."), this, &MainWindow::changeDefaultColours);
     mOptionsMenu->addSeparator();
@@ -914,6 +917,8 @@ void MainWindow::applyTabRules()
     mFlipAction->setVisible(drawing);
     mSymbolsAction->setVisible(drawing);
     mSymbolsAction->setEnabled(drawing);
+    mFieldColourAction->setVisible(drawing);
+    mFieldColourAction->setEnabled(drawing);
     mDefaultColoursAction->setVisible(tab != ListTab);
     mDefaultColoursAction->setEnabled(tab != ListTab);
     mFlipAction->setEnabled(drawing);
@@ -1013,6 +1018,35 @@ void MainWindow::changeSymbols()
         // The offense and defense palettes show the new symbols.
         mDrawingTab->loadSettings();
     }
+    mDrawingTab->freeSelected();
+}
+
+void MainWindow::changeFieldColours()
+{
+    mSession.setModified();
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    const int sequence = mSession.sequence();
+    const int drawing = DrawingOfSequence(mTables.SequenceDataSet, sequence);
+    if (drawing <= 0)
+        return;
+    FieldColourOpening opening;
+    opening.colours = fieldColoursOf(mRenderState, mTables.PartsDataSet, drawing);
+    opening.monochrome = false;
+    QList<Colour> playColours;
+    for (const PartRow &r : mTables.PartsDataSet) {
+        const QString type = r.Type.toLower();
+        // The field's layout tells whether this sequence is in black and white.
+        if (r.Drawingnr == drawing && type == QLatin1String("court"))
+            opening.monochrome = isMonochromeField(r.Graphicnr);
+        if (r.color != 0 && type != QLatin1String("ellipse") && type != QLatin1String("poly")
+            && type != QLatin1String("ppoly"))
+            playColours << r.color << r.color2;
+    }
+    FieldColourDialog dialog(opening, mRenderState, playColours, this);
+    const bool accepted = mRunFieldColour ? mRunFieldColour(dialog) : dialog.exec() == QDialog::Accepted;
+    if (accepted && applyFieldColours(mTables, mSession.current(), sequence, dialog.change(), opening))
+        showDrawing();
     mDrawingTab->freeSelected();
 }
 

@@ -34,6 +34,7 @@ class DrawingTabPage;
 class PlayInfoDialog;
 class PlayListModel;
 class DefaultColoursDialog;
+class FieldColourDialog;
 class FieldSetDialog;
 class PreferencesDialog;
 class SymbolsDialog;
@@ -100,6 +101,8 @@ public:
         mRunDefaultColours = std::move(runner);
     }
     QAction *defaultColoursAction() const { return mDefaultColoursAction; }
+    void setFieldColourRunner(std::function<bool(FieldColourDialog &)> runner) { mRunFieldColour = std::move(runner); }
+    QAction *fieldColourAction() const { return mFieldColourAction; }
     void setFieldSetRunner(std::function<void(FieldSetDialog &)> runner) { mRunFieldSet = std::move(runner); }
     QMenu *specialMenu() const { return mSpecialMenu; }
     QAction *pluginAction() const { return mPluginAction; }
@@ -197,6 +200,7 @@ private:
     void preferences();
     void changeSymbols();
     void changeDefaultColours();
+    void changeFieldColours();
     void specialMenuAboutToShow();
     void chooseFieldSet();
 
@@ -243,6 +247,7 @@ private:
     std::function<bool(SymbolsDialog &)> mRunSymbols;
     std::function<void(FieldSetDialog &)> mRunFieldSet;
     std::function<void(DefaultColoursDialog &)> mRunDefaultColours;
+    std::function<bool(FieldColourDialog &)> mRunFieldColour;
 
     // Windows created once for the run.
     AddPlayDialog *mAddPlay = nullptr;
@@ -295,6 +300,7 @@ private:
     QAction *mPreferencesAction = nullptr;
     QAction *mSymbolsAction = nullptr;
     QAction *mDefaultColoursAction = nullptr;
+    QAction *mFieldColourAction = nullptr;
     QMenu *mSpecialMenu = nullptr;
     QAction *mPluginSeparator = nullptr;
     QAction *mPluginAction = nullptr;
