@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,9 @@ using namespace pitchlore;
 using namespace pitchlore::test;
 
 namespace {
+
+// Tests that do not look at the play folder setting.
+ControlDataSet noControl;
 
 QPushButton *button(QDialog &d, QDialogButtonBox::StandardButton which)
 {
@@ -147,7 +152,7 @@ TEST(Preferences, ControlsShowTheSettingsAndEachTabStoresItsOwn)
     WriteParam(params, keys::Showall, "", true, 0);
     WriteParam(params, keys::Zfactor, "", false, 120);
 
-    PreferencesDialog d(params);
+    PreferencesDialog d(params, noControl, "me", "pc");
     auto *tabs = child<QTabWidget>(d, "tabs");
     EXPECT_EQ(tabs->tabText(0), "Default Font");
     EXPECT_EQ(tabs->tabText(3), "Miscellaneous");
@@ -196,7 +201,7 @@ TEST(Preferences, ExportAndFontTabsStoreTheirShapes)
 {
     ParamDataSet params = defaultParams();
     {
-        PreferencesDialog d(params);
+        PreferencesDialog d(params, noControl, "me", "pc");
         child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::ExportTab);
         child<QRadioButton>(d, "png")->click();
         child<QCheckBox>(d, "antiAliasExport")->click();
@@ -211,7 +216,7 @@ TEST(Preferences, ExportAndFontTabsStoreTheirShapes)
     EXPECT_EQ(ReadParam(params, keys::Oldprint), (ParamValue{"", true, 0}));
 
     {
-        PreferencesDialog d(params);
+        PreferencesDialog d(params, noControl, "me", "pc");
         auto *tabs = child<QTabWidget>(d, "tabs");
         tabs->setCurrentIndex(PreferencesDialog::ExportTab);
         child<QCheckBox>(d, "antiAliasExport")->click(); // off again: number 0
@@ -220,7 +225,7 @@ TEST(Preferences, ExportAndFontTabsStoreTheirShapes)
     EXPECT_EQ(ReadParam(params, keys::Antiexp2), (ParamValue{"", false, 0}));
 
     {
-        PreferencesDialog d(params);
+        PreferencesDialog d(params, noControl, "me", "pc");
         auto *tabs = child<QTabWidget>(d, "tabs");
         tabs->setCurrentIndex(PreferencesDialog::FontTab);
         auto *names = child<QListWidget>(d, "fontNames");
@@ -247,7 +252,7 @@ TEST(Preferences, CancelStoresNothing)
 {
     ParamDataSet params = defaultParams();
     const ParamDataSet before = params;
-    PreferencesDialog d(params);
+    PreferencesDialog d(params, noControl, "me", "pc");
     auto *tabs = child<QTabWidget>(d, "tabs");
     for (int tab = 0; tab < tabs->count(); ++tab)
         tabs->setCurrentIndex(tab);
@@ -268,7 +273,7 @@ TEST(Preferences, MailIsCheckedOnlyWhenTheInternalClientIsUsed)
     WriteParam(params, keys::Yourdns, "club.org", true, 0);
     MessageLog log;
     {
-        PreferencesDialog d(params);
+        PreferencesDialog d(params, noControl, "me", "pc");
         child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::MailTab);
         EXPECT_FALSE(child<QLineEdit>(d, "name")->isEnabled()); // no server stored: box off
         child<QLineEdit>(d, "name")->setText("Pat");
@@ -285,7 +290,7 @@ TEST(Preferences, MailIsCheckedOnlyWhenTheInternalClientIsUsed)
 
     const ParamDataSet before = params;
     {
-        PreferencesDialog d(params);
+        PreferencesDialog d(params, noControl, "me", "pc");
         child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::MailTab);
         child<QCheckBox>(d, "useMail")->click();
         EXPECT_TRUE(child<QLineEdit>(d, "name")->isEnabled());
@@ -309,7 +314,7 @@ TEST(Preferences, MailIsCheckedOnlyWhenTheInternalClientIsUsed)
 TEST(Preferences, ZoomFieldFiltersKeysAndSettlesOnLeaving)
 {
     ParamDataSet params = defaultParams();
-    PreferencesDialog d(params);
+    PreferencesDialog d(params, noControl, "me", "pc");
     d.show();
     child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::MiscTab);
     auto *zoom = child<QLineEdit>(d, "zoom");
@@ -404,4 +409,42 @@ TEST(Preferences, StartsOnTheFirstPlayWhenTheLastOneIsGone)
     EXPECT_EQ(again.nameSelector()->currentText(), "Rondo");
     EXPECT_EQ(again.currentSequence(), 1);
     EXPECT_EQ(again.tabs()->currentIndex(), MainWindow::OverviewTab);
+}
+
+TEST(Preferences, HiddenDatabasePathTakesOnlyAWritableFolder)
+{
+    ScratchHome home;
+    ParamDataSet params = defaultParams();
+    ControlDataSet control;
+    WriteControl(control, controlKeys::DatabasePath, "me", "pc", 0, "/old/plays/");
+    MessageLog log;
+    PreferencesDialog d(params, control, "me", "pc");
+    auto *group = child<QGroupBox>(d, "databaseGroup");
+    EXPECT_TRUE(group->isHidden());
+    auto *tabs = child<QTabWidget>(d, "tabs");
+    d.show();
+    tabs->setCurrentIndex(PreferencesDialog::MiscTab);
+    QTest::mouseClick(tabs->widget(PreferencesDialog::MiscTab), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_TRUE(group->isHidden()); // a plain click does nothing
+    QTest::mouseClick(tabs->widget(PreferencesDialog::MiscTab), Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+    EXPECT_FALSE(group->isHidden());
+    EXPECT_EQ(child<QLineEdit>(d, "databasePath")->text(), "/old/plays/");
+
+    QString started;
+    d.setFolderChooser([&](QWidget *, const QString &start) {
+        started = start;
+        return home.file("missing/deeper");
+    });
+    child<QPushButton>(d, "databaseBrowse")->click();
+    EXPECT_EQ(started, "/old/plays/");
+    EXPECT_TRUE(log.texts.isEmpty()); // not writable: passed over in silence
+    EXPECT_EQ(ReadControlString(control, controlKeys::DatabasePath, "me", "pc"), "/old/plays/");
+
+    QDir().mkpath(home.file("new"));
+    d.setFolderChooser([&](QWidget *, const QString &) { return home.file("new"); });
+    child<QPushButton>(d, "databaseBrowse")->click();
+    EXPECT_EQ(log.texts, QStringList{"Restart the program to make change effective"});
+    EXPECT_EQ(ReadControlString(control, controlKeys::DatabasePath, "me", "pc"), home.file("new") + "/");
+    EXPECT_EQ(ReadControlValue(control, controlKeys::DatabasePath, "me", "pc"), 0);
+    EXPECT_EQ(child<QLineEdit>(d, "databasePath")->text(), home.file("new") + "/");
 }

@@ -5,6 +5,7 @@
 #include "app/options/smtpsettingsdialog.h"
 #include "app/window/help.h"
 #include "render/colour.h"
+#include "store/folders.h"
 #include "store/settings.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,9 +70,16 @@ int PreferencesDialog::lastTab()
     return gLastTab;
 }
 
-PreferencesDialog::PreferencesDialog(ParamDataSet &params, QWidget *parent)
+PreferencesDialog::PreferencesDialog(ParamDataSet &params, ControlDataSet &control, const QString &login,
+                                     const QString &computer, QWidget *parent)
     : QDialog(parent)
     , mParams(params)
+    , mControl(control)
+    , mLogin(login)
+    , mComputer(computer)
+    , mChooseFolder([](QWidget *parent, const QString &start) {
+        return QFileDialog::getExistingDirectory(parent, QString(), start);
+    })
 {
     setWindowTitle(QStringLiteral("Preferences"));
     mTabs = new QTabWidget(this);
@@ -252,6 +262,7 @@ QWidget *PreferencesDialog::buildExportTab()
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{mPng, mJpg, mAntiAliasExport, mOldPrint})
         connect(b, &QAbstractButton::clicked, this, &PreferencesDialog::updateApply);
 
+    page->installEventFilter(this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(format);
     layout->addWidget(printing);
@@ -315,6 +326,21 @@ QWidget *PreferencesDialog::buildMiscTab()
         QStringLiteral("Start on the play, sequence and tab that were shown when the program was closed."));
     (new QVBoxLayout(start))->addWidget(mLastPlay);
 
+    // Moving the play database is kept out of sight: Ctrl+click on the tab.
+    mDatabaseGroup = new QGroupBox(QStringLiteral("Change database path"), page);
+    mDatabaseGroup->setObjectName(QStringLiteral("databaseGroup"));
+    mDatabasePath = new QLineEdit(mDatabaseGroup);
+    mDatabasePath->setObjectName(QStringLiteral("databasePath"));
+    mDatabasePath->setReadOnly(true);
+    auto *browse = new QPushButton(QStringLiteral("..."), mDatabaseGroup);
+    browse->setObjectName(QStringLiteral("databaseBrowse"));
+    connect(browse, &QPushButton::clicked, this, &PreferencesDialog::chooseDatabasePath);
+    auto *databaseLayout = new QHBoxLayout(mDatabaseGroup);
+    databaseLayout->addWidget(mDatabasePath);
+    databaseLayout->addWidget(browse);
+    mDatabaseGroup->hide();
+    page->installEventFilter(this);
+
     mMiscBoxes = {mShowAll, mAutoMove, mHistory, mKeepDown, mNoPlayList, mAntiAlias, mLastPlay};
     for (QCheckBox *b : mMiscBoxes)
         connect(b, &QCheckBox::clicked, this, &PreferencesDialog::updateApply);
@@ -325,7 +351,8 @@ QWidget *PreferencesDialog::buildMiscTab()
     grid->addWidget(drawing, 1, 0, 1, 2);
     grid->addWidget(players, 2, 0);
     grid->addWidget(start, 2, 1);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(mDatabaseGroup, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
     return page;
 }
 
@@ -363,6 +390,7 @@ void PreferencesDialog::load()
     }
     mKeptZoom = QString::number(ReadParam(mParams, keys::Zfactor).number);
     mZoom->setText(mKeptZoom);
+    mDatabasePath->setText(ReadControlString(mControl, controlKeys::DatabasePath, mLogin, mComputer));
 
     // Default Font
     mSavedFont.name = ReadParam(mParams, keys::Fname1).text;
@@ -493,8 +521,34 @@ void PreferencesDialog::stepZoom(int by)
     updateApply();
 }
 
+void PreferencesDialog::showDatabasePath()
+{
+    mDatabaseGroup->show();
+    mDatabaseGroup->raise();
+}
+
+void PreferencesDialog::chooseDatabasePath()
+{
+    const QString chosen = mChooseFolder(this, mDatabasePath->text().trimmed());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = withSlash(chosen);
+    // A folder the program cannot write to is passed over without a word.
+    if (!isFolderWritable(folder))
+        return;
+    mDatabasePath->setText(folder);
+    WriteControl(mControl, controlKeys::DatabasePath, mLogin, mComputer, 0, folder);
+    showMessage(this, QMessageBox::Information, QStringLiteral("Restart the program to make change effective"));
+}
+
 bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+click on the background of the Export or Miscellaneous tab.
+    if (event->type() == QEvent::MouseButtonPress && (watched == mTabs->widget(ExportTab) || watched == mTabs->widget(MiscTab))
+        && (mCtrlDown || static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ControlModifier))) {
+        showDatabasePath();
+        return true;
+    }
     if (watched == mZoom && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
@@ -516,8 +570,16 @@ bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void PreferencesDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    mCtrlDown = false;
+    QDialog::keyReleaseEvent(event);
+}
+
 void PreferencesDialog::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Control)
+        mCtrlDown = true;
     if (event->key() == Qt::Key_F1) {
         openHelpTopic(helpTopic());
         return;

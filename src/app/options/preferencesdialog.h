@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -30,7 +32,17 @@ class PreferencesDialog : public QDialog
 public:
     enum Tab { FontTab, MailTab, ExportTab, MiscTab };
 
-    explicit PreferencesDialog(ParamDataSet &params, QWidget *parent = nullptr);
+    // `control` holds the per-user play folder (`DatabasePath`) of this
+    // login and computer, which the hidden "Change database path" group edits.
+    PreferencesDialog(ParamDataSet &params, ControlDataSet &control, const QString &login, const QString &computer,
+                      QWidget *parent = nullptr);
+
+    // How "..." asks for a folder (tests answer without a dialog): the chosen
+    // folder, or empty.
+    using FolderChooser = std::function<QString(QWidget *parent, const QString &start)>;
+    void setFolderChooser(FolderChooser chooser) { mChooseFolder = std::move(chooser); }
+    // Shows the hidden group, as a Ctrl+click on the tab background does.
+    void showDatabasePath();
 
     // Saves the tab on top; false (and nothing stored) when its input is refused.
     bool apply();
@@ -42,6 +54,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
@@ -79,7 +92,16 @@ private:
     void saveExport();
     void saveMisc();
 
+    void chooseDatabasePath();
+
     ParamDataSet &mParams;
+    ControlDataSet &mControl;
+    QString mLogin;
+    QString mComputer;
+    FolderChooser mChooseFolder;
+    QGroupBox *mDatabaseGroup = nullptr;
+    QLineEdit *mDatabasePath = nullptr;
+    bool mCtrlDown = false;
     QTabWidget *mTabs = nullptr;
     QPushButton *mApply = nullptr;
 

@@ -17,6 +17,7 @@
 #include "app/window/help.h"
 #include "render/field.h"
 #include "store/fieldsets.h"
+#include "store/identity.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
 #include "app/text/sequencetexteditor.h"
@@ -990,7 +991,7 @@ void MainWindow::toggleEditorFormat(bool bold)
 void MainWindow::preferences()
 {
     Updatetext();
-    PreferencesDialog dialog(mTables.ParamDataSet, this);
+    PreferencesDialog dialog(mTables.ParamDataSet, mTables.ControlDataSet, loginNameKey(), computerNameKey(), this);
     if (mRunPreferences)
         mRunPreferences(dialog);
     else
