@@ -64,12 +64,14 @@ def arc(px, cx, cy, r, start, end):
 
 
 def half_field():
+    # The goal at the top and the halfway line at the bottom, as the drawn
+    # half field has them.
     px = grass()
-    rect(px, 10, 10, W - 11, H - 11)                   # touch and goal lines
-    rect(px, W // 2 - 55, H - 66, W // 2 + 55, H - 11)  # penalty area
-    rect(px, W // 2 - 25, H - 30, W // 2 + 25, H - 11)  # goal area
-    arc(px, W // 2, 10, 28, 0, 180)                     # centre circle
-    arc(px, W // 2, H - 48, 28, 217, 323)               # penalty arc
+    rect(px, 10, 10, W - 11, H - 11)                   # touch, goal and halfway lines
+    rect(px, W // 2 - 55, 10, W // 2 + 55, 65)          # penalty area
+    rect(px, W // 2 - 25, 10, W // 2 + 25, 29)          # goal area
+    arc(px, W // 2, 47, 28, 37, 143)                    # penalty arc
+    arc(px, W // 2, H - 11, 28, 180, 360)               # centre circle
     return px
 
 
