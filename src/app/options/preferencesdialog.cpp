@@ -1,9 +1,11 @@
 #include "app/options/preferencesdialog.h"
 
 #include "app/common/messenger.h"
+#include "app/options/colourrules.h"
 #include "app/options/preferencerules.h"
 #include "app/options/smtpsettingsdialog.h"
 #include "app/window/help.h"
+#include "render/appearance.h"
 #include "render/colour.h"
 #include "store/folders.h"
 #include "store/settings.h"
@@ -11,7 +13,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -476,10 +477,13 @@ void PreferencesDialog::changedFont()
 
 void PreferencesDialog::chooseColor()
 {
-    const QColor chosen = QColorDialog::getColor(mColor, this);
-    if (!chosen.isValid())
+    // The custom colours are those of the drawing palettes.
+    RenderState appearance;
+    LoadAppearance(appearance, mParams);
+    const std::optional<Colour> chosen = chooseMoreColour(this, fromQRgb(mColor.rgb()), paletteColours(appearance));
+    if (!chosen)
         return;
-    mColor = chosen;
+    mColor = toQColor(*chosen);
     showSwatch();
     changedFont();
 }
