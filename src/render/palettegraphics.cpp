@@ -75,11 +75,11 @@ std::vector<std::pair<int, QString>> symbolList()
 
 } // namespace
 
-void make_graphic(GraphDataSet &graphics, const RenderState &state, int number, const QString &type)
+QImage paletteSymbolImage(const RenderState &state, int number, const QString &type, Colour background)
 {
     const Layout layout = layoutOf(type);
     QImage image(kPaletteGraphicWidth, kPaletteGraphicHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(toQColor(background));
     {
         Canvas canvas(image);
         PartRow element;
@@ -91,6 +91,13 @@ void make_graphic(GraphDataSet &graphics, const RenderState &state, int number, 
         element.color2 = -1;
         drawElement(canvas, state, element, false, layout.s);
     }
+    return image;
+}
+
+void make_graphic(GraphDataSet &graphics, const RenderState &state, int number, const QString &type)
+{
+    const Layout layout = layoutOf(type);
+    const QImage image = paletteSymbolImage(state, number, type, colours::White);
     GraphRow row;
     row.Graphicnr = number;
     row.Type = type;

@@ -11,6 +11,10 @@ namespace pitchlore {
 inline constexpr int kPaletteGraphicWidth = 39;
 inline constexpr int kPaletteGraphicHeight = 33;
 
+// The palette picture of element `type` with shirt number (or cone size)
+// `number` in full colour on `background`, as the palettes place it.
+QImage paletteSymbolImage(const RenderState &state, int number, const QString &type, Colour background);
+
 // Draws the palette bitmap of element `type` with shirt number (or cone size)
 // `number` and stores it in the table under (number, type), replacing an
 // existing one. Pops and the coach are kept in colour, all others as 1-bit

@@ -70,6 +70,18 @@ struct keys
     static constexpr SettingKey Plugin{"Plugin"};
     static constexpr SettingKey Logopath{"Logopath"};
     static constexpr SettingKey Abrush{"Abrush"};
+    static constexpr SettingKey Loadlist{"Loadlist"};
+    // where the coach left off: the option, and the play, sequence and tab
+    static constexpr SettingKey Lastopen{"Lastopen"};
+    static constexpr SettingKey Lastplay{"Lastplay"};
+    static constexpr SettingKey Lasttab{"Lasttab"};
+    // mail identity and the SMTP server
+    static constexpr SettingKey Yournam{"Yournam"};
+    static constexpr SettingKey Yourmai{"Yourmai"};
+    static constexpr SettingKey Yourdns{"Yourdns"};
+    static constexpr SettingKey Yoursmt{"Yoursmt"};
+    static constexpr SettingKey Youruse{"Youruse"};
+    static constexpr SettingKey Yourpor{"Yourpor"};
     // text font of the editor
     static constexpr SettingKey Fname1{"Fname1"};
     static constexpr SettingKey Fname2{"Fname2"};
@@ -167,6 +179,7 @@ struct keys
     static constexpr SettingKey Cabkinit{"Cabkinit"};
     static constexpr SettingKey Imginit{"Imginit"};
     static constexpr SettingKey Expcahtm{"Expcahtm"};
+    static constexpr SettingKey Openlogo{"Openlogo"};
 };
 
 // Every per-user control setting the program reads or writes.

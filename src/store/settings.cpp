@@ -32,6 +32,8 @@ constexpr DefaultSetting kDefaults[] = {
     {keys::Backup, true, 0, ""},
     {keys::Plugin, false, 0, ""},
     {keys::Abrush, false, 12, ""},
+    {keys::Loadlist, false, 0, ""},
+    {keys::Lastopen, true, 0, ""},
     // text font of the editor
     {keys::Fname1, false, 0, "Arial"},
     {keys::Fname2, false, 0, ""},
@@ -119,6 +121,14 @@ constexpr DefaultSetting kDefaults[] = {
     {keys::Swfnorma, false, 10, ""},
     {keys::Swfsketc, false, 300, ""},
     {keys::Swflast, false, 500, ""},
+};
+
+// Keys the program writes without a default: last folders, the mail
+// identity and the play shown at close.
+constexpr SettingKey kWithoutDefault[] = {
+    keys::Saveinit, keys::Openinit, keys::Backinit, keys::Cabkinit, keys::Openlogo, keys::Lastplay,
+    keys::Lasttab,  keys::Yournam,  keys::Yourmai,  keys::Yourdns,  keys::Yoursmt,  keys::Youruse,
+    keys::Yourpor,
 };
 
 qsizetype findParam(const ParamDataSet &params, SettingKey key)
@@ -247,6 +257,19 @@ bool testfield(const QString &text)
 std::span<const DefaultSetting> defaultSettings()
 {
     return kDefaults;
+}
+
+std::optional<SettingKey> knownSettingKey(const QString &name)
+{
+    for (const DefaultSetting &d : kDefaults) {
+        if (sameText(d.key.text(), name))
+            return d.key;
+    }
+    for (const SettingKey &key : kWithoutDefault) {
+        if (sameText(key.text(), name))
+            return key;
+    }
+    return std::nullopt;
 }
 
 int paramupdate(ParamDataSet &params, bool &repair, const DefaultPrinterHook &defaultPrinter)

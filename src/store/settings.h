@@ -83,6 +83,10 @@ struct DefaultSetting
 };
 std::span<const DefaultSetting> defaultSettings();
 
+// The key of that name (case ignored) among every key the program reads or
+// writes; nothing for a name the program does not know.
+std::optional<SettingKey> knownSettingKey(const QString &name);
+
 // The program's way to the system's default printer (it needs the print
 // support the core does without): sets it to portrait and returns its name,
 // or nothing when there is no default printer.

@@ -7,8 +7,12 @@
 
 #include "store/inputfile.h"
 
+#include <cerrno>
+
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -417,6 +421,35 @@ Status SettingsFiles::SaveControlDataset(const ControlDataSet &control) const
 Status SettingsFiles::SaveGraphDataset(const GraphDataSet &graphics) const
 {
     return writeGraphicFile(path(SettingsKind::Graphic), graphics.rows());
+}
+
+SettingsClaim::SettingsClaim(const QString &dataFolder)
+    : mPath(withSlash(dataFolder) + QStringLiteral(".pitchlore-settings-lock"))
+{
+}
+
+SettingsClaim::~SettingsClaim() = default;
+
+Status SettingsClaim::acquire()
+{
+    if (mLock)
+        return {};
+    auto lock = std::make_unique<QLockFile>(mPath);
+    // A claim left by a process that died is taken over (QLockFile checks
+    // whether its process still lives); a living one is never stolen.
+    lock->setStaleLockTime(0);
+    errno = 0;
+    if (!lock->tryLock(0)) {
+        const int err = errno;
+        if (lock->error() == QLockFile::LockFailedError)
+            return Status::error(Status::Code::Busy,
+                                 QStringLiteral("Soccer Pitchlore is running with the data folder %1: close it first")
+                                     .arg(QFileInfo(mPath).path()));
+        return Status::error(Status::Code::WriteFailed,
+                             QStringLiteral("Cannot write %1: %2").arg(mPath, systemReason({}, err)));
+    }
+    mLock = std::move(lock);
+    return {};
 }
 
 } // namespace pitchlore

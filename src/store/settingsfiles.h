@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class QLockFile;
 
 namespace pitchlore {
 
@@ -68,6 +71,27 @@ public:
 private:
     QString mDataFolder;
     QString mControlFolder;
+};
+
+// The running program's hold on the settings of one data folder. The program
+// writes its whole parameter table back when it closes, so a change another
+// tool makes meanwhile would be lost: the program holds this claim from
+// start-up to shutdown, and a tool that changes settings must get it first.
+class SettingsClaim
+{
+public:
+    explicit SettingsClaim(const QString &dataFolder);
+    ~SettingsClaim();
+    SettingsClaim(const SettingsClaim &) = delete;
+    SettingsClaim &operator=(const SettingsClaim &) = delete;
+
+    // Busy while another living process holds the claim.
+    Status acquire();
+    QString lockFilePath() const { return mPath; }
+
+private:
+    QString mPath;
+    std::unique_ptr<QLockFile> mLock;
 };
 
 } // namespace pitchlore

@@ -219,4 +219,27 @@ StoredParams readStoredParams()
     return stored;
 }
 
+void storeLastShown(ParamDataSet &params, const LastShown &shown)
+{
+    // Play keys hold no control characters, so a tab parts them safely.
+    const QString key = shown.play.Playtype + u'\t' + shown.play.Category + u'\t' + shown.play.Drillname;
+    WriteParam(params, keys::Lastplay, key, true, shown.sequence);
+    WriteParam(params, keys::Lasttab, QString(), true, shown.tab);
+}
+
+std::optional<LastShown> lastShownToOpen(const ParamDataSet &params)
+{
+    if (!ReadParam(params, keys::Lastopen).flag)
+        return std::nullopt;
+    const ParamValue play = ReadParam(params, keys::Lastplay);
+    const QStringList parts = play.text.split(u'\t');
+    if (!play.flag || parts.size() != 3)
+        return std::nullopt;
+    LastShown shown;
+    shown.play = {parts[0], parts[1], parts[2]};
+    shown.sequence = play.number;
+    shown.tab = ReadParam(params, keys::Lasttab).number;
+    return shown;
+}
+
 } // namespace pitchlore

@@ -96,6 +96,17 @@ MainWindowSettings readMainWindowSettings(const ParamDataSet &params);
 void storeWindowTop(ParamDataSet &params, int top);
 std::optional<int> restoredWindowTop(const ParamDataSet &params);
 
+// Where the coach left off: the play, sequence and tab shown at close.
+struct LastShown
+{
+    PlayKey play;
+    int sequence = 1;
+    int tab = 0;
+};
+void storeLastShown(ParamDataSet &params, const LastShown &shown);
+// What to start on: nothing when the option is off or nothing was stored.
+std::optional<LastShown> lastShownToOpen(const ParamDataSet &params);
+
 // The settings work of the first activation of the main window, in order:
 // folders resolved, first start, play folder chosen (from `arguments`, the
 // command line without the program name), symbol bitmaps loaded, the

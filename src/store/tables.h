@@ -236,6 +236,8 @@ struct ParamRow
     QString Htext; // 255
     bool Filled = false;
     int Color = 0;
+
+    bool operator==(const ParamRow &) const = default;
 };
 void cutToWidths(ParamRow &row);
 

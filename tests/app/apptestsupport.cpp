@@ -2,6 +2,7 @@
 
 #include "richtext/plaintextrtf.h"
 #include "store/backupfile.h"
+#include "store/settings.h"
 #include "store/folders.h"
 #include "store/playdatabase.h"
 
@@ -77,6 +78,14 @@ bool ProgramRun::writeBackupFile(const QString &path) const
     Tables t;
     PlayDatabase db(t, mPlayFolder);
     return writeBackup(db, t, path).ok();
+}
+
+ParamDataSet defaultParams()
+{
+    ParamDataSet params;
+    for (const DefaultSetting &d : defaultSettings())
+        WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
+    return params;
 }
 
 MainWindow &ProgramRun::start(std::function<bool(AddPlayDialog &)> addPlay)

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,18 @@
 #include <memory>
 
 namespace pitchlore::test {
+
+// The parameter table with every default, as a first start writes it.
+ParamDataSet defaultParams();
+
+// A widget of a dialog by its object name (a test failure when missing).
+template <class T>
+T *child(QWidget &parent, const QString &name)
+{
+    T *w = parent.findChild<T *>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
 
 // One run of the program on a scratch home: plays seeded into the play
 // folder, message boxes recorded and answered from a script, the window

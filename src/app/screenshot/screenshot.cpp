@@ -1,12 +1,18 @@
 // pitchlore-screenshot OUTDIR: pictures of the main window for review. Runs
 // on the user's (normally a scratch) home: when it holds no plays, a few
 // example plays are written first; then the window starts as the program
-// does and each tab, the add-play dialog, the about box and the animation
-// window of every play are saved as PNG, then the help window that serves
-// when no web browser is there.
+// does and each tab, the add-play dialog, the about box, the options
+// dialogs and the animation window of every play are saved as PNG, then the
+// help window that serves when no web browser is there.
 #include "app/animation/animationpicture.h"
 #include "app/animation/animationwindow.h"
 #include "app/animation/gifexportwindow.h"
+#include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldcolourdialog.h"
+#include "app/options/fieldsetdialog.h"
+#include "app/options/preferencesdialog.h"
+#include "app/options/smtpsettingsdialog.h"
+#include "app/options/symbolsdialog.h"
 #include "app/browser/addplaydialog.h"
 #include "app/export/pdfexporttab.h"
 #include "app/print/classicprintdialog.h"
@@ -50,6 +56,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -676,6 +683,55 @@ int main(int argc, char **argv)
         failures += !save(help, out + QStringLiteral("/help-window.png"));
     else
         failures += 1;
+
+    // The options dialogs, each as its menu item opens it, pictured and cancelled.
+    const auto shoot = [&](QDialog &dialog, const QString &name) {
+        dialog.show();
+        failures += !save(&dialog, out + QStringLiteral("/") + name + QStringLiteral(".png"));
+        dialog.hide();
+    };
+    window.setPreferencesRunner([&](PreferencesDialog &dialog) {
+        static const char *const tabs[] = {"preferences-font", "preferences-mail", "preferences-export",
+                                           "preferences-misc"};
+        auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        for (int tab = 0; tab < 4; ++tab) {
+            pages->setCurrentIndex(tab);
+            shoot(dialog, QLatin1String(tabs[tab]));
+        }
+        pages->setCurrentIndex(PreferencesDialog::MailTab);
+        SmtpSettingsDialog smtp(window.tables().ParamDataSet, &dialog);
+        shoot(smtp, QStringLiteral("smtp-settings"));
+        dialog.reject();
+    });
+    window.preferencesAction()->trigger();
+    window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
+    window.setSymbolsRunner([&](SymbolsDialog &dialog) {
+        shoot(dialog, QStringLiteral("change-symbols"));
+        dialog.reject();
+        return false;
+    });
+    window.symbolsAction()->trigger();
+    window.setFieldColourRunner([&](FieldColourDialog &dialog) {
+        shoot(dialog, QStringLiteral("field-color"));
+        dialog.reject();
+        return false;
+    });
+    window.fieldColourAction()->trigger();
+    window.setDefaultColoursRunner([&](DefaultColoursDialog &dialog) {
+        auto *pages = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        shoot(dialog, QStringLiteral("default-colors-field"));
+        pages->setCurrentIndex(DefaultColoursDialog::PlayersTab);
+        shoot(dialog, QStringLiteral("default-colors-players"));
+        dialog.reject();
+    });
+    window.defaultColoursAction()->trigger();
+    window.setFieldSetRunner([&](FieldSetDialog &dialog) {
+        shoot(dialog, QStringLiteral("activate-plugin"));
+        dialog.showField(3);
+        shoot(dialog, QStringLiteral("activate-plugin-3"));
+        dialog.reject();
+    });
+    window.pluginAction()->trigger();
 
     window.close();
     return failures == 0 ? 0 : 1;

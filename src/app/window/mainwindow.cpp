@@ -19,7 +19,15 @@
 #include "app/export/pdfexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/fileopening.h"
+#include "app/options/defaultcoloursdialog.h"
+#include "app/options/fieldcolourdialog.h"
+#include "app/options/fieldsetdialog.h"
+#include "app/options/preferencesdialog.h"
+#include "app/options/symbolsdialog.h"
 #include "app/window/help.h"
+#include "render/field.h"
+#include "store/fieldsets.h"
+#include "store/identity.h"
 #include "app/common/messenger.h"
 #include "app/window/noticewindows.h"
 #include "app/text/sequencetexteditor.h"
@@ -391,6 +399,19 @@ void MainWindow::buildMenus()
                                           [this] { mDrawingTab->flip(QStringLiteral("Flip")); });
     mMirrorAction = mOptionsMenu->addAction(QStringLiteral("&Mirror"), this,
                                             [this] { mDrawingTab->flip(QStringLiteral("Mirror")); });
+    mSymbolsAction = mOptionsMenu->addAction(QStringLiteral("Change Symbols..."), this, &MainWindow::changeSymbols);
+    mFieldColourAction = mOptionsMenu->addAction(QStringLiteral("Field Color..."), this, &MainWindow::changeFieldColours);
+    mDefaultColoursAction =
+        mOptionsMenu->addAction(QStringLiteral("Default &Colors..."), this, &MainWindow::changeDefaultColours);
+    mOptionsMenu->addSeparator();
+    mPreferencesAction = mOptionsMenu->addAction(QStringLiteral("&Preferences..."), this, &MainWindow::preferences);
+
+    mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
+    mPluginSeparator = mSpecialMenu->addSeparator();
+    mPluginAction = mSpecialMenu->addAction(QStringLiteral("&Plugin..."), this, &MainWindow::chooseFieldSet);
+    mPluginSeparator->setVisible(false);
+    mPluginAction->setVisible(false);
+    connect(mSpecialMenu, &QMenu::aboutToShow, this, &MainWindow::specialMenuAboutToShow);
 
     mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
     mAnimationAction = mSpecialMenu->addAction(QStringLiteral("&Animation"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
@@ -469,6 +490,12 @@ bool MainWindow::startUp()
     }
     mFolders = started.folders;
     mSettingsFiles = started.files;
+    // Only a settings tool in the middle of a change can hold it now; its
+    // change is read at the next start, so the run goes on without the claim.
+    if (!mFolders.data.isEmpty()) {
+        mSettingsClaim = std::make_unique<SettingsClaim>(mFolders.data);
+        (void)mSettingsClaim->acquire();
+    }
     mMirrored = started.mirrored;
     mStartCounter = started.firstStart.counter;
     mCreatedFiles = started.firstStart.createdFiles;
@@ -511,9 +538,28 @@ bool MainWindow::startUp()
         mSession.forget();
         typebox();
     } else {
+        std::optional<LastShown> last = lastShownToOpen(mTables.ParamDataSet);
+        if (last) {
+            // A play deleted or renamed since is not wanted: the browser would
+            // select nothing.
+            mSession.database()->FillPlayDataset();
+            if (browserNames(mTables.PlayDataSet, last->play.Playtype, last->play.Category)
+                    .contains(last->play.Drillname))
+                mSession.want(last->play);
+            else
+                last.reset();
+        }
         mFirstFill = true;
         typebox();
         mFirstFill = false;
+        // Back where the coach left off, when that play is still there.
+        if (last && sameText(selectorKey().Drillname, last->play.Drillname)
+            && sameText(selectorKey().Category, last->play.Category)
+            && sameText(selectorKey().Playtype, last->play.Playtype)) {
+            if (last->sequence != mSession.sequence() && mTables.SequenceDataSet.find(last->sequence) >= 0)
+                sequencebox(last->sequence);
+            mTabs->setCurrentIndex(std::clamp(last->tab, 0, mTabs->count() - 1));
+        }
     }
     mReady = true;
     setUpGrid();
@@ -535,8 +581,11 @@ void MainWindow::storeAtClose()
         return; // the settings never loaded: nothing of this run to keep
     storeWindowTop(mTables.ParamDataSet, frameGeometry().top());
     Updatetext();
-    if (mReady)
+    if (mReady) {
         storeCurrentPlay();
+        if (!mTables.SequenceDataSet.isEmpty())
+            storeLastShown(mTables.ParamDataSet, {selectorKey(), mSession.sequence(), mTabs->currentIndex()});
+    }
     if (const Status saved = saveSettingsAtShutdown(mTables, mSettingsFiles); !saved)
         message(QMessageBox::Critical, saved.message());
     // Closing twice (Exit, then the window's own close) must not store twice.
@@ -961,11 +1010,15 @@ void MainWindow::applyTabRules()
     mFontAction->setVisible(text);
     mFontAction->setEnabled(text);
     mFlipAction->setVisible(drawing);
+    mSymbolsAction->setVisible(drawing);
+    mSymbolsAction->setEnabled(drawing);
+    mFieldColourAction->setVisible(drawing);
+    mFieldColourAction->setEnabled(drawing);
+    mDefaultColoursAction->setVisible(tab != ListTab);
+    mDefaultColoursAction->setEnabled(tab != ListTab);
     mFlipAction->setEnabled(drawing);
     mMirrorAction->setVisible(drawing);
     mMirrorAction->setEnabled(drawing);
-    // The options menu holds nothing else yet for the other tabs.
-    mOptionsMenu->menuAction()->setVisible(text || drawing);
     if (drawing)
         drawingEditRule();
 
@@ -1125,6 +1178,111 @@ void MainWindow::exportPlay(bool category)
     mHtmlTab->setLogoPath(logo);
     mPdfTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
+}
+
+void MainWindow::preferences()
+{
+    Updatetext();
+    PreferencesDialog dialog(mTables.ParamDataSet, mTables.ControlDataSet, loginNameKey(), computerNameKey(), this);
+    if (mRunPreferences)
+        mRunPreferences(dialog);
+    else
+        dialog.exec();
+    // What the window and the editor mirror is read again.
+    const int counter = mMirrored.Counter;
+    mMirrored = readMainWindowSettings(mTables.ParamDataSet);
+    mMirrored.Counter = counter;
+    if (!mMirrored.Showhis)
+        ClearUndoJournal(mTables);
+    mRenderState = renderStateFromSettings(mTables.ParamDataSet, mFolders.program);
+    loadEditorFont();
+    seqtext();
+    showplay();
+    mDrawingTab->releaseSelection();
+}
+
+void MainWindow::changeSymbols()
+{
+    mSession.setModified();
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    SymbolsDialog dialog(mTables.ParamDataSet, mRenderState, this);
+    if (mRunSymbols ? mRunSymbols(dialog) : dialog.exec() == QDialog::Accepted) {
+        // The offense and defense palettes show the new symbols.
+        mDrawingTab->loadSettings();
+    }
+    mDrawingTab->releaseSelection();
+}
+
+void MainWindow::changeFieldColours()
+{
+    mSession.setModified();
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    const int sequence = mSession.sequence();
+    const int drawing = DrawingOfSequence(mTables.SequenceDataSet, sequence);
+    if (drawing <= 0)
+        return;
+    FieldColourOpening opening;
+    opening.colours = fieldColoursOf(mRenderState, mTables.PartsDataSet, drawing);
+    opening.monochrome = false;
+    QList<Colour> playColours;
+    for (const PartRow &r : mTables.PartsDataSet) {
+        const QString type = r.Type.toLower();
+        // The field's layout tells whether this sequence is in black and white.
+        if (r.Drawingnr == drawing && type == QLatin1String("court"))
+            opening.monochrome = isMonochromeField(r.Graphicnr);
+        if (r.color != 0 && type != QLatin1String("ellipse") && type != QLatin1String("poly")
+            && type != QLatin1String("ppoly"))
+            playColours << r.color << r.color2;
+    }
+    FieldColourDialog dialog(opening, mRenderState, playColours, this);
+    const bool accepted = mRunFieldColour ? mRunFieldColour(dialog) : dialog.exec() == QDialog::Accepted;
+    if (accepted && applyFieldColours(mTables, mSession.current(), sequence, dialog.change(), opening))
+        showDrawing();
+    mDrawingTab->releaseSelection();
+}
+
+void MainWindow::changeDefaultColours()
+{
+    mSession.setModified();
+    if (mTabs->currentIndex() == TextTab)
+        Updatetext();
+    const bool monochrome = mRenderState.monochrome;
+    mRenderState.monochrome = false;
+    {
+        DefaultColoursDialog dialog(mTables.ParamDataSet, mRenderState, this);
+        if (mRunDefaultColours)
+            mRunDefaultColours(dialog);
+        else
+            dialog.exec();
+    }
+    mRenderState = renderStateFromSettings(mTables.ParamDataSet, mFolders.program);
+    mRenderState.monochrome = monochrome;
+    mDrawingTab->loadSettings();
+    showplay();
+    mDrawingTab->releaseSelection();
+}
+
+void MainWindow::specialMenuAboutToShow()
+{
+    // Field sets are folders next to the program: shown only when one is there.
+    const bool sets = hasFieldSets(mFolders.program);
+    mPluginSeparator->setVisible(sets);
+    mPluginAction->setVisible(sets);
+}
+
+void MainWindow::chooseFieldSet()
+{
+    FieldSetDialog dialog(mTables.ParamDataSet, mRenderState, this);
+    if (mRunFieldSet)
+        mRunFieldSet(dialog);
+    else
+        dialog.exec();
+    // The field previews follow the choice at once.
+    mRenderState = renderStateFromSettings(mTables.ParamDataSet, mFolders.program);
+    mDrawingTab->loadSettings();
+    mDrawingTab->renderSketch();
 }
 
 void MainWindow::loadEditorFont()

@@ -39,6 +39,11 @@ class CopyPlayDialog;
 class DrawingTabPage;
 class PlayInfoDialog;
 class PlayListModel;
+class DefaultColoursDialog;
+class FieldColourDialog;
+class FieldSetDialog;
+class PreferencesDialog;
+class SymbolsDialog;
 class LinesNotice;
 class SequenceTextEditor;
 class SketchView;
@@ -91,6 +96,24 @@ public:
 
     // How the add-play dialog is run (tests answer it without a modal loop).
     void setAddPlayRunner(std::function<bool(AddPlayDialog &)> runner) { mRunAddPlay = std::move(runner); }
+    // How the preferences dialog is run (the same for tests).
+    void setPreferencesRunner(std::function<void(PreferencesDialog &)> runner)
+    {
+        mRunPreferences = std::move(runner);
+    }
+    QAction *preferencesAction() const { return mPreferencesAction; }
+    void setSymbolsRunner(std::function<bool(SymbolsDialog &)> runner) { mRunSymbols = std::move(runner); }
+    QAction *symbolsAction() const { return mSymbolsAction; }
+    void setDefaultColoursRunner(std::function<void(DefaultColoursDialog &)> runner)
+    {
+        mRunDefaultColours = std::move(runner);
+    }
+    QAction *defaultColoursAction() const { return mDefaultColoursAction; }
+    void setFieldColourRunner(std::function<bool(FieldColourDialog &)> runner) { mRunFieldColour = std::move(runner); }
+    QAction *fieldColourAction() const { return mFieldColourAction; }
+    void setFieldSetRunner(std::function<void(FieldSetDialog &)> runner) { mRunFieldSet = std::move(runner); }
+    QMenu *specialMenu() const { return mSpecialMenu; }
+    QAction *pluginAction() const { return mPluginAction; }
 
     // Requests a switch to a play (other commands use this after they
     // create or import one).
@@ -211,6 +234,12 @@ private:
     void copyImage(int scale);
     PictureSubject pictureSubject();
     void loadEditorFont();
+    void preferences();
+    void changeSymbols();
+    void changeDefaultColours();
+    void changeFieldColours();
+    void specialMenuAboutToShow();
+    void chooseFieldSet();
 
     // What the play commands see of the window.
     QWidget *dialogParent() override { return this; }
@@ -233,6 +262,8 @@ private:
     Tables mTables;
     Folders mFolders;
     SettingsFiles mSettingsFiles;
+    // Held for the whole run: settings tools keep off while we own the file.
+    std::unique_ptr<SettingsClaim> mSettingsClaim;
     MainWindowSettings mMirrored;
     PlaySession mSession;
     RenderState mRenderState;
@@ -251,6 +282,11 @@ private:
     int mCreatedFiles = 0;
     int mPreviousTab = OverviewTab;
     std::function<bool(AddPlayDialog &)> mRunAddPlay;
+    std::function<void(PreferencesDialog &)> mRunPreferences;
+    std::function<bool(SymbolsDialog &)> mRunSymbols;
+    std::function<void(FieldSetDialog &)> mRunFieldSet;
+    std::function<void(DefaultColoursDialog &)> mRunDefaultColours;
+    std::function<bool(FieldColourDialog &)> mRunFieldColour;
 
     // Windows created once for the run.
     AddPlayDialog *mAddPlay = nullptr;
@@ -315,6 +351,13 @@ private:
     QAction *mHistoryAction = nullptr;
     QAction *mFlipAction = nullptr;
     QAction *mMirrorAction = nullptr;
+    QAction *mPreferencesAction = nullptr;
+    QAction *mSymbolsAction = nullptr;
+    QAction *mDefaultColoursAction = nullptr;
+    QAction *mFieldColourAction = nullptr;
+    QMenu *mSpecialMenu = nullptr;
+    QAction *mPluginSeparator = nullptr;
+    QAction *mPluginAction = nullptr;
     QAction *mCutAction = nullptr;
     QAction *mCopyTextAction = nullptr;
     QAction *mPasteAction = nullptr;
