@@ -1,5 +1,7 @@
 #include "app/options/colourrules.h"
 
+#include "editor/colourpalette.h"
+
 #include "app/window/help.h"
 
 #include <QColorDialog>
@@ -68,32 +70,16 @@ int monochromeLayout(int n)
     return n == 13 ? 12 : n;
 }
 
+// The palette is the one of the property dialogs: same picture, same
+// frame-line rule.
 bool isPaletteFrameLine(int x, int y)
 {
-    const auto onFrame = [](int v) {
-        const int o = v % kPalettePitch;
-        return o <= 1 || o >= 23;
-    };
-    return onFrame(x) || onFrame(y);
+    return !ColourPalette().colourAt(QPoint(x, y)).has_value();
 }
 
 QImage paletteImage(const QList<Colour> &colours)
 {
-    QImage image(kPaletteImageSize, kPaletteImageSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (int cell = 0; cell < 36; ++cell) {
-        const int x = (cell % 6) * kPalettePitch;
-        const int y = (cell / 6) * kPalettePitch;
-        // Grey edge at top and left, cream at bottom and right.
-        p.fillRect(x, y, 25, 2, Qt::gray);
-        p.fillRect(x, y, 2, 25, Qt::gray);
-        p.fillRect(x, y + 23, 25, 2, toQColor(kCream));
-        p.fillRect(x + 23, y, 2, 25, toQColor(kCream));
-        const QColor fill = cell < colours.size() ? toQColor(colours[cell]) : QColor(Qt::black);
-        p.fillRect(x + 2, y + 2, 21, 21, fill);
-    }
-    return image;
+    return ColourPalette(colours).image();
 }
 
 QList<Colour> paletteColours(const RenderState &state, const QList<Colour> &extra)

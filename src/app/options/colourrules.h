@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/colourpalette.h"
+
 #include "render/colour.h"
 #include "render/field.h"
 #include "render/renderstate.h"
@@ -37,8 +39,8 @@ int colouredLayout(int layout);
 int monochromeLayout(int layout);
 
 // A palette image: 6 by 6 cells on a pitch of 27 pixels in 160 by 160.
-inline constexpr int kPaletteImageSize = 160;
-inline constexpr int kPalettePitch = 27;
+inline constexpr int kPaletteImageSize = ColourPalette::kSize;
+inline constexpr int kPalettePitch = ColourPalette::kPitch;
 // True on a cell's frame lines, where a click takes no colour.
 bool isPaletteFrameLine(int x, int y);
 QImage paletteImage(const QList<Colour> &colours);

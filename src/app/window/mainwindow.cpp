@@ -407,15 +407,13 @@ void MainWindow::buildMenus()
     mPreferencesAction = mOptionsMenu->addAction(QStringLiteral("&Preferences..."), this, &MainWindow::preferences);
 
     mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
+    mAnimationAction = mSpecialMenu->addAction(QStringLiteral("&Animation"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                                               &MainWindow::showAnimation);
     mPluginSeparator = mSpecialMenu->addSeparator();
     mPluginAction = mSpecialMenu->addAction(QStringLiteral("&Plugin..."), this, &MainWindow::chooseFieldSet);
     mPluginSeparator->setVisible(false);
     mPluginAction->setVisible(false);
     connect(mSpecialMenu, &QMenu::aboutToShow, this, &MainWindow::specialMenuAboutToShow);
-
-    mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
-    mAnimationAction = mSpecialMenu->addAction(QStringLiteral("&Animation"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                                               &MainWindow::showAnimation);
 
     mHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     mHelpTopicsAction = mHelpMenu->addAction(QStringLiteral("&Help Topics"), this, [] { openHelpTopic(); });

@@ -355,7 +355,6 @@ private:
     QAction *mSymbolsAction = nullptr;
     QAction *mDefaultColoursAction = nullptr;
     QAction *mFieldColourAction = nullptr;
-    QMenu *mSpecialMenu = nullptr;
     QAction *mPluginSeparator = nullptr;
     QAction *mPluginAction = nullptr;
     QAction *mCutAction = nullptr;
