@@ -104,6 +104,9 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
             problem = valued(ExportOption::Animation, 0, 32767, o.gif.times);
             if (problem)
                 problem = QStringLiteral("--times takes 0 (for ever) to 32767, not '%1'").arg(hasValue ? args.at(i + 1) : QString());
+        } else if (a == u"--animation") {
+            o.animationPage = true;
+            p.given.append({ExportOption::Animation, a});
         } else if (a == u"--no-transparent") {
             o.gif.transparent = false;
             p.given.append({ExportOption::Animation, a});
@@ -133,7 +136,16 @@ int runExport(const QStringList &args)
         if (!format->understands(group))
             return usageError(QStringLiteral("export: %1 does not apply to a file of type %2")
                                   .arg(flag, QFileInfo(p.output).suffix()));
+    // A web page takes the animation options only when it shows the animation.
+    if (format->understands(ExportOption::CategoryPage) && !p.options.animationPage)
+        for (const auto &[group, flag] : std::as_const(p.given))
+            if (group == ExportOption::Animation)
+                return usageError(QStringLiteral("export: %1 needs --animation for a web page").arg(flag));
+    if (p.options.animationPage && !format->understands(ExportOption::CategoryPage))
+        return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
     const bool category = p.positional.size() == 3;
+    if (category && p.options.animationPage)
+        return usageError(QStringLiteral("export: --animation makes the page of one play; name a play"));
     if (category && !format->exportsCategory())
         return usageError(QStringLiteral("export: a whole category goes to a web page or a PDF document; name a play for %1")
                               .arg(format->name()));
@@ -180,10 +192,11 @@ const bool registered = registerCommand({
     QStringLiteral("export"),
     QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
-                   "[--logo FILE] [--new-page] [--paper a4|letter] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
+                   "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
     QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
-                   "with pictures (one page per play unless --one-page), PDF document, or animated GIF"),
+                   "with pictures (one page per play unless --one-page), PDF document, or animated GIF; a web page with --animation shows the play's animated GIF (written into the "
+                   "page's picture folder) above the sequence texts"),
     runExport,
 });
 

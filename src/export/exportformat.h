@@ -56,6 +56,9 @@ struct ExportOptions
     QString logoPath; // empty or missing: no logo
     // animations
     GifOptions gif;
+    // A web page (one play) showing the animation above the sequence texts
+    // instead of the pictures; the animation goes into the page's image folder.
+    bool animationPage = false;
     // PDF documents (header, plain text, contents and the logo come from the
     // web page options above; the picture quality from jpegQuality)
     bool newPagePerPlay = false;

@@ -4,6 +4,7 @@
 
 #include "animation/animation.h"
 #include "export/exportsource.h"
+#include "export/gifpage.h"
 #include "export/htmlexport.h"
 #include "export/pdfexport.h"
 #include "export/reportplays.h"
@@ -97,11 +98,13 @@ public:
     unsigned options() const override
     {
         return ExportOption::Page | ExportOption::CategoryPage | ExportOption::Quality | ExportOption::Contents
-               | ExportOption::Heading;
+               | ExportOption::Heading | ExportOption::Animation;
     }
     Status write(const ExportSource &source, ExportOptions &options, const QString &path,
                  const ExportProgress &progress) const override
     {
+        if (options.animationPage)
+            return exportGifPage(source, options, path, progress);
         return exportHtml(source, options, path, progress);
     }
 };

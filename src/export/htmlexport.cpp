@@ -70,15 +70,10 @@ private:
     {
         const QFileInfo page(mPath);
         mPageFolder = page.absolutePath() + u'/';
-        mImageFolder = htmlImageFolder(mPath);
-        if (QFileInfo(mImageFolder).isDir()) {
-            mSrcPrefix = page.completeBaseName() + u'/';
-        } else if (QDir().mkdir(mImageFolder)) {
-            mCreatedImageFolder = true;
-            mSrcPrefix = page.completeBaseName() + u'/';
-        } else {
-            mImageFolder = mPageFolder;
-        }
+        const PageImageFolder images = pageImageFolder(mPath);
+        mImageFolder = images.folder;
+        mSrcPrefix = images.srcPrefix;
+        mCreatedImageFolder = images.created;
         mStaging = std::make_unique<QTemporaryDir>(mPageFolder + QStringLiteral(".pitchlore-export-XXXXXX"));
         if (!mStaging->isValid())
             return Status::error(Status::Code::WriteFailed,

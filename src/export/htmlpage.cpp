@@ -1,12 +1,16 @@
 #include "export/htmlpage.h"
 
 #include "export/picture.h"
+#include "export/webnames.h"
 #include "render/sketch.h"
 #include "render/rounding.h"
 #include "richtext/rtfhtml.h"
 #include "richtext/rtfreader.h"
+#include "richtext/textops.h"
 #include "store/safefile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 namespace pitchlore {
@@ -21,6 +25,13 @@ const QString font14 = QStringLiteral("<font face=arial color=#000000 size=3 sty
 const QString font12 = QStringLiteral("<font face=arial color=#000000 size=3 style=\"font-size: 12pt\">");
 const QString font10 = QStringLiteral("<font face=arial color=#000000 size=4 style=\"font-size: 10pt\">");
 
+// The wide cell of the play name (and of the animation below it); no row tag.
+void writeWideCellStart(HtmlText &out, const PageLook &look)
+{
+    out.line(tableLine(look.width));
+    out.line(QStringLiteral("<td width=\"%1\" border=\"0\" bgcolor=\"#FFFFFF\" valign=\"bottom\">").arg(look.width));
+}
+
 } // namespace
 
 const QString ProductWebAddress = QStringLiteral("https://www.quorvane.com/pitchlore/");
@@ -34,6 +45,19 @@ QString playPageTitle(const QString &category, const QString &play)
 QString categoryPageTitle(const QString &category)
 {
     return QStringLiteral("<title>Soccer: ") + escapeHtmlText(category) + QStringLiteral("</title>");
+}
+
+PageImageFolder pageImageFolder(const QString &pagePath)
+{
+    const QFileInfo page(pagePath);
+    PageImageFolder images;
+    images.folder = htmlImageFolder(page.absoluteFilePath());
+    if (QFileInfo(images.folder).isDir() || (images.created = QDir().mkdir(images.folder))) {
+        images.srcPrefix = page.completeBaseName() + u'/';
+    } else {
+        images.folder = page.absolutePath() + u'/';
+    }
+    return images;
 }
 
 void writePageStart(HtmlText &out, const QString &title)
@@ -119,8 +143,7 @@ void writePageHeader(HtmlText &out, const PageLook &look, const QString &title, 
 
 void writePlayNameBlock(HtmlText &out, const PageLook &look, const QString &playName, const QString &anchor)
 {
-    out.line(tableLine(look.width));
-    out.line(QStringLiteral("<td width=\"%1\" border=\"0\" bgcolor=\"#FFFFFF\" valign=\"bottom\">").arg(look.width));
+    writeWideCellStart(out, look);
     out.line(QStringLiteral("<div align=\"left\">"));
     out.line(look.plainText ? QStringLiteral("<h4>") : font12);
     if (!anchor.isEmpty())
@@ -153,6 +176,27 @@ void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QStrin
     out.line(QStringLiteral("</td></tr>"));
     out.line(QStringLiteral("</table>"));
     out.line(QString());
+}
+
+void writeAnimationBlock(HtmlText &out, const PageLook &look, const QString &animationSrc)
+{
+    writeWideCellStart(out, look);
+    out.line(QStringLiteral("<DIV style=\"float: left;padding: 0px 8px 5px 0px\">"));
+    out.line(QStringLiteral("   <img src=\"%1\" width=\"369\" height=\"465\">").arg(animationSrc));
+    out.line(QStringLiteral("</DIV>"));
+}
+
+void writeAnimationSequenceText(HtmlText &out, const PageLook &look, int n, const QString &sequenceText)
+{
+    if (!look.plainText)
+        out.line(font10);
+    out.line(QStringLiteral("<b>%1)</b> ").arg(n));
+    if (!look.plainText)
+        out.line(QStringLiteral("</font>"));
+    // Trailing line breaks of the plain text would add empty lines before the gap.
+    out.line(look.plainText ? createhtml_text(remove_enter(rtfToPlainText(sequenceText)))
+                            : createhtml_text(sequenceText));
+    out.line(QStringLiteral("<br><br>"));
 }
 
 void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links)

@@ -41,6 +41,17 @@ extern const QString ProductWebAddress;
 QString playPageTitle(const QString &category, const QString &play);
 QString categoryPageTitle(const QString &category);
 
+// Where the pictures of a page go and how the page refers to them: the image
+// folder beside the page when it exists or can be made (created tells which),
+// else the page's own folder.
+struct PageImageFolder
+{
+    QString folder; // with a trailing "/"
+    QString srcPrefix;
+    bool created = false;
+};
+PageImageFolder pageImageFolder(const QString &pagePath);
+
 // Doctype, comment, html, head with the title, and the body line.
 void writePageStart(HtmlText &out, const QString &title);
 
@@ -68,6 +79,12 @@ void writePlayNameBlock(HtmlText &out, const PageLook &look, const QString &play
 // rich or plain; with plainText the rich text is first made plain).
 void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QString &sequenceText,
                         const QString &pictureSrc);
+// The animation of a page: the play name's table and cell again, the picture
+// (369 x 465) floating left so the sequence texts run beside it.
+void writeAnimationBlock(HtmlText &out, const PageLook &look, const QString &animationSrc);
+// One sequence's text beside the animation: "n)" on its own line, then the text.
+void writeAnimationSequenceText(HtmlText &out, const PageLook &look, int n, const QString &sequenceText);
+
 // The contents: links (href, play name) under the heading "Contents".
 void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links);
 // A link line after a play: "Top" in a one-page category, "Category Index" on a play's own page.

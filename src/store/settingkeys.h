@@ -158,6 +158,7 @@ struct keys
     static constexpr SettingKey Gifhtml{"Gifhtml"};
     static constexpr SettingKey Gifhead{"Gifhead"};
     static constexpr SettingKey Gifplain{"Gifplain"};
+    static constexpr SettingKey Gifbrowe{"Gifbrowe"};
     static constexpr SettingKey Gifwidth{"Gifwidth"};
     static constexpr SettingKey Giffirst{"Giffirst"};
     static constexpr SettingKey Gifnorma{"Gifnorma"};
@@ -180,6 +181,7 @@ struct keys
     static constexpr SettingKey Imginit{"Imginit"};
     static constexpr SettingKey Expcahtm{"Expcahtm"};
     static constexpr SettingKey Openlogo{"Openlogo"};
+    static constexpr SettingKey Expcagif{"Expcagif"};
 };
 
 // Every per-user control setting the program reads or writes.

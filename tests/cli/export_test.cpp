@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 using namespace pitchlore;
@@ -104,6 +105,32 @@ TEST(CliExport, WholeCategoryAsWebPages)
                     .contains("<a href=\"index.html\">Category Index</a><br><br>\r\n"));
 }
 
+TEST(CliExport, AnimationWithinAWebPage)
+{
+    QTemporaryDir dir, out;
+    storeCategory(dir.path());
+    const auto r = runCli({"export", dir.path(), "drill", "passing", "give and go", "-o", out.filePath("Give.html"),
+                           "--animation", "--header", "--plain", "--width", "400", "--delays", "70,5,30,90"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString page = QString::fromLatin1(readAll(out.filePath("Give.html")));
+    EXPECT_TRUE(page.contains("<title>Soccer: Passing - Give and go</title>\r\n"));
+    EXPECT_TRUE(page.contains("<DIV style=\"float: left;padding: 0px 8px 5px 0px\">\r\n"
+                              "   <img src=\"Give/give_and_go.gif\" width=\"369\" height=\"465\">\r\n</DIV>\r\n"));
+    EXPECT_TRUE(page.contains("<table width=\"400\" "));
+    EXPECT_TRUE(page.contains("<h4>\r\n<b>Give and go</b>\r\n</h4>\r\n"));
+    EXPECT_TRUE(page.contains("<b>2)</b> \r\n"));
+    EXPECT_FALSE(page.contains("width=332 height=418"));
+    EXPECT_TRUE(page.endsWith("</body>\r\n</html>\r\n"));
+    EXPECT_TRUE(QFile::exists(out.filePath("Give/black.png")));
+    QImageReader gif(out.filePath("Give/give_and_go.gif"));
+    EXPECT_EQ(gif.format(), "gif");
+    EXPECT_EQ(gif.size(), QSize(369, 465));
+    ASSERT_TRUE(gif.canRead());
+    gif.read();
+    // The first frame's delay (1/100 s) came through.
+    EXPECT_EQ(gif.nextImageDelay(), 700);
+}
+
 TEST(CliExport, PicturesOfOneSequence)
 {
     QTemporaryDir dir, out;
@@ -155,6 +182,11 @@ TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
         {{"export", f, "Drill", "Passing", "-o", out.filePath("x.html"), "--width", "100"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.png"), "--seq", "9"}, 1},
         {{"export", f, "Drill", "Nothing", "-o", out.filePath("x.html")}, 1},
+        // The animation options belong to the animation's page only, and that page to one play.
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.html"), "--times", "2"}, 2},
+        {{"export", f, "Drill", "Passing", "-o", out.filePath("x.html"), "--animation"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.pdf"), "--animation"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--animation"}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

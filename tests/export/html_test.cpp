@@ -1,6 +1,7 @@
 #include "export/htmlexport.h"
 
 #include "exportfixture.h"
+#include "pagelines.h"
 #include "common/testsupport.h"
 #include "export/webnames.h"
 #include "richtext/rtfhtml.h"
@@ -13,6 +14,7 @@
 
 using namespace pitchlore;
 using pitchlore::test::filesBelow;
+using namespace pitchlore::test::pagelines;
 using pitchlore::test::PlayFolder;
 using pitchlore::test::readAll;
 
@@ -22,68 +24,6 @@ const QString kRich = QStringLiteral(
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
     "\\pard\\plain\\f0\\fs20 Pass to \\b B\\b0 and run.\r\n\\par }");
 const QString kSecond = QStringLiteral("Shoot first time.");
-
-// Lines of a page split at CR LF; a lone LF fails the comparison.
-QStringList pageLines(const QString &path)
-{
-    const QString text = QString::fromLatin1(readAll(path));
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.takeLast(), QString()) << "the page ends with CR LF";
-    return lines;
-}
-
-// The expected lines, spelled out.
-QStringList pageStart(const QString &title)
-{
-    return {
-        R"(<!doctype html public "-//w3c//dtd html 4.0 transitional//en">)",
-        "<!-- Page made with Soccer Pitchlore from quorvane 2007 -->",
-        "<html>",
-        "<head>",
-        "<title>" + title + "</title>",
-        "</head>",
-        R"(<body bgcolor="#FFFFFF" text=black link="#003399" vlink="#003399" alink="#003399">)",
-    };
-}
-
-QStringList header(int width, const QString &title, bool plain, const QString &logo, const QString &line)
-{
-    QStringList l = {
-        QStringLiteral(R"(<table width="%1" cellspacing="0" cellpadding="0" border="0">)").arg(width),
-        "<tr>",
-        R"(<td width="200" border="0" bgcolor="#FFFFFF" valign="top">)",
-    };
-    if (!logo.isEmpty())
-        l << logo;
-    l << "</td>" << QStringLiteral(R"(<td width="%1" border="0" bgcolor="#FFFFFF" valign="bottom">)").arg(width - 200)
-      << R"(<div align="right">)";
-    if (plain)
-        l << "<h2>" << "<b>" + title + "</b>";
-    else
-        l << R"(<font face=arial color=#000000 size=3 style="font-size: 14pt">)" << "<b>" + title + "</b>" << "</font>";
-    l << "</div>" << "</td>" << "</tr>" << "</table>"
-      << QStringLiteral(R"(<table width="%1" cellspacing="0" cellpadding="0" border="0">)").arg(width) << "<tr>"
-      << QStringLiteral(
-             R"(<td width="%1" height="2" bgcolor="#000000"><img src="%2" width="%1" height="2" border="0"><br></td>)")
-             .arg(width)
-             .arg(line)
-      << "</tr>" << "</table>";
-    return l;
-}
-
-QStringList playName(int width, const QString &name, bool plain, const QString &anchor = {})
-{
-    QStringList l = {
-        QStringLiteral(R"(<table width="%1" cellspacing="0" cellpadding="0" border="0">)").arg(width),
-        QStringLiteral(R"(<td width="%1" border="0" bgcolor="#FFFFFF" valign="bottom">)").arg(width),
-        R"(<div align="left">)",
-        plain ? "<h4>" : R"(<font face=arial color=#000000 size=3 style="font-size: 12pt">)",
-    };
-    if (!anchor.isEmpty())
-        l << "<a name=\"" + anchor + "\"></a>";
-    l << "<b>" + name + "</b>" << (plain ? "</h4>" : "</font>") << "</div>" << "</td>" << "</table>";
-    return l;
-}
 
 QStringList sequence(int width, int n, const QString &src, const QString &text, bool plain)
 {
@@ -123,14 +63,6 @@ QStringList contents(int width, const QList<std::pair<QString, QString>> &links,
         l << "<a href=\"" + href + "\">" + name + "</a><br>";
     l << (plain ? "</h3>" : "</font>") << "</td></table><br>";
     return l;
-}
-
-QStringList footer(bool plain)
-{
-    const QString credit =
-        R"(Created with <a href="https://www.quorvane.com/pitchlore/" target="_blank">Soccer Pitchlore</a> from Quorvane)";
-    return {"<br>", plain ? credit : R"(<font face=arial color=#000000 size=1 style="font-size: 8pt">)" + credit + "</font>",
-            "</body>", "</html>"};
 }
 
 class HtmlExport : public ::testing::Test

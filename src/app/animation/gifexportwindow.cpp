@@ -94,9 +94,10 @@ Status GifExportWindow::run(const Animation &animation, const QString &path, con
     mCancel->setEnabled(true);
     mStatus->setText(InitializingText);
     const int sequences = animation.sequenceCount();
+    // Running from the moment it shows: a Cancel before the first picture counts.
+    mRunning = true;
     show();
     QCoreApplication::processEvents();
-    mRunning = true;
     const Status status = exportGif(
         animation, path, options,
         [&](const QString &stage, int done, int total) { return report(stage, done, total, sequences); },
@@ -107,7 +108,7 @@ Status GifExportWindow::run(const Animation &animation, const QString &path, con
 }
 
 Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
-                         const QString &path, const GifOptions &options)
+                         const QString &path, const GifOptions &options, bool reportFailure)
 {
     Animation animation(tables.SequenceDataSet, tables.PartsDataSet, state);
     // Too many sequences: the message, then the first ones are exported.
@@ -115,7 +116,7 @@ Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderStat
         showMessage(parent, QMessageBox::Critical, prepared.message());
     GifExportWindow window(playName, parent);
     const Status status = window.run(animation, path, options);
-    if (!status && status.code() != Status::Code::Cancelled)
+    if (reportFailure && !status && status.code() != Status::Code::Cancelled)
         showMessage(parent, QMessageBox::Critical, status.message());
     return status;
 }

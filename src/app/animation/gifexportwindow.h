@@ -65,8 +65,9 @@ private:
 
 // The animated GIF of the play in `tables`: prepares its animation (telling
 // the coach when only the first sequences can be animated), runs the export
-// window and reports a failure in a message. The export dialog calls this.
+// window and reports a failure in a message (unless reportFailure is false,
+// for a caller that reports it itself). The export dialog calls this.
 Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
-                         const QString &path, const GifOptions &options);
+                         const QString &path, const GifOptions &options, bool reportFailure = true);
 
 } // namespace pitchlore

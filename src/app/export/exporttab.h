@@ -1,12 +1,20 @@
 #pragma once
 
 #include "export/exportformat.h"
+#include "store/settings.h"
 #include "store/tables.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace pitchlore {
+
+// A flag of a tab that reads as `fallback` while it was never stored (a box
+// ticked in the form).
+inline bool storedFlag(const ParamDataSet &params, SettingKey key, bool fallback)
+{
+    return params.find(key.text()) < 0 ? fallback : ReadParam(params, key).flag;
+}
 
 // One tab of the export dialog: its options, the settings that keep them, the
 // save dialog it asks for and the writer it runs. The dialog does the rest

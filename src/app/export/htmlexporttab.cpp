@@ -20,28 +20,6 @@ namespace {
 
 constexpr int kDefaultWidth = 776;
 
-// Checks the page width when the field is left.
-class WidthExit : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                edit->setText(checkedPageWidth(edit->text()));
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A flag that reads as `fallback` while it was never stored.
-bool storedFlag(const ParamDataSet &params, SettingKey key, bool fallback)
-{
-    return params.find(key.text()) < 0 ? fallback : ReadParam(params, key).flag;
-}
-
 } // namespace
 
 HtmlExportTab::HtmlExportTab(QWidget *parent)
@@ -53,30 +31,15 @@ HtmlExportTab::HtmlExportTab(QWidget *parent)
     , mBrowser(new QCheckBox(QStringLiteral("Open in default browser"), this))
     , mWidthLabel(new QLabel(QStringLiteral("Page width"), this))
     , mWidth(new QLineEdit(this))
-    , mUp(new QToolButton(this))
-    , mDown(new QToolButton(this))
 {
     mOnePage->setChecked(true);
     mWidth->setText(QString::number(kDefaultWidth));
-    mWidth->setMaximumWidth(70);
-    mWidth->installEventFilter(new NumberKeyFilter(mWidth));
-    mWidth->installEventFilter(new WidthExit(mWidth));
-    mUp->setArrowType(Qt::UpArrow);
-    mDown->setArrowType(Qt::DownArrow);
-    mUp->setAutoRepeat(true);
-    mDown->setAutoRepeat(true);
-    connect(mUp, &QToolButton::clicked, this, [this] { stepWidth(1); });
-    connect(mDown, &QToolButton::clicked, this, [this] { stepWidth(-1); });
+    makeNumberField(mWidth, checkedPageWidth);
     connect(mOnePage, &QCheckBox::toggled, mContents, &QWidget::setEnabled);
 
     auto *width = new QHBoxLayout;
     width->addWidget(mWidthLabel);
-    width->addWidget(mWidth);
-    auto *arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->addWidget(mUp);
-    arrows->addWidget(mDown);
-    width->addLayout(arrows);
+    width->addLayout(withArrows(mWidth, [this](int delta) { stepWidth(delta); }, this));
     width->addStretch();
 
     auto *layout = new QVBoxLayout(this);

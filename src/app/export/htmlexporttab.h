@@ -5,7 +5,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 namespace pitchlore {
 
@@ -53,8 +52,6 @@ private:
     QCheckBox *mBrowser;
     QLabel *mWidthLabel;
     QLineEdit *mWidth;
-    QToolButton *mUp;
-    QToolButton *mDown;
     bool mCategory = false;
     QString mLogoPath;
 };

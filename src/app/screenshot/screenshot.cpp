@@ -14,7 +14,10 @@
 #include "app/options/smtpsettingsdialog.h"
 #include "app/options/symbolsdialog.h"
 #include "app/browser/addplaydialog.h"
+#include "app/export/exportdialog.h"
+#include "app/export/gifexporttab.h"
 #include "app/export/pdfexporttab.h"
+#include "export/exportformat.h"
 #include "app/print/classicprintdialog.h"
 #include "app/print/printdialog.h"
 #include "app/print/printmodedialog.h"
@@ -670,6 +673,37 @@ int main(int argc, char **argv)
         failures += !writeCategoryPdf(source, current.Category, options, out + QStringLiteral("/category.pdf")).isOk();
         source.plays = {current};
         failures += !writePlayPdf(source, PdfOptions(), out + QStringLiteral("/play.pdf")).isOk();
+    }
+
+    // The export dialog on its GIF tab with the page options on, and the
+    // animation's page of the current play as that tab writes it.
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *exporter = dynamic_cast<ExportDialog *>(&dialog)) {
+            GifExportTab *gif = window.gifExportTab();
+            exporter->tabs()->setCurrentWidget(gif);
+            gif->htmlBox()->setChecked(true);
+            gif->headerBox()->setChecked(true);
+            exporter->show();
+            failures += !save(exporter, out + QStringLiteral("/export-gif.png"));
+            exporter->hide();
+        }
+        return int(QDialog::Rejected);
+    };
+    window.exportPlayAction()->trigger();
+    dialogRunner() = {};
+    {
+        const PlayKey current = window.currentPlay();
+        ExportSource source;
+        source.folder = window.database()->playFolder();
+        source.type = current.Playtype;
+        source.category = current.Category;
+        source.plays = {current.Drillname};
+        source.appearance = window.renderState();
+        ExportOptions options = window.gifExportTab()->pageOptions();
+        options.header = true;
+        const QString page = out + QStringLiteral("/gif-page/play.html");
+        QDir().mkpath(out + QStringLiteral("/gif-page"));
+        failures += !formatForPath(page)->write(source, options, page, {}).isOk();
     }
 
     failures += pictureAnimations(window, out + QStringLiteral("/animation"));

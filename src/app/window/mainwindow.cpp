@@ -17,6 +17,7 @@
 #include "app/export/exportdialog.h"
 #include "app/export/htmlexporttab.h"
 #include "app/export/pdfexporttab.h"
+#include "app/export/gifexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/fileopening.h"
 #include "app/options/defaultcoloursdialog.h"
@@ -1171,10 +1172,13 @@ void MainWindow::exportPlay(bool category)
         mPdfTab = new PdfExportTab;
         mPdfTab->setReaderAvailable(PdfExportTab::pdfReaderInstalled());
         mExportDialog->addTab(mPdfTab, QStringLiteral("PDF"));
+        mGifTab = new GifExportTab;
+        mExportDialog->addTab(mGifTab, QStringLiteral("GIF"));
     }
     const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
     mHtmlTab->setLogoPath(logo);
     mPdfTab->setLogoPath(logo);
+    mGifTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 

@@ -32,6 +32,7 @@ class BackupDialog;
 class ExportDialog;
 class HtmlExportTab;
 class PdfExportTab;
+class GifExportTab;
 class PrintDialog;
 class ClassicPrintDialog;
 class ConflictDialog;
@@ -177,6 +178,7 @@ public:
     ExportDialog *exportDialog() const { return mExportDialog; }
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
     PdfExportTab *pdfExportTab() const { return mPdfTab; }
+    GifExportTab *gifExportTab() const { return mGifTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
     PrintDialog *printDialog() const { return mPrint; }
@@ -344,6 +346,7 @@ private:
     ExportDialog *mExportDialog = nullptr;
     HtmlExportTab *mHtmlTab = nullptr;
     PdfExportTab *mPdfTab = nullptr;
+    GifExportTab *mGifTab = nullptr;
     QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/export/exporttab.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+
+namespace pitchlore {
+
+// The GIF tab (plays only): the animated GIF of the play, on its own or
+// within a web page that shows it above the sequence texts. Its run shows the
+// animation export window, which has its own progress and Cancel.
+class GifExportTab : public ExportTab
+{
+public:
+    explicit GifExportTab(QWidget *parent = nullptr);
+
+    // The logo the page header shows (empty: none).
+    void setLogoPath(const QString &path) { mLogoPath = path; }
+
+    bool exportsCategory() const override { return false; }
+    void setCategoryMode(bool) override {}
+    void readSettings(const ParamDataSet &params) override;
+    void writeSettings(ParamDataSet &params) const override;
+    QString fileFilter() const override;
+    QString extension() const override;
+    QString savedFolder(const ParamDataSet &params) const override;
+    void storeFolder(ParamDataSet &params, const QString &folder) const override;
+    QString proposedName(const QString &name) const override;
+    QString helpTopic(bool category) const override;
+    Status run(const ExportSource &source, ParamDataSet &params, const QString &path,
+               const ExportProgress &progress) override;
+    bool opensResult() const override;
+
+    // The animation and page options as the controls stand.
+    GifOptions gifOptions() const;
+    ExportOptions pageOptions() const;
+    bool withinPage() const;
+
+    QCheckBox *transparentBox() const { return mTransparent; }
+    QRadioButton *loopButton() const { return mLoop; }
+    QRadioButton *timesButton() const { return mTimesButton; }
+    QLineEdit *timesEdit() const { return mTimes; }
+    QCheckBox *htmlBox() const { return mHtml; }
+    QWidget *pageSettings() const { return mPage; }
+    QCheckBox *headerBox() const { return mHeader; }
+    QCheckBox *plainBox() const { return mPlain; }
+    QCheckBox *browserBox() const { return mBrowser; }
+    QLineEdit *widthEdit() const { return mWidth; }
+    // First, normal, sketch and last frame.
+    QSpinBox *delayBox(int i) const { return mDelays[i]; }
+
+private:
+    void step(QLineEdit *edit, QString (*check)(const QString &), int delta, int low, int high);
+
+    QCheckBox *mTransparent;
+    QRadioButton *mLoop;
+    QRadioButton *mTimesButton;
+    QLineEdit *mTimes;
+    QWidget *mTimesRow; // the field, its arrows and "times"
+    QCheckBox *mHtml;
+    QWidget *mPage;
+    QCheckBox *mHeader;
+    QCheckBox *mPlain;
+    QCheckBox *mBrowser;
+    QLineEdit *mWidth;
+    QSpinBox *mDelays[4];
+    bool mPngPictures = true;
+    QString mLogoPath;
+};
+
+} // namespace pitchlore
