@@ -352,6 +352,20 @@ int editAsACoach(MainWindow &window, const QString &out)
         QApplication::processEvents();
         failures += !save(w, out + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".png"));
     };
+    // A play whose first sketch has a line and a player with a facing arrow
+    // (the steps before may have left any play selected).
+    QList<PlayKey> keys;
+    for (const PlayRow &row : window.tables().PlayDataSet)
+        keys.append(row.key());
+    for (const PlayKey &key : keys) {
+        window.selectWanted(key);
+        const auto has = [&](const std::function<bool(const PartRow &)> &test) {
+            return findPart(window, test).has_value();
+        };
+        if (has([](const PartRow &r) { return isLineEnd(r.Type); })
+            && has([](const PartRow &r) { return playerControls(r.Type).facingArrow; }))
+            break;
+    }
     window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
     DrawingTabPage *tab = window.drawingTab();
     QWidget *surface = tab->surface();
