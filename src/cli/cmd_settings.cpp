@@ -113,8 +113,7 @@ int setOne(const QStringList &args)
             return fail(r.status().message());
     } else {
         // Never started: the change goes on top of what the first start would write.
-        for (const DefaultSetting &d : defaultSettings())
-            WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
+        params = defaultParamTable();
     }
     WriteParam(params, *key, value[3], value[1] == QLatin1String("1"), number);
     if (const Status s = files.SaveParamDataset(params); !s)
@@ -138,10 +137,7 @@ int runSettings(const QStringList &args)
         // Never started: what the program would start with.
         std::fprintf(stderr, "pitchlore-cli: no settings stored in %s yet: these are the defaults\n",
                      qUtf8Printable(QDir::toNativeSeparators(dataFolder)));
-        ParamDataSet params;
-        for (const DefaultSetting &d : defaultSettings())
-            WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
-        for (const ParamRow &row : params)
+        for (const ParamRow &row : defaultParamTable())
             printRow(row);
         return Ok;
     }

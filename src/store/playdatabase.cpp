@@ -142,21 +142,13 @@ Status PlayDatabase::lock(int waitMs)
         ++mLockDepth;
         return {};
     }
-    auto lockFile = std::make_unique<QLockFile>(lockFilePath());
-    // A lock left by a process that died is taken over at once (QLockFile
-    // checks the process); one that lives is stolen only after a day.
-    lockFile->setStaleLockTime(24 * 60 * 60 * 1000);
-    errno = 0;
-    if (!lockFile->tryLock(waitMs)) {
-        const int err = errno;
-        if (lockFile->error() == QLockFile::LockFailedError)
-            return Status::error(Status::Code::Busy,
-                                 QStringLiteral("The play folder %1 is busy: another program is writing to it")
-                                     .arg(mPlayFolder));
-        return Status::error(Status::Code::WriteFailed,
-                             QStringLiteral("Cannot write %1: %2").arg(lockFilePath(), systemReason({}, err)));
-    }
-    mLock = std::move(lockFile);
+    // A living writer's lock is stolen only after a day.
+    Result<std::unique_ptr<QLockFile>> lockFile = takeLockFile(
+        lockFilePath(), waitMs, 24 * 60 * 60 * 1000,
+        QStringLiteral("The play folder %1 is busy: another program is writing to it").arg(mPlayFolder));
+    if (!lockFile)
+        return lockFile.status();
+    mLock = std::move(lockFile).value();
     mLockDepth = 1;
     // Another writer may have changed the folder before we got the lock.
     mFileNames.clear();

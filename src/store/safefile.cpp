@@ -1,5 +1,7 @@
 #include "store/safefile.h"
 
+#include <QLockFile>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -85,6 +87,22 @@ Status saveFileSafely(const QString &path, const QByteArray &bytes)
     if (Status s = file.write(bytes); !s)
         return s;
     return file.commit();
+}
+
+Result<std::unique_ptr<QLockFile>> takeLockFile(const QString &path, int waitMs, int staleMs,
+                                                const QString &busyMessage)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(staleMs);
+    errno = 0;
+    if (!lock->tryLock(waitMs)) {
+        const int err = errno;
+        if (lock->error() == QLockFile::LockFailedError)
+            return Status::error(Status::Code::Busy, busyMessage);
+        return Status::error(Status::Code::WriteFailed,
+                             QStringLiteral("Cannot write %1: %2").arg(path, systemReason({}, err)));
+    }
+    return lock;
 }
 
 } // namespace pitchlore

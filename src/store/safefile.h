@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 namespace pitchlore {
 
@@ -51,5 +54,12 @@ Status saveFileSafely(const QString &path, const QByteArray &bytes);
 // The system's reason for the last failed call, for messages ("No space left
 // on device"), preferring errno over Qt's text when Qt has none of its own.
 QString systemReason(const QString &qtReason, int err);
+
+// Takes the lock file at path, waiting up to waitMs. A lock left by a process
+// that died is taken over at once (QLockFile checks the process); a living one
+// is stolen only when it is older than staleMs (0: never). Busy, with
+// busyMessage, while another process holds it.
+Result<std::unique_ptr<QLockFile>> takeLockFile(const QString &path, int waitMs, int staleMs,
+                                                const QString &busyMessage);
 
 } // namespace pitchlore

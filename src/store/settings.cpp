@@ -259,6 +259,14 @@ std::span<const DefaultSetting> defaultSettings()
     return kDefaults;
 }
 
+ParamDataSet defaultParamTable()
+{
+    ParamDataSet params;
+    for (const DefaultSetting &d : kDefaults)
+        WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
+    return params;
+}
+
 std::optional<SettingKey> knownSettingKey(const QString &name)
 {
     for (const DefaultSetting &d : kDefaults) {

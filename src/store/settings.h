@@ -82,6 +82,8 @@ struct DefaultSetting
     const char *text;
 };
 std::span<const DefaultSetting> defaultSettings();
+// The parameter table a first start writes: every default setting.
+ParamDataSet defaultParamTable();
 
 // The key of that name (case ignored) among every key the program reads or
 // writes; nothing for a name the program does not know.

@@ -434,21 +434,13 @@ Status SettingsClaim::acquire()
 {
     if (mLock)
         return {};
-    auto lock = std::make_unique<QLockFile>(mPath);
-    // A claim left by a process that died is taken over (QLockFile checks
-    // whether its process still lives); a living one is never stolen.
-    lock->setStaleLockTime(0);
-    errno = 0;
-    if (!lock->tryLock(0)) {
-        const int err = errno;
-        if (lock->error() == QLockFile::LockFailedError)
-            return Status::error(Status::Code::Busy,
-                                 QStringLiteral("Soccer Pitchlore is running with the data folder %1: close it first")
-                                     .arg(QFileInfo(mPath).path()));
-        return Status::error(Status::Code::WriteFailed,
-                             QStringLiteral("Cannot write %1: %2").arg(mPath, systemReason({}, err)));
-    }
-    mLock = std::move(lock);
+    // A claim of a living process is never stolen.
+    Result<std::unique_ptr<QLockFile>> lock = takeLockFile(
+        mPath, 0, 0,
+        QStringLiteral("Soccer Pitchlore is running with the data folder %1: close it first").arg(QFileInfo(mPath).path()));
+    if (!lock)
+        return lock.status();
+    mLock = std::move(lock).value();
     return {};
 }
 

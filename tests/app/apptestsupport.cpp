@@ -80,13 +80,7 @@ bool ProgramRun::writeBackupFile(const QString &path) const
     return writeBackup(db, t, path).ok();
 }
 
-ParamDataSet defaultParams()
-{
-    ParamDataSet params;
-    for (const DefaultSetting &d : defaultSettings())
-        WriteParam(params, d.key, QLatin1String(d.text), d.flag, d.number);
-    return params;
-}
+
 
 MainWindow &ProgramRun::start(std::function<bool(AddPlayDialog &)> addPlay)
 {

@@ -6,6 +6,7 @@
 #include "app/window/helpdialog.h"
 #include "common/scopedenv.h"
 #include "common/testsupport.h"
+#include "store/settings.h"
 #include "store/tables.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@
 namespace pitchlore::test {
 
 // The parameter table with every default, as a first start writes it.
-ParamDataSet defaultParams();
+inline ParamDataSet defaultParams() { return defaultParamTable(); }
 
 // A widget of a dialog by its object name (a test failure when missing).
 template <class T>
