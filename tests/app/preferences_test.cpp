@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -447,4 +451,165 @@ TEST(Preferences, HiddenDatabasePathTakesOnlyAWritableFolder)
     EXPECT_EQ(ReadControlString(control, controlKeys::DatabasePath, "me", "pc"), home.file("new") + "/");
     EXPECT_EQ(ReadControlValue(control, controlKeys::DatabasePath, "me", "pc"), 0);
     EXPECT_EQ(child<QLineEdit>(d, "databasePath")->text(), home.file("new") + "/");
+}
+
+namespace {
+
+// A play folder, a program folder with its own "logo.bmp", and pictures the
+// coach might pick from elsewhere.
+struct LogoFixture
+{
+    QTemporaryDir root;
+    QString play, program, pictures;
+    LogoFixture()
+    {
+        for (const char *sub : {"play", "program", "pictures"})
+            QDir(root.path()).mkpath(QLatin1String(sub));
+        play = root.filePath("play");
+        program = root.filePath("program");
+        pictures = root.filePath("pictures");
+        picture(program + "/logo.bmp", Qt::green);
+    }
+    static QString picture(const QString &path, QColor colour)
+    {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QStringList playFiles() const { return QDir(play).entryList(QDir::Files, QDir::Name); }
+};
+
+int bitsPerPixel(const QString &bmp)
+{
+    QFile f(bmp);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = f.read(30);
+    return head.size() < 30 ? -1 : quint8(head[28]) | quint8(head[29]) << 8;
+}
+
+} // namespace
+
+TEST(LogoChoice, BrowsedCopiesLiveInThePlayFolderUntilStoredOrDropped)
+{
+    LogoFixture fx;
+    const QString defaultLogo = fx.program + "/logo.bmp";
+    LogoChoice logo(defaultLogo, defaultLogo, fx.play);
+
+    // A chosen picture becomes a 270 x 180 bitmap, lower-case name, with an 8-bit twin.
+    ASSERT_TRUE(logo.browse(LogoFixture::picture(fx.pictures + "/Club Crest.PNG", Qt::red)).isOk());
+    EXPECT_EQ(logo.proposed(), QDir(fx.play).filePath("club crest.bmp"));
+    EXPECT_EQ(fx.playFiles(), (QStringList{"club crest.bmp", "club crest256.bmp"}));
+    EXPECT_EQ(QImage(logo.proposed()).size(), QSize(270, 180));
+    EXPECT_EQ(QImage(logo.proposed()).pixelColor(135, 90), QColor(Qt::red));
+    EXPECT_EQ(bitsPerPixel(logo.proposed()), 24);
+    EXPECT_EQ(bitsPerPixel(LogoChoice::twinOf(logo.proposed())), 8);
+    EXPECT_EQ(QImage(LogoChoice::twinOf(logo.proposed())).pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_TRUE(logo.changed());
+
+    // A second choice replaces the first copy; a picture that cannot be read changes nothing.
+    ASSERT_TRUE(logo.browse(LogoFixture::picture(fx.pictures + "/away.bmp", Qt::blue)).isOk());
+    EXPECT_EQ(fx.playFiles(), (QStringList{"away.bmp", "away256.bmp"}));
+    QFile broken(fx.pictures + "/broken.png");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    EXPECT_TRUE(logo.browse(broken.fileName()).is(Status::Code::ReadFailed));
+    EXPECT_EQ(logo.proposed(), QDir(fx.play).filePath("away.bmp"));
+
+    // Stored: the copy is in use. Then the default is stored: our copy goes,
+    // the program's logo stays.
+    logo.commit();
+    EXPECT_FALSE(logo.changed());
+    logo.chooseDefault();
+    logo.commit();
+    EXPECT_TRUE(fx.playFiles().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(defaultLogo));
+
+    // Dropped: a browsed copy goes, the logo in use stays.
+    ASSERT_TRUE(logo.browse(fx.pictures + "/away.bmp").isOk());
+    logo.discard();
+    EXPECT_TRUE(fx.playFiles().isEmpty());
+    EXPECT_EQ(logo.proposed(), defaultLogo);
+}
+
+TEST(LogoChoice, ALogoOutsideThePlayFolderIsNeverDeleted)
+{
+    LogoFixture fx;
+    const QString own = LogoFixture::picture(fx.pictures + "/own.bmp", Qt::yellow);
+    LogoChoice logo(own, fx.program + "/logo.bmp", fx.play);
+    logo.chooseDefault();
+    logo.commit();
+    EXPECT_TRUE(QFileInfo::exists(own));
+}
+
+TEST(LogoChoice, PreviewAndCaption)
+{
+    LogoFixture fx;
+    const QString path = LogoFixture::picture(fx.pictures + "/CLUB.bmp", Qt::red);
+    const QImage preview = logoPreview(path);
+    EXPECT_EQ(preview.size(), QSize(135, 90));
+    EXPECT_EQ(preview.pixelColor(0, 0), QColor(Qt::gray));   // the frame
+    EXPECT_EQ(preview.pixelColor(60, 45), QColor(Qt::red));  // the picture, halved
+    EXPECT_EQ(logoCaption(path), QStringLiteral("Club"));
+
+    const QImage none = logoPreview(fx.pictures + "/missing.bmp");
+    EXPECT_EQ(none.size(), QSize(135, 90));
+    EXPECT_EQ(none.pixelColor(0, 0), QColor(Qt::gray));
+    bool lettering = false; // "No logo" "selected" in gray
+    for (int y = 20; y < 60 && !lettering; ++y)
+        for (int x = 38; x < 100 && !lettering; ++x)
+            lettering = none.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(lettering);
+    EXPECT_TRUE(logoCaption(fx.pictures + "/missing.bmp").isEmpty());
+}
+
+TEST(Preferences, LogoGroupBrowsesStoresAndCleansUp)
+{
+    LogoFixture fx;
+    const QString chosen = LogoFixture::picture(fx.pictures + "/Crest.png", Qt::red);
+    ParamDataSet params = defaultParams();
+    MessageLog messages;
+    {
+        // Browsed, then the dialog closes with OK on another tab: nothing stored, no copy left.
+        PreferencesDialog d(params, noControl, "me", "pc");
+        d.setLogoFolders(fx.program, fx.play, fx.root.path());
+        d.setPictureChooser([&](QWidget *, const QString &) { return chosen; });
+        EXPECT_EQ(child<QLabel>(d, "logoName")->text(), QStringLiteral("Logo"));
+        child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::ExportTab);
+        child<QPushButton>(d, "browseLogo")->click();
+        EXPECT_EQ(child<QLabel>(d, "logoName")->text(), QStringLiteral("Crest"));
+        EXPECT_TRUE(button(d, QDialogButtonBox::Apply)->isEnabled());
+        EXPECT_EQ(ReadParam(params, keys::Openlogo), (ParamValue{fx.pictures, true, 0}));
+        child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::MiscTab);
+        button(d, QDialogButtonBox::Ok)->click();
+    }
+    EXPECT_TRUE(fx.playFiles().isEmpty());
+    EXPECT_TRUE(ReadParam(params, keys::Logopath).text.isEmpty());
+    {
+        PreferencesDialog d(params, noControl, "me", "pc");
+        d.setLogoFolders(fx.program, fx.play, fx.root.path());
+        d.setPictureChooser([&](QWidget *, const QString &) { return chosen; });
+        child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::ExportTab);
+        child<QPushButton>(d, "browseLogo")->click();
+        button(d, QDialogButtonBox::Ok)->click();
+    }
+    const QString copy = QDir(fx.play).filePath("crest.bmp");
+    EXPECT_EQ(ReadParam(params, keys::Logopath), (ParamValue{copy, true, 0}));
+    EXPECT_EQ(fx.playFiles(), (QStringList{"crest.bmp", "crest256.bmp"}));
+    {
+        // "Default" stored: the copy and its twin go.
+        PreferencesDialog d(params, noControl, "me", "pc");
+        d.setLogoFolders(fx.program, fx.play, fx.root.path());
+        EXPECT_EQ(child<QLabel>(d, "logoName")->text(), QStringLiteral("Crest"));
+        child<QTabWidget>(d, "tabs")->setCurrentIndex(PreferencesDialog::ExportTab);
+        child<QPushButton>(d, "defaultLogo")->click();
+        EXPECT_TRUE(button(d, QDialogButtonBox::Apply)->isEnabled());
+        button(d, QDialogButtonBox::Apply)->click();
+        d.reject();
+    }
+    EXPECT_EQ(ReadParam(params, keys::Logopath).text, fx.program + "/logo.bmp");
+    EXPECT_TRUE(fx.playFiles().isEmpty());
+    EXPECT_TRUE(messages.texts.isEmpty());
 }

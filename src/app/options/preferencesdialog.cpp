@@ -5,6 +5,7 @@
 #include "app/options/preferencerules.h"
 #include "app/options/smtpsettingsdialog.h"
 #include "app/window/help.h"
+#include "export/reportplays.h"
 #include "render/appearance.h"
 #include "render/colour.h"
 #include "store/folders.h"
@@ -80,6 +81,10 @@ PreferencesDialog::PreferencesDialog(ParamDataSet &params, ControlDataSet &contr
     , mComputer(computer)
     , mChooseFolder([](QWidget *parent, const QString &start) {
         return QFileDialog::getExistingDirectory(parent, QString(), start);
+    })
+    , mChoosePicture([](QWidget *parent, const QString &start) {
+        return QFileDialog::getOpenFileName(parent, QString(), start,
+                                            QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All (*)"));
     })
 {
     setWindowTitle(QStringLiteral("Preferences"));
@@ -263,12 +268,70 @@ QWidget *PreferencesDialog::buildExportTab()
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{mPng, mJpg, mAntiAliasExport, mOldPrint})
         connect(b, &QAbstractButton::clicked, this, &PreferencesDialog::updateApply);
 
+    auto *logo = new QGroupBox(QStringLiteral("Logo"), page);
+    mLogoPreview = new QLabel(logo);
+    mLogoPreview->setObjectName(QStringLiteral("logoPreview"));
+    mLogoName = new QLabel(logo);
+    mLogoName->setObjectName(QStringLiteral("logoName"));
+    auto *defaultLogo = new QPushButton(QStringLiteral("Default"), logo);
+    defaultLogo->setObjectName(QStringLiteral("defaultLogo"));
+    auto *browse = new QPushButton(QStringLiteral("Browse ..."), logo);
+    browse->setObjectName(QStringLiteral("browseLogo"));
+    connect(defaultLogo, &QPushButton::clicked, this, [this] {
+        mLogo.chooseDefault();
+        showLogo(mLogo.proposed());
+        if (mLogo.changed())
+            mApply->setEnabled(true);
+    });
+    connect(browse, &QPushButton::clicked, this, &PreferencesDialog::browseLogo);
+    auto *logoLayout = new QGridLayout(logo);
+    logoLayout->addWidget(mLogoPreview, 0, 0, 3, 1);
+    logoLayout->addWidget(new QLabel(QStringLiteral("Name:"), logo), 0, 1);
+    logoLayout->addWidget(mLogoName, 0, 2);
+    logoLayout->addWidget(defaultLogo, 1, 1, 1, 2);
+    logoLayout->addWidget(browse, 2, 1, 1, 2);
+    logoLayout->setColumnStretch(2, 1);
+    showLogo(mLogo.proposed());
+
     page->installEventFilter(this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(format);
     layout->addWidget(printing);
+    layout->addWidget(logo);
     layout->addStretch();
     return page;
+}
+
+void PreferencesDialog::setLogoFolders(const QString &programFolder, const QString &playFolder,
+                                       const QString &currentFolder)
+{
+    QString defaultLogo = programFolder;
+    if (!defaultLogo.isEmpty() && !defaultLogo.endsWith(u'/'))
+        defaultLogo += u'/';
+    mLogo = LogoChoice(findLogo(mParams, programFolder, currentFolder), defaultLogo + QStringLiteral("logo.bmp"),
+                       playFolder);
+    showLogo(mLogo.proposed());
+}
+
+void PreferencesDialog::showLogo(const QString &path)
+{
+    mLogoPreview->setPixmap(QPixmap::fromImage(logoPreview(path)));
+    mLogoName->setText(logoCaption(path));
+}
+
+void PreferencesDialog::browseLogo()
+{
+    const QString lastFolder = ReadParam(mParams, keys::Openlogo).text;
+    const QString start = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : documentsFolder();
+    const QString chosen = mChoosePicture(this, start);
+    if (chosen.isEmpty())
+        return;
+    WriteParam(mParams, keys::Openlogo, QFileInfo(chosen).absolutePath(), true, 0);
+    if (const Status done = mLogo.browse(chosen); !done.isOk())
+        showMessage(this, QMessageBox::Critical, done.fullText());
+    showLogo(mLogo.proposed());
+    if (mLogo.changed())
+        mApply->setEnabled(true);
 }
 
 QWidget *PreferencesDialog::buildMiscTab()
@@ -618,7 +681,7 @@ bool PreferencesDialog::tabDiffers(int tab) const
                || mUseMail->isChecked() != mKeptUseMail;
     case ExportTab:
         return mPng->isChecked() != mKeptPng || mAntiAliasExport->isChecked() != mKeptAntiAliasExport
-               || mOldPrint->isChecked() != mKeptOldPrint;
+               || mOldPrint->isChecked() != mKeptOldPrint || mLogo.changed();
     default: {
         bool differs = mZoom->text() != mKeptZoom || mPng->isChecked() != mKeptPng
                        || mAntiAliasExport->isChecked() != mKeptAntiAliasExport;
@@ -663,6 +726,9 @@ void PreferencesDialog::accept()
 void PreferencesDialog::done(int result)
 {
     gLastTab = mTabs->currentIndex();
+    // A logo chosen with "Browse ..." but never stored leaves no copy behind,
+    // also when the dialog closes with OK on another tab.
+    mLogo.discard();
     QDialog::done(result);
 }
 
@@ -716,6 +782,8 @@ void PreferencesDialog::saveExport()
     WriteParam(mParams, keys::Antiexp2, QString(), smooth, smooth ? 8 : 0);
     WriteParam(mParams, keys::Antiexp3, QString(), smooth, smooth ? 8 : 0);
     writeFlag(mParams, keys::Oldprint, mOldPrint->isChecked());
+    WriteParam(mParams, keys::Logopath, mLogo.proposed(), true, 0);
+    mLogo.commit();
     mKeptPng = mPng->isChecked();
     mKeptAntiAliasExport = smooth;
     mKeptOldPrint = mOldPrint->isChecked();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/options/logochoice.h"
 #include "store/tables.h"
 
 #include <QColor>
@@ -41,6 +42,13 @@ public:
     // folder, or empty.
     using FolderChooser = std::function<QString(QWidget *parent, const QString &start)>;
     void setFolderChooser(FolderChooser chooser) { mChooseFolder = std::move(chooser); }
+    // How "Browse ..." asks for a logo picture: the chosen file, or empty.
+    using PictureChooser = std::function<QString(QWidget *parent, const QString &startFolder)>;
+    void setPictureChooser(PictureChooser chooser) { mChoosePicture = std::move(chooser); }
+    // Where the logo group looks: the program's own "logo.bmp", the play
+    // folder that keeps chosen logos, and the current folder of the lookup.
+    void setLogoFolders(const QString &programFolder, const QString &playFolder, const QString &currentFolder);
+    const LogoChoice &logo() const { return mLogo; }
     // Shows the hidden group, as a Ctrl+click on the tab background does.
     void showDatabasePath();
 
@@ -93,12 +101,15 @@ private:
     void saveMisc();
 
     void chooseDatabasePath();
+    void showLogo(const QString &path);
+    void browseLogo();
 
     ParamDataSet &mParams;
     ControlDataSet &mControl;
     QString mLogin;
     QString mComputer;
     FolderChooser mChooseFolder;
+    PictureChooser mChoosePicture;
     QGroupBox *mDatabaseGroup = nullptr;
     QLineEdit *mDatabasePath = nullptr;
     bool mCtrlDown = false;
@@ -134,6 +145,9 @@ private:
     QCheckBox *mAntiAliasExport = nullptr;
     QCheckBox *mOldPrint = nullptr;
     bool mKeptPng = false, mKeptAntiAliasExport = false, mKeptOldPrint = false;
+    QLabel *mLogoPreview = nullptr;
+    QLabel *mLogoName = nullptr;
+    LogoChoice mLogo;
 
     // Miscellaneous
     QCheckBox *mShowAll = nullptr;

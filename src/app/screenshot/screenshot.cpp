@@ -61,6 +61,8 @@
 #include <QDialog>
 #include <QTabWidget>
 #include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -746,6 +748,21 @@ int main(int argc, char **argv)
             pages->setCurrentIndex(tab);
             shoot(dialog, QLatin1String(tabs[tab]));
         }
+        // A club crest chosen with "Browse ..." in the logo group (dropped again by Cancel).
+        const QString crest = QDir(QDir::tempPath()).filePath(QStringLiteral("Club crest.png"));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 128));
+        {
+            QPainter painter(&picture);
+            painter.setBrush(QColor(255, 215, 0));
+            painter.drawEllipse(QPoint(150, 100), 80, 80);
+        }
+        picture.save(crest);
+        dialog.setPictureChooser([&](QWidget *, const QString &) { return crest; });
+        pages->setCurrentIndex(PreferencesDialog::ExportTab);
+        dialog.findChild<QPushButton *>(QStringLiteral("browseLogo"))->click();
+        shoot(dialog, QStringLiteral("preferences-logo"));
+        QFile::remove(crest);
         pages->setCurrentIndex(PreferencesDialog::MailTab);
         SmtpSettingsDialog smtp(window.tables().ParamDataSet, &dialog);
         shoot(smtp, QStringLiteral("smtp-settings"));

@@ -1186,6 +1186,7 @@ void MainWindow::preferences()
 {
     Updatetext();
     PreferencesDialog dialog(mTables.ParamDataSet, mTables.ControlDataSet, loginNameKey(), computerNameKey(), this);
+    dialog.setLogoFolders(mFolders.program, mFolders.play, QDir::currentPath());
     if (mRunPreferences)
         mRunPreferences(dialog);
     else
