@@ -4,6 +4,7 @@
 #include "render/lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pitchlore {
 
@@ -19,9 +20,23 @@ void invertSquare(QImage &image, const QRect &square)
     }
 }
 
-void outline(Canvas &c, Colour colour, Canvas::PenMode mode, Canvas::PenStyle style = Canvas::PenStyle::Solid)
+// Editor coordinates (scale 1) on a sketch rendered at scale s.
+struct Scaler
 {
-    c.setPenWidth(1);
+    double s = 1.0;
+    int operator()(int v) const { return int(std::lround(v * s)); }
+    QPoint operator()(QPoint p) const { return {(*this)(p.x()), (*this)(p.y())}; }
+    QRect operator()(const QRect &r) const
+    {
+        return QRect((*this)(r.topLeft()), (*this)(QPoint(r.right() + 1, r.bottom() + 1)) - QPoint(1, 1));
+    }
+    int penWidth() const { return std::max(1, int(std::lround(s))); }
+};
+
+void outline(Canvas &c, Colour colour, Canvas::PenMode mode, int width,
+             Canvas::PenStyle style = Canvas::PenStyle::Solid)
+{
+    c.setPenWidth(width);
     c.setPenColour(colour);
     c.setPenMode(mode);
     c.setPenStyle(style);
@@ -30,54 +45,60 @@ void outline(Canvas &c, Colour colour, Canvas::PenMode mode, Canvas::PenStyle st
 
 } // namespace
 
-void paintFeedback(QImage &surface, const RenderState &state, const EditorFeedback &f)
+void paintFeedback(QImage &surface, const RenderState &state, const EditorFeedback &f, double s)
 {
+    const Scaler sc{s};
+    const int width = sc.penWidth();
     {
         Canvas c(surface);
-        for (const PendingSegment &s : f.pendingSegments) {
-            if (s.styled) {
-                drawSegment(c, state, s.type, s.line.x1(), s.line.y1(), s.line.x2(), s.line.y2(), false, 1,
-                            colours::Black, 1, 1);
+        for (const PendingSegment &seg : f.pendingSegments) {
+            if (seg.styled) {
+                drawSegment(c, state, seg.type, sc(seg.line.x1()), sc(seg.line.y1()), sc(seg.line.x2()),
+                            sc(seg.line.y2()), false, s, colours::Black, 1, 1);
             } else {
-                outline(c, colours::Black, Canvas::PenMode::Copy);
-                c.line(s.line.x1(), s.line.y1(), s.line.x2(), s.line.y2());
+                outline(c, colours::Black, Canvas::PenMode::Copy, width);
+                c.line(sc(seg.line.x1()), sc(seg.line.y1()), sc(seg.line.x2()), sc(seg.line.y2()));
             }
         }
         if (f.rubberLine) {
-            outline(c, colours::Black, Canvas::PenMode::Not);
-            c.line(f.rubberLine->x1(), f.rubberLine->y1(), f.rubberLine->x2(), f.rubberLine->y2());
+            outline(c, colours::Black, Canvas::PenMode::Not, width);
+            c.line(sc(f.rubberLine->x1()), sc(f.rubberLine->y1()), sc(f.rubberLine->x2()), sc(f.rubberLine->y2()));
         }
         if (f.rubberEllipse) {
-            outline(c, colours::Black, Canvas::PenMode::Not);
-            c.ellipse(f.rubberEllipse->a.x(), f.rubberEllipse->a.y(), f.rubberEllipse->b.x(), f.rubberEllipse->b.y());
+            outline(c, colours::Black, Canvas::PenMode::Not, width);
+            c.ellipse(sc(f.rubberEllipse->a.x()), sc(f.rubberEllipse->a.y()), sc(f.rubberEllipse->b.x()),
+                      sc(f.rubberEllipse->b.y()));
         }
         if (f.band) {
-            outline(c, colours::Black, Canvas::PenMode::Not, Canvas::PenStyle::Dash);
+            outline(c, colours::Black, Canvas::PenMode::Not, width, Canvas::PenStyle::Dash);
             const QPoint a = f.band->a, b = f.band->b;
-            c.rectangle(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1,
-                        std::max(a.y(), b.y()) + 1);
+            c.rectangle(sc(std::min(a.x(), b.x())), sc(std::min(a.y(), b.y())), sc(std::max(a.x(), b.x()) + 1),
+                        sc(std::max(a.y(), b.y()) + 1));
         }
         if (f.greyPolyline.size() > 1) {
-            outline(c, colours::Gray, Canvas::PenMode::Copy);
-            QList<QPoint> points = f.greyPolyline;
+            outline(c, colours::Gray, Canvas::PenMode::Copy, width);
+            QList<QPoint> points;
+            for (const QPoint &p : f.greyPolyline)
+                points.append(sc(p));
             if (f.greyPolylineClosed)
                 points.append(points.first());
             c.polyline(points);
         }
         if (f.greyEllipse) {
-            outline(c, colours::Gray, Canvas::PenMode::Copy);
-            c.ellipse(f.greyEllipse->a.x(), f.greyEllipse->a.y(), f.greyEllipse->b.x(), f.greyEllipse->b.y());
+            outline(c, colours::Gray, Canvas::PenMode::Copy, width);
+            c.ellipse(sc(f.greyEllipse->a.x()), sc(f.greyEllipse->a.y()), sc(f.greyEllipse->b.x()),
+                      sc(f.greyEllipse->b.y()));
         }
         if (f.dragOffset) {
-            outline(c, colours::Gray, Canvas::PenMode::Copy);
+            outline(c, colours::Gray, Canvas::PenMode::Copy, width);
             for (const QRect &m : f.marks) {
-                const QRect r = m.translated(*f.dragOffset);
+                const QRect r = sc(m.translated(*f.dragOffset));
                 c.rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
             }
         }
     }
     for (const QRect &m : f.marks)
-        invertSquare(surface, m);
+        invertSquare(surface, sc(m));
 }
 
 } // namespace pitchlore

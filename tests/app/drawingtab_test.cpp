@@ -180,6 +180,49 @@ TEST(DrawingTab, PassDrawnWithClicksAppearsAndCtrlZTakesItAway)
     EXPECT_EQ(d.screen(), before);
 }
 
+TEST(DrawingTab, EnlargedWindowGrowsTheSketchAndKeepsEveryPointWhereItIsMade)
+{
+    DrawingRun d;
+    EXPECT_EQ(d.surface->fitScale(), 1.0); // the classic window shows the classic sketch
+    d.w->resize(1600, 1000);
+    ASSERT_TRUE(processUntil([&] { return d.surface->fitScale() > 1.5; }));
+    const double s = d.surface->fitScale();
+    // The field keeps its shape and the panel keeps its room.
+    EXPECT_EQ(d.surface->pictureRect().size(), QSize(qRound(369 * s), qRound(465 * s)));
+    EXPECT_LE(d.surface->width() - d.surface->pictureRect().width(), 1);
+    const QImage before = d.screen();
+
+    // A symbol dropped on the enlarged sketch lands under the pointer.
+    d.dragSymbol(0, d.surface->fromClassic({150, 200}));
+    QList<PartRow> parts = d.parts();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(QPoint(parts[0].x1, parts[0].y1), QPoint(140, 190));
+    const QRect symbol(d.surface->fromClassic({140, 190}), QSize(qRound(20 * s), qRound(20 * s)));
+    EXPECT_GT(differingPixels(before, d.screen(), symbol), 0);
+    // Drawn at the larger scale: the symbol reaches beyond its classic size.
+    EXPECT_GT(differingPixels(before, d.screen(), QRect(symbol.topLeft() + QPoint(22, 0), QSize(qRound(20 * s) - 22, 30))),
+              0);
+    EXPECT_EQ(differingPixels(before, d.screen(), QRect(0, 0, 200, 200)), 0);
+
+    // A pass drawn with clicks keeps the points of the classic sketch.
+    QTest::mouseClick(d.tab->toolButton(Tool::Pass), Qt::LeftButton);
+    for (const QPoint p : {QPoint(60, 100), QPoint(220, 260)}) {
+        QTest::mouseMove(d.surface, d.surface->fromClassic(p));
+        QTest::mouseClick(d.surface, Qt::LeftButton, {}, d.surface->fromClassic(p));
+    }
+    QTest::mouseClick(d.surface, Qt::RightButton, {}, d.surface->fromClassic({220, 260}));
+    parts = d.parts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(QPoint(parts[1].x1, parts[1].y1), QPoint(60, 100));
+    EXPECT_EQ(QPoint(parts[1].x2, parts[1].y2), QPoint(220, 260));
+
+    // The overview grows with the window too, rendered at its size.
+    d.w->tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    ASSERT_TRUE(processUntil([&] { return d.w->overviewSketch()->fitScale() > 1.5; }));
+    EXPECT_EQ(d.w->overviewSketch()->image().size(),
+              QSize(qRound(369 * d.w->overviewSketch()->fitScale()), qRound(465 * d.w->overviewSketch()->fitScale())));
+}
+
 TEST(DrawingTab, EditMenuFollowsTheTabAndTheJournal)
 {
     DrawingRun d;

@@ -79,7 +79,9 @@ DrawingTabPage::DrawingTabPage(Tables &tables, RenderState &render, QWidget *par
     layout->setSpacing(4);
     mSurface = new EditSurface(tables, render, mEditor, this);
     mSurface->setResponseHandler([this](const EditorResponse &r) { respond(r); });
-    layout->addWidget(mSurface, 0, Qt::AlignTop);
+    // The sketch takes what a larger window gives (as far as its shape
+    // allows), the panel the rest.
+    layout->addWidget(mSurface, 100);
 
     mSide = new QVBoxLayout;
     mSide->setSpacing(4);
@@ -382,9 +384,9 @@ void DrawingTabPage::dropFromPalette(QPoint global, int graphicnr, const QString
 {
     const QPoint at = mSurface->mapFromGlobal(global);
     // Released anywhere but on the sketch: the symbol is put back.
-    if (!mSurface->rect().contains(at))
+    if (!mSurface->pictureRect().contains(at))
         return;
-    respond(mEditor.dropSymbol(at, graphicnr, type));
+    respond(mEditor.dropSymbol(mSurface->toClassic(at), graphicnr, type));
 }
 
 bool DrawingTabPage::eventFilter(QObject *watched, QEvent *event)

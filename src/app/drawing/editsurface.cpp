@@ -12,19 +12,13 @@
 namespace pitchlore {
 
 EditSurface::EditSurface(Tables &tables, RenderState &render, SketchEditor &editor, QWidget *parent)
-    : QWidget(parent), mTables(tables), mRender(render), mEditor(editor)
+    : SketchArea(sketchImageSize(1.0), parent), mTables(tables), mRender(render), mEditor(editor)
 {
-    setFixedSize(sketchImageSize(1.0));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     // A click takes the focus from the selectors so the arrow keys reach the editor.
     setFocusPolicy(Qt::ClickFocus);
     mSketch = newSketchImage(1.0);
-}
-
-QSize EditSurface::sizeHint() const
-{
-    return sketchImageSize(1.0);
 }
 
 void EditSurface::setOverlays(bool previousPlayers, bool previousLines)
@@ -33,11 +27,11 @@ void EditSurface::setOverlays(bool previousPlayers, bool previousLines)
     mPreviousLines = previousLines;
 }
 
-void EditSurface::renderSketch()
+QImage EditSurface::sketchAt(double s) const
 {
     const int drawing = mEditor.drawing();
     const int sequence = mEditor.sequence();
-    QImage image = newSketchImage(1.0);
+    QImage image = newSketchImage(s);
     if (drawing > 0) {
         Canvas canvas(image);
         std::function<void(Canvas &)> overlays;
@@ -50,10 +44,21 @@ void EditSurface::renderSketch()
                     draw_prev_lines(c, mRender, mTables.SequenceDataSet, mTables.PartsDataSet, sequence);
             };
         }
-        drawDrawing(canvas, mRender, mTables.PartsDataSet, drawing, 1.0, DrawOrder::Level, overlays);
+        drawDrawing(canvas, mRender, mTables.PartsDataSet, drawing, s, DrawOrder::Level, overlays);
     }
-    mSketch = image;
+    return image;
+}
+
+void EditSurface::renderSketch()
+{
+    mSketch = sketchAt(1.0);
+    mLargeScale = 0; // rendered again when painted larger
     update();
+}
+
+void EditSurface::scaleChanged()
+{
+    mLargeScale = 0;
 }
 
 QImage EditSurface::composed() const
@@ -68,7 +73,22 @@ QImage EditSurface::composed() const
 void EditSurface::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, composed());
+    const QRect target = pictureRect();
+    if (target.size() != size())
+        p.fillRect(rect(), palette().window());
+    const double scale = renderScale();
+    if (scale == 1.0) {
+        p.drawImage(target.topLeft(), composed());
+        return;
+    }
+    if (mLargeScale != scale) {
+        mLarge = sketchAt(scale);
+        mLargeScale = scale;
+    }
+    QImage surface = mLarge.copy();
+    paintFeedback(surface, mRender, mEditor.feedback(), scale);
+    surface.setDevicePixelRatio(devicePixelRatioF());
+    p.drawImage(target.topLeft(), surface);
 }
 
 MouseButton EditSurface::editorButton(Qt::MouseButton button)
@@ -90,18 +110,18 @@ KeyModifiers EditSurface::editorModifiers(Qt::KeyboardModifiers modifiers)
 
 void EditSurface::mousePressEvent(QMouseEvent *event)
 {
-    respond(mEditor.mousePress(event->position().toPoint(), editorButton(event->button()),
+    respond(mEditor.mousePress(toClassic(event->position()), editorButton(event->button()),
                                editorModifiers(event->modifiers())));
 }
 
 void EditSurface::mouseMoveEvent(QMouseEvent *event)
 {
-    respond(mEditor.mouseMove(event->position().toPoint(), editorModifiers(event->modifiers())));
+    respond(mEditor.mouseMove(toClassic(event->position()), editorModifiers(event->modifiers())));
 }
 
 void EditSurface::mouseReleaseEvent(QMouseEvent *event)
 {
-    respond(mEditor.mouseRelease(event->position().toPoint(), editorButton(event->button()),
+    respond(mEditor.mouseRelease(toClassic(event->position()), editorButton(event->button()),
                                  editorModifiers(event->modifiers())));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/sketcharea.h"
 #include "editor/sketcheditor.h"
 #include "render/renderstate.h"
 #include "store/tables.h"
@@ -12,10 +13,12 @@
 namespace pitchlore {
 
 // The editing surface of the "Edit Drawing" tab: the sketch of the current
-// sequence at scale 1 with the editor's feedback painted over a copy of it.
-// Mouse input goes to the editor (keys go on to the tab around it); what the editor answers is handed
-// to the owner through the response handler.
-class EditSurface : public QWidget
+// sequence with the editor's feedback painted over a copy of it. The editor
+// works in the coordinates of the classic (scale 1) sketch; a larger surface
+// shows the sketch rendered at its own scale and converts the pointer back.
+// Mouse input goes to the editor (keys go on to the tab around it); what the
+// editor answers is handed to the owner through the response handler.
+class EditSurface : public SketchArea
 {
     Q_OBJECT
 
@@ -29,12 +32,12 @@ public:
     void renderSketch();
     // The faded overlays of the sequences before (from the second sequence on).
     void setOverlays(bool previousPlayers, bool previousLines);
-    // The clean sketch picture (without feedback).
+    // The clean sketch picture at scale 1 (without feedback).
     const QImage &sketch() const { return mSketch; }
-    // The sketch plus the current feedback, as the screen shows it.
+    // The clean sketch with the overlays at scale s.
+    QImage sketchAt(double s) const;
+    // The sketch at scale 1 plus the current feedback.
     QImage composed() const;
-
-    QSize sizeHint() const override;
 
     static MouseButton editorButton(Qt::MouseButton button);
     static KeyModifiers editorModifiers(Qt::KeyboardModifiers modifiers);
@@ -44,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void scaleChanged() override;
 
 private:
     void respond(const EditorResponse &r);
@@ -53,6 +57,9 @@ private:
     RenderState &mRender;
     SketchEditor &mEditor;
     QImage mSketch;
+    // The sketch at the surface's render scale when that is not 1.
+    mutable QImage mLarge;
+    mutable double mLargeScale = 0;
     bool mPreviousPlayers = false;
     bool mPreviousLines = false;
     std::function<void(const EditorResponse &)> mHandler;

@@ -193,7 +193,9 @@ void writeExamplePlays(const QString &playFolder)
 
 bool save(QWidget *w, const QString &path)
 {
-    QApplication::processEvents();
+    // A resize settles over a few rounds of layout.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     const bool ok = w->grab().save(path);
     if (!ok)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -548,7 +550,13 @@ int main(int argc, char **argv)
     window.tabs()->setCurrentIndex(MainWindow::DrawingTab);
     window.selectAllAction()->trigger();
     failures += !save(&window, out + QStringLiteral("/edit-drawing-selected.png"));
+    // A larger window: the sketches grow with it, the selection with them.
+    const QSize classic = window.size();
+    window.resize(1600, 1000);
+    failures += !save(&window, out + QStringLiteral("/edit-drawing-large.png"));
     window.tabs()->setCurrentIndex(MainWindow::OverviewTab);
+    failures += !save(&window, out + QStringLiteral("/overview-large.png"));
+    window.resize(classic);
 
     // The add-play dialog as "&New Play..." opens it, with a name typed in.
     window.setAddPlayRunner([&](AddPlayDialog &dialog) {

@@ -123,9 +123,10 @@ MainWindow::MainWindow(StartOptions options, QWidget *parent)
 
     adaptDialogFont(this);
     applyTabRules();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Opens at the classic size.
+    resize(minimumSizeHint());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize hint = sizeHint();
+        const QSize hint = size();
         move(screen->availableGeometry().center() - QPoint(hint.width() / 2, hint.height() / 2));
     }
 }
@@ -138,7 +139,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildTabs()
 {
     auto *central = new QWidget(this);
-    central->setFixedSize(kClientWidth, kClientHeight);
+    // The classic size is the smallest; a larger or maximised window gives
+    // the sketches room to grow.
+    central->setMinimumSize(kClientWidth, kClientHeight);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -151,14 +154,17 @@ void MainWindow::buildTabs()
     QWidget *overview = page(mTabs);
     auto *ol = new QHBoxLayout(overview);
     ol->setContentsMargins(2, 2, 2, 2);
-    mOverviewSketch = new SketchView(sketchImageSize(1.0), overview);
+    mOverviewSketch = new SketchView(sketchImageSize(1.0), overview, true);
     // The text editor owns the overview's read-only twin of its text.
     mTextEditor = new SequenceTextEditor;
     mEditor = mTextEditor->editor();
     mOverviewText = mTextEditor->overview();
     mOverviewText->setParent(overview);
     mOverviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ol->addWidget(mOverviewSketch, 0, Qt::AlignTop);
+    ol->addWidget(mOverviewSketch, 100);
+    // The text keeps its width (it wraps as on paper) and grows in height.
+    mOverviewText->setMaximumHeight(QWIDGETSIZE_MAX);
+    mOverviewText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     ol->addWidget(mOverviewText, 0, Qt::AlignTop);
     ol->addStretch(1);
     mOverviewText->show(); // reparenting hides a widget
@@ -836,10 +842,12 @@ void MainWindow::showplay()
 void MainWindow::showDrawing()
 {
     const int drawing = DrawingOfSequence(mTables.SequenceDataSet, mShownSequence);
-    const QImage full = sketchImage(mTables, mRenderState, drawing, 1.0);
     mDrawingTab->setPlay(mSession.current(), mShownSequence);
-    mTextSketch->setImage(sketchImage(mTables, mRenderState, drawing, kTextSketchScale));
-    mOverviewSketch->setImage(full);
+    mTextSketch->setRenderer([this, drawing](double s) {
+        return sketchImage(mTables, mRenderState, drawing, s * kTextSketchScale);
+    });
+    mOverviewSketch->setRenderer(
+        [this, drawing](double s) { return sketchImage(mTables, mRenderState, drawing, s); });
 }
 
 void MainWindow::Updatetext()
@@ -970,7 +978,9 @@ void MainWindow::tabChanged(int index)
     if (mPreviousTab == DrawingTab) {
         mSomethingSelected = false;
         if (!(mMirrored.Prevpos && mMirrored.Prevline))
-            mOverviewSketch->setImage(mDrawingTab->surface()->sketch());
+            mOverviewSketch->setRenderer([surface = mDrawingTab->surface()](double s) {
+                return s == 1.0 ? surface->sketch() : surface->sketchAt(s);
+            });
     } else if (mPreviousTab == TextTab) {
         Updatetext();
     }
