@@ -9,10 +9,10 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,10 +38,18 @@ Status failure(const QString &message)
     return Status::error(Status::Code::WriteFailed, message);
 }
 
+// Anything under the name, a dangling link too: one lstat.
 bool existsOnDisk(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The ".~at" twin of a ".dat" path.
+QString backupPathOf(QString path)
+{
+    path.replace(path.size() - 4, 4, QStringLiteral(".~at"));
+    return path;
 }
 
 } // namespace
@@ -92,17 +100,19 @@ QString PlayDatabase::pairPath(const PlayKey &key) const
     return dataFolder() + nameOnDisk(dataFolder(), pairName(key), true) + u'/';
 }
 
+QString PlayDatabase::playFilePathIn(const QString &pairFolder, const PlayKey &key) const
+{
+    return pairFolder + nameOnDisk(pairFolder, pathPart(key.Drillname) + QStringLiteral(".dat"), false);
+}
+
 QString PlayDatabase::playFilePath(const PlayKey &key) const
 {
-    const QString folder = pairPath(key);
-    return folder + nameOnDisk(folder, pathPart(key.Drillname) + QStringLiteral(".dat"), false);
+    return playFilePathIn(pairPath(key), key);
 }
 
 QString PlayDatabase::playBackupPath(const PlayKey &key) const
 {
-    QString path = playFilePath(key);
-    path.replace(path.size() - 4, 4, QStringLiteral(".~at"));
-    return path;
+    return backupPathOf(playFilePath(key));
 }
 
 Status PlayDatabase::checkKey(const PlayKey &key)
@@ -211,21 +221,34 @@ Status PlayDatabase::storeUnsynced(const QString &path, const QByteArray &bytes)
     // Written beside its final name under a name of its own and renamed when
     // complete, so a crash never leaves a half-written ".dat" (the scan
     // ignores the temporary name) and no other writer can share it.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(true);
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
     errno = 0;
-    if (!file.open())
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, systemReason(file.errorString(), errno)));
-    errno = 0;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString why = systemReason(file.errorString(), errno);
-    file.close();
-    if (!written)
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, why));
-    errno = 0;
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    file.setAutoRemove(false);
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
+    }
+    const int writeError = left > 0 ? (errno ? errno : EIO) : 0;
+    const bool closed = ::close(fd) == 0;
+    if (writeError != 0 || !closed) {
+        const int why = writeError != 0 ? writeError : errno;
+        ::unlink(temp.constData());
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(why))));
+    }
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int why = errno;
+        ::unlink(temp.constData());
+        return failure(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(why))));
+    }
     mBatchWrote = true;
     return {};
 }
@@ -281,19 +304,21 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
     if (!lock.status())
         return lock.status();
     // The pair folder as it exists on disk, in whatever case.
-    QString pair = pairPath(key);
-    pair.chop(1);
-    if (Status dir = checkdir(pair.mid(dataFolder().size())); !dir)
+    const QString pairFolder = pairPath(key);
+    if (Status dir = checkdir(pairFolder.mid(dataFolder().size()).chopped(1)); !dir)
         return dir;
     Written written;
     const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &written.lossless, dates);
-    const QString path = playFilePath(key);
+    const QString path = playFilePathIn(pairFolder, key);
     QList<std::pair<QString, QString>> retire;
     // The old file first: on a file system that ignores case the old and the
     // new name may be one file, which must then be retired only once.
-    if (oldKey && playFilePath(*oldKey) != path)
-        retire.append({playFilePath(*oldKey), playBackupPath(*oldKey)});
-    retire.append({path, playBackupPath(key)});
+    if (oldKey) {
+        const QString oldPath = playFilePath(*oldKey);
+        if (oldPath != path)
+            retire.append({oldPath, backupPathOf(oldPath)});
+    }
+    retire.append({path, backupPathOf(path)});
     if (Status s = storeSafely(path, bytes, retire); !s)
         return s;
     const QFileInfo info(path);

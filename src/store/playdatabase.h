@@ -151,6 +151,8 @@ private:
     // regard to case; name itself otherwise.
     QString nameOnDisk(const QString &folder, const QString &name, bool folders) const;
     QString pairPath(const PlayKey &key) const;
+    // The play's file in its pair folder (as pairPath gives it).
+    QString playFilePathIn(const QString &pairFolder, const PlayKey &key) const;
 
     Tables &mTables;
     QString mPlayFolder;
