@@ -1,6 +1,8 @@
 #include "store/backupfile.h"
 
+#include "store/inputfile.h"
 #include "store/linefile.h"
+#include "store/playformat.h"
 #include "store/playfile.h"
 #include "store/safefile.h"
 
@@ -63,10 +65,19 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const PlayKey &key = keys[i];
-        ClearPlayTables(t);
-        if (!db.FillSequenceDataset(key))
-            result.unreadable.append(key.Drillname);
-        writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+        // A play file in the form the program writes is carried over line by
+        // line; anything else is read into the tables and written from there.
+        bool carried = false;
+        if (Result<QByteArray> bytes = readInputFile(db.playFilePath(key), kMaxPlayFileSize)) {
+            LineReader in(std::move(*bytes));
+            carried = appendDataAsBlock(in, out, playformat::infoRow(t, key), key);
+        }
+        if (!carried) {
+            ClearPlayTables(t);
+            if (!db.FillSequenceDataset(key))
+                result.unreadable.append(key.Drillname);
+            writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
+        }
         if (Status s = flushPiece(i + 1 == keys.size() ? 0 : kPiece); !s)
             return failure(s.message());
         ++result.written;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
 
 class QIODevice;
@@ -94,6 +95,20 @@ public:
     void keyed(QLatin1StringView key, QStringView value);
     void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark);
     void keyed(QLatin1StringView key, int value);
+    // A key line whose value is bytes already in the file's form (plain
+    // ASCII without line ends: the caller makes sure).
+    void keyedBytes(QLatin1StringView key, QByteArrayView value)
+    {
+        char *out = grow(key.size() + value.size() + 2);
+        std::memcpy(out, key.data(), std::size_t(key.size()));
+        out += key.size();
+        if (!value.isEmpty())
+            std::memcpy(out, value.data(), std::size_t(value.size()));
+        out += value.size();
+        out[0] = '\r';
+        out[1] = '\n';
+        finish(out + 2);
+    }
     void number(int value);
 
     const QByteArray &bytes() const
@@ -115,6 +130,9 @@ public:
     }
     // Empties the bytes (keeping the memory) for the next piece.
     void clear() { mUsed = 0; }
+    // How many bytes are written, and going back to such a count.
+    qsizetype size() const { return mUsed; }
+    void rollback(qsizetype size) { mUsed = std::min(mUsed, size); }
 
 private:
     // Room for n more bytes at the end; finish() records how many were used.

@@ -337,6 +337,32 @@ private:
     std::array<QString, 18> mText;
 };
 
+// The lines of sequence s of n before its parts: the animation flag, the
+// text, the focus, the number of parts (into `parts`) and in 0.7 the extra line.
+std::optional<DataFailure> readSequenceHead(LineReader &in, int version, int s, int n, SequenceRow &seq, int &parts,
+                                            QString &line)
+{
+    const auto ended = [&] {
+        return DataFailure{DataFault::BadHeader, endsInside(QStringLiteral("inside sequence %1 of %2").arg(s).arg(n))};
+    };
+    if (!in.readLine(line))
+        return ended();
+    seq.Animationonly = line == u"Yes";
+    if (!in.readLine(line)) // the text key
+        return ended();
+    QStringList textLines, focusLines;
+    if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
+        return ended();
+    seq.Text = joinedValue(textLines);
+    seq.Focus = joinedValue(focusLines);
+    parts = parseNumber(keyValue(line));
+    if (parts < 0)
+        return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts"))};
+    if (version == 7 && !in.readLine(seq.Extra2))
+        return ended();
+    return std::nullopt;
+}
+
 // The sequences and their parts after the header.
 std::optional<DataFailure> readDataSequences(LineReader &in, int version, int n, SequenceDataSet &seqs,
                                              PartsDataSet &parts)
@@ -348,28 +374,12 @@ std::optional<DataFailure> readDataSequences(LineReader &in, int version, int n,
     // so far, without walking them for every sequence).
     int highestDrawing = 0;
     for (int s = 1; s <= n; ++s) {
-        const auto ended = [&] {
-            return DataFailure{DataFault::BadHeader,
-                               endsInside(QStringLiteral("inside sequence %1 of %2").arg(s).arg(n))};
-        };
         SequenceRow seq;
         seq.Sequence = s;
         seq.Drawingnr = ++highestDrawing;
-        if (!in.readLine(line))
-            return ended();
-        seq.Animationonly = line == u"Yes";
-        if (!in.readLine(line)) // the text key
-            return ended();
-        QStringList textLines, focusLines;
-        if (!readSection(in, kFocus10, textLines, line) || !readSection(in, kNrParts10, focusLines, line))
-            return ended();
-        seq.Text = joinedValue(textLines);
-        seq.Focus = joinedValue(focusLines);
-        const int m = parseNumber(keyValue(line));
-        if (m < 0)
-            return DataFailure{DataFault::BadHeader, at(in.lineNumber(), QStringLiteral("negative number of parts"))};
-        if (version == 7 && !in.readLine(seq.Extra2))
-            return ended();
+        int m = 0;
+        if (const auto failure = readSequenceHead(in, version, s, n, seq, m, line))
+            return failure;
         const int drawing = seq.Drawingnr;
         seqs.insert(std::move(seq));
 
@@ -420,6 +430,100 @@ Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name)
     if (const auto failure = readDataSequences(in, version, n, t.SequenceDataSet, t.PartsDataSet))
         return corrupt(*failure);
     return header;
+}
+
+namespace {
+
+// A number as the writer puts it: an optional minus, no leading zero, at
+// most nine digits (and for a coordinate, inside 16 bits).
+bool isWrittenNumber(QByteArrayView b, bool coordinate)
+{
+    qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
+    const qsizetype digits = b.size() - i;
+    if (digits < 1 || digits > 9 || (b[i] == '0' && (digits > 1 || i == 1)))
+        return false;
+    int value = 0;
+    for (; i < b.size(); ++i) {
+        if (b[i] < '0' || b[i] > '9')
+            return false;
+        value = value * 10 + (b[i] - '0');
+    }
+    return !coordinate || value <= (b[0] == '-' ? 32768 : 32767);
+}
+
+// Text the writer would put back byte for byte: printable ASCII and tabs.
+bool isWrittenText(QByteArrayView b)
+{
+    for (const char c : b) {
+        if ((c < 0x20 || c > 0x7e) && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, const PlayKey &key)
+{
+    int version = 0;
+    int n = 0;
+    PlayRow header;
+    if (readDataHeader(in, version, header, n) || version != 7)
+        return false;
+    const qsizetype start = out.size();
+    const auto giveUp = [&] {
+        out.rollback(start);
+        return false;
+    };
+    writeBlockHead(out, true, info, key.Playtype, key.Category, key.Drillname, n);
+    QString line;
+    QByteArrayView bytes;
+    for (int s = 1; s <= n; ++s) {
+        SequenceRow seq;
+        int m = 0;
+        if (readSequenceHead(in, version, s, n, seq, m, line))
+            return giveUp();
+        writeSequenceHead(out, true, seq, m);
+        for (int r = 0; r < m; ++r) {
+            for (const PartLine &field : kPartLines) {
+                if (!in.readLineBytes(bytes))
+                    return giveUp();
+                switch (field.value) {
+                case PartValue::Number:
+                case PartValue::Coordinate:
+                case PartValue::OpenNumber: {
+                    const bool coordinate = field.value == PartValue::Coordinate;
+                    if (isWrittenNumber(bytes, coordinate)) {
+                        out.keyedBytes(field.key, bytes);
+                    } else if (coordinate) {
+                        out.keyed(field.key, int(parseCoordinate(bytes)));
+                    } else {
+                        const bool open = field.value == PartValue::OpenNumber;
+                        const int value = parseNumber(bytes, open ? kNoValue : 0);
+                        // An open tag or level is settled by the whole play.
+                        if (open && value == kNoValue)
+                            return giveUp();
+                        out.keyed(field.key, value);
+                    }
+                    break;
+                }
+                case PartValue::Text:
+                    if (isWrittenText(bytes))
+                        out.keyedBytes(field.key, bytes);
+                    else
+                        out.keyed(field.key, fromCp1252(bytes.data(), bytes.size()), u' ');
+                    break;
+                case PartValue::ElementText:
+                    if (bytes.isEmpty())
+                        out.keyedBytes(field.key, bytes);
+                    else
+                        out.keyed(field.key, tekstFromFile(fromCp1252(bytes.data(), bytes.size())), u'|');
+                    break;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 Result<PlayRow> readPlayDataFile(const QString &path, Tables &t, const QString &name)

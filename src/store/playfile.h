@@ -107,6 +107,11 @@ Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name);
 // The same from a file; a file that cannot be read gives NotFound with its
 // message (the detail says why).
 Result<PlayRow> readPlayDataFile(const QString &path, Tables &t, const QString &name);
+// The keyed block of a data-dialect play (as writePlayBlock writes it after
+// readPlayData, with `info` and `key` for its head), carried over line by
+// line without the tables. False, with `out` as it was, for a file the full
+// reading must settle (another version, damage, elements without a tag).
+bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, const PlayKey &key);
 
 // The keyed reader, in two steps so that callers can settle a name conflict
 // between the "Playname" and the "Nr_seq" line. The head is data the caller

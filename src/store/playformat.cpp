@@ -153,8 +153,29 @@ private:
 
 } // namespace
 
-void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
-                const QString &category, const QString &name)
+const std::array<PartLine, 18> kPartLines = {{
+    {QLatin1StringView("Graphicnr= "), PartValue::Number},
+    {QLatin1StringView("type     = "), PartValue::Text},
+    {QLatin1StringView("x1       = "), PartValue::Coordinate},
+    {QLatin1StringView("y1       = "), PartValue::Coordinate},
+    {QLatin1StringView("x2       = "), PartValue::Coordinate},
+    {QLatin1StringView("y2       = "), PartValue::Coordinate},
+    {QLatin1StringView("thickness = "), PartValue::Number},
+    {QLatin1StringView("rotation  = "), PartValue::Number},
+    {QLatin1StringView("arrow    = "), PartValue::Number},
+    {QLatin1StringView("color    = "), PartValue::Number},
+    {QLatin1StringView("color2   = "), PartValue::Number},
+    {QLatin1StringView("playtext = "), PartValue::ElementText},
+    {QLatin1StringView("fontname = "), PartValue::Text},
+    {QLatin1StringView("tagnr    = "), PartValue::OpenNumber},
+    {QLatin1StringView("level    = "), PartValue::OpenNumber},
+    {QLatin1StringView("transpar = "), PartValue::Number},
+    {QLatin1StringView("extra3   = "), PartValue::Text},
+    {QLatin1StringView("extra4   = "), PartValue::Text},
+}};
+
+void writeBlockHead(LineWriter &out, bool keyed, const PlayRow &info, const QString &type, const QString &category,
+                    const QString &name, int sequences)
 {
     BlockWriter w(out, keyed);
     out.line(kIntro);
@@ -162,7 +183,7 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     out.keyed(kType, type, u' ');
     out.keyed(kCategory, category, u' ');
     out.keyed(kPlayname, name, u' ');
-    out.keyed(kNrSeq, int(t.SequenceDataSet.size()));
+    out.keyed(kNrSeq, sequences);
     w.number(QLatin1StringView("Quality  = "), info.Quality);
     w.number(QLatin1StringView("Nrplayers= "), info.Nrplayers);
     w.number(QLatin1StringView("Nrballs  = "), info.Nrballs);
@@ -176,41 +197,54 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     w.oneLine(QLatin1StringView("Moddate  = "), info.Moddate);
     w.oneLine(QLatin1StringView("Drilltime= "), info.Drilltime);
     w.oneLine(QLatin1StringView("Extra1   = "), info.Extra1);
+}
 
+void writeSequenceHead(LineWriter &out, bool keyed, const SequenceRow &seq, int parts)
+{
+    static const QString kYes = QStringLiteral("Yes");
+    static const QString kNo = QStringLiteral("No");
+    BlockWriter w(out, keyed);
+    w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
+    out.line(kText);
+    writeMemo(out, seq.Text);
+    out.line(kFocus);
+    writeMemo(out, seq.Focus);
+    out.keyed(kNrParts, parts);
+    w.oneLine(QLatin1StringView("Extra2   = "), seq.Extra2);
+}
+
+void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
+                const QString &category, const QString &name)
+{
+    BlockWriter w(out, keyed);
+    writeBlockHead(out, keyed, info, type, category, name, int(t.SequenceDataSet.size()));
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
-    static const QString kYes = QStringLiteral("Yes");
-    static const QString kNo = QStringLiteral("No");
+    const auto &k = kPartLines;
     for (const SequenceRow &seq : t.SequenceDataSet) {
         const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
-        w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
-        out.line(kText);
-        writeMemo(out, seq.Text);
-        out.line(kFocus);
-        writeMemo(out, seq.Focus);
-        out.keyed(kNrParts, int(last - first));
-        w.oneLine(QLatin1StringView("Extra2   = "), seq.Extra2);
+        writeSequenceHead(out, keyed, seq, int(last - first));
         for (qsizetype i = first; i < last; ++i) {
             const PartRow &p = t.PartsDataSet.at(i);
-            w.number(QLatin1StringView("Graphicnr= "), p.Graphicnr);
-            w.oneLine(QLatin1StringView("type     = "), p.Type);
-            w.number(QLatin1StringView("x1       = "), p.x1);
-            w.number(QLatin1StringView("y1       = "), p.y1);
-            w.number(QLatin1StringView("x2       = "), p.x2);
-            w.number(QLatin1StringView("y2       = "), p.y2);
-            w.number(QLatin1StringView("thickness = "), p.thickness);
-            w.number(QLatin1StringView("rotation  = "), p.rotation);
-            w.number(QLatin1StringView("arrow    = "), p.arrow);
-            w.number(QLatin1StringView("color    = "), p.color);
-            w.number(QLatin1StringView("color2   = "), p.color2);
-            w.text(QLatin1StringView("playtext = "), p.tekst, u'|');
-            w.oneLine(QLatin1StringView("fontname = "), p.fontname);
-            w.number(QLatin1StringView("tagnr    = "), p.tagnr);
-            w.number(QLatin1StringView("level    = "), p.level);
-            w.number(QLatin1StringView("transpar = "), p.transparent);
-            w.oneLine(QLatin1StringView("extra3   = "), p.extra3);
-            w.oneLine(QLatin1StringView("extra4   = "), p.extra4);
+            w.number(k[0].key, p.Graphicnr);
+            w.oneLine(k[1].key, p.Type);
+            w.number(k[2].key, p.x1);
+            w.number(k[3].key, p.y1);
+            w.number(k[4].key, p.x2);
+            w.number(k[5].key, p.y2);
+            w.number(k[6].key, p.thickness);
+            w.number(k[7].key, p.rotation);
+            w.number(k[8].key, p.arrow);
+            w.number(k[9].key, p.color);
+            w.number(k[10].key, p.color2);
+            w.text(k[11].key, p.tekst, u'|');
+            w.oneLine(k[12].key, p.fontname);
+            w.number(k[13].key, p.tagnr);
+            w.number(k[14].key, p.level);
+            w.number(k[15].key, p.transparent);
+            w.oneLine(k[16].key, p.extra3);
+            w.oneLine(k[17].key, p.extra4);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // What the readers and writers of both play-file dialects share: the keys,
 // the value conversions, the line helpers and the one block writer. Internal
 // to the store library.
@@ -69,5 +71,25 @@ QString at(qint64 lineNumber, const QString &what);
 // one (the data dialect).
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
                 const QString &category, const QString &name);
+// Its pieces: the head up to the information lines, the lines of a sequence
+// before its parts.
+void writeBlockHead(LineWriter &out, bool keyed, const PlayRow &info, const QString &type, const QString &category,
+                    const QString &name, int sequences);
+void writeSequenceHead(LineWriter &out, bool keyed, const SequenceRow &seq, int parts);
+
+// The 18 lines of an element record (0.7), in file order.
+enum class PartValue {
+    Number,     // a whole number, 0 when unreadable
+    Coordinate, // a whole number held in 16 bits
+    OpenNumber, // tagnr and level: left open when unreadable
+    Text,       // one line of text
+    ElementText // the element's text, its line ends kept as "|"
+};
+struct PartLine
+{
+    QLatin1StringView key;
+    PartValue value;
+};
+extern const std::array<PartLine, 18> kPartLines;
 
 } // namespace pitchlore::playformat

@@ -625,3 +625,101 @@ TEST(PlayFileHelpers, ChunkedReadingMatchesReadingFromMemory)
     EXPECT_EQ(b, "last line without end");
     EXPECT_EQ(count, 101);
 }
+
+// ---------------------------------------------------------------------------
+// Carrying a data file into a backup block without the tables
+
+TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
+{
+    const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
+    PlayRow info;
+    info.Playtype = key.Playtype;
+    info.Category = key.Category;
+    info.Drillname = key.Drillname;
+    info.Intro = QStringLiteral("first\r\nsecond line");
+    info.Quality = 3;
+    info.Subcat1 = QStringLiteral("Caf\u00e9");
+    info.Credate = QStringLiteral("2026-01-02 03:04:05");
+
+    // Changes to one line of the first element record (field index, new
+    // bytes), and whether the line-by-line carry still takes the file.
+    struct Case
+    {
+        int field;
+        QByteArray value;
+        bool carried;
+    };
+    const Case cases[] = {
+        {-1, {}, true},
+        {0, "012", true},          // leading zero
+        {0, "+7", true},           // plus sign
+        {0, " 7", true},           // blank before
+        {0, "", true},             // empty: 0
+        {0, "-0", true},
+        {0, "x", true},
+        {0, "2147483648", true},   // beyond int
+        {2, "40000", true},        // coordinate beyond 16 bits
+        {3, "-32768", true},
+        {3, "-32769", true},
+        {1, "Caf\xe9", true},      // Windows-1252 text
+        {1, "a\x81z", true},       // a byte the code page leaves open
+        {12, "Arial\tBold ", true},
+        {11, "one|two", true},     // element text with a line-end mark
+        {16, "\x7f", true},
+        {13, "", false},           // a tag left open: needs the whole play
+        {14, "level", false},
+    };
+    for (quint32 seed = 1; seed <= 3; ++seed) {
+        Tables t;
+        t.PlayDataSet.insert(info);
+        makePlay(t, 3, 12, seed);
+        const QByteArray original = playDataBytes(t, key, QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+        for (const Case &c : cases) {
+            QList<QByteArray> lines = original.split('\n');
+            if (c.field >= 0) {
+                qsizetype record = 0;
+                while (!lines[record].startsWith("Nr_parts ="))
+                    ++record;
+                record += 2; // after the extra line of the sequence
+                lines[record + c.field] = c.value + '\r';
+            }
+            const QByteArray file = lines.join('\n');
+            const std::string what = "seed " + std::to_string(seed) + " field " + std::to_string(c.field) + " \""
+                                     + c.value.toStdString() + "\"";
+
+            Tables full;
+            full.PlayDataSet.insert(info);
+            LineReader reading(file);
+            ASSERT_TRUE(bool(readPlayData(reading, full, key.Drillname))) << what;
+            LineWriter expected;
+            writePlayBlock(expected, full, key, key.Playtype, key.Category, key.Drillname);
+
+            LineWriter carried;
+            carried.line(QLatin1StringView("before"));
+            LineReader carrying(file);
+            EXPECT_EQ(appendDataAsBlock(carrying, carried, info, key), c.carried) << what;
+            if (c.carried)
+                EXPECT_EQ(carried.bytes(), "before\r\n" + expected.bytes()) << what;
+            else
+                EXPECT_EQ(carried.bytes(), QByteArray("before\r\n")) << what;
+        }
+    }
+}
+
+TEST(PlayFileCarry, OtherVersionsAndDamageGiveWayLeavingTheOutputAsItWas)
+{
+    Tables t;
+    makePlay(t, 2, 5, 9);
+    const PlayKey key{QStringLiteral("Play"), QStringLiteral("A"), QStringLiteral("B")};
+    const QByteArray good = playDataBytes(t, key, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    QByteArray older = good;
+    older.replace("0.7", "0.6");
+    const QByteArray cases[] = {older, good.left(good.size() / 2), good.left(good.indexOf("Nr_parts")), QByteArray()};
+    for (const QByteArray &file : cases) {
+        LineWriter out;
+        out.line(QLatin1StringView("kept"));
+        LineReader in(file);
+        EXPECT_FALSE(appendDataAsBlock(in, out, PlayRow(), key)) << file.left(40).toStdString();
+        EXPECT_EQ(out.bytes(), QByteArray("kept\r\n"));
+    }
+}
