@@ -109,6 +109,17 @@ void LineWriter::enlarge(qsizetype n)
 
 char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
 {
+    // Most values are plain ASCII without line ends: copied as they are.
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        seen |= chars[i] < 0x20 ? char16_t(0x8000) : chars[i];
+    if (seen < 0x80) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(chars[i]);
+        return out + size;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t u = text[i].unicode();
         if (lineEndMark && (u == u'\r' || u == u'\n')) {
@@ -141,12 +152,6 @@ char *putAscii(char *out, QLatin1StringView text)
     std::memcpy(out, text.data(), std::size_t(text.size()));
     return out + text.size();
 }
-char *putLineEnd(char *out)
-{
-    out[0] = '\r';
-    out[1] = '\n';
-    return out + 2;
-}
 } // namespace
 
 void LineWriter::line(QStringView text)
@@ -175,17 +180,6 @@ void LineWriter::keyed(QLatin1StringView key, QStringView value, char16_t lineEn
     finish(putLineEnd(put(putAscii(grow(key.size() + value.size() + 2), key), value, lineEndMark)));
 }
 
-void LineWriter::keyed(QLatin1StringView key, int value)
-{
-    char *out = putAscii(grow(key.size() + 16), key);
-    finish(putLineEnd(std::to_chars(out, out + 14, value).ptr));
-}
-
-void LineWriter::number(int value)
-{
-    char *out = grow(16);
-    finish(putLineEnd(std::to_chars(out, out + 14, value).ptr));
-}
 
 // ---------------------------------------------------------------------------
 // Values

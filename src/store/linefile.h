@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 class QIODevice;
@@ -94,7 +95,12 @@ public:
     // A key line: key (with its blank) followed by the value.
     void keyed(QLatin1StringView key, QStringView value);
     void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark);
-    void keyed(QLatin1StringView key, int value);
+    void keyed(QLatin1StringView key, int value)
+    {
+        char *out = grow(key.size() + 16);
+        std::memcpy(out, key.data(), std::size_t(key.size()));
+        finish(putLineEnd(putNumber(out + key.size(), value)));
+    }
     // A key line whose value is bytes already in the file's form (plain
     // ASCII without line ends: the caller makes sure).
     void keyedBytes(QLatin1StringView key, QByteArrayView value)
@@ -109,7 +115,7 @@ public:
         out[1] = '\n';
         finish(out + 2);
     }
-    void number(int value);
+    void number(int value) { finish(putLineEnd(putNumber(grow(16), value))); }
 
     const QByteArray &bytes() const
     {
@@ -130,6 +136,40 @@ public:
     }
     // Empties the bytes (keeping the memory) for the next piece.
     void clear() { mUsed = 0; }
+    // Several lines written into room taken once (the element records of a
+    // play are thousands of short lines); `room` must hold them all: a line
+    // takes its key, at most one byte per character of its text or 12 for a
+    // number, and 2 for its end.
+    class Lines
+    {
+    public:
+        Lines(LineWriter &writer, qsizetype room) : mWriter(writer), mOut(writer.grow(room)) {}
+        ~Lines() { mWriter.finish(mOut); }
+        Lines(const Lines &) = delete;
+        Lines &operator=(const Lines &) = delete;
+
+        void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
+        void keyed(QLatin1StringView key, int value) { mOut = putLineEnd(putNumber(putKey(key), value)); }
+        void text(QStringView value, char16_t lineEndMark)
+        {
+            mOut = putLineEnd(value.isEmpty() ? mOut : mWriter.put(mOut, value, lineEndMark));
+        }
+        void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
+        {
+            char *out = putKey(key);
+            mOut = putLineEnd(value.isEmpty() ? out : mWriter.put(out, value, lineEndMark));
+        }
+
+    private:
+        char *putKey(QLatin1StringView key)
+        {
+            std::memcpy(mOut, key.data(), std::size_t(key.size()));
+            return mOut + key.size();
+        }
+        LineWriter &mWriter;
+        char *mOut;
+    };
+
     // How many bytes are written, and going back to such a count.
     qsizetype size() const { return mUsed; }
     void rollback(qsizetype size) { mUsed = std::min(mUsed, size); }
@@ -146,6 +186,28 @@ private:
     }
     void enlarge(qsizetype n);
     void finish(const char *end) { mUsed = end - mBytes.constData(); }
+    static char *putLineEnd(char *out)
+    {
+        out[0] = '\r';
+        out[1] = '\n';
+        return out + 2;
+    }
+    // Most numbers of a play are small (coordinates, sizes, -1 for "none"):
+    // those skip the general conversion.
+    static char *putNumber(char *out, int value)
+    {
+        if (value >= 0 && value < 10000) {
+            if (value >= 1000)
+                *out++ = char('0' + value / 1000);
+            if (value >= 100)
+                *out++ = char('0' + value / 100 % 10);
+            if (value >= 10)
+                *out++ = char('0' + value / 10 % 10);
+            *out++ = char('0' + value % 10);
+            return out;
+        }
+        return std::to_chars(out, out + 14, value).ptr;
+    }
     void truncate() const
     {
         if (mBytes.size() != mUsed)

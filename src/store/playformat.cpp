@@ -213,38 +213,64 @@ void writeSequenceHead(LineWriter &out, bool keyed, const SequenceRow &seq, int 
     w.oneLine(QLatin1StringView("Extra2   = "), seq.Extra2);
 }
 
+namespace {
+
+// One element record, its lines written into room taken once.
+template<bool Keyed>
+void writePart(LineWriter &out, const PartRow &p)
+{
+    const auto &k = kPartLines;
+    LineWriter::Lines w(out, 18 * 28 + p.Type.size() + p.tekst.size() + p.fontname.size() + p.extra3.size()
+                                 + p.extra4.size());
+    const auto number = [&](int i, int value) {
+        if constexpr (Keyed)
+            w.keyed(k[std::size_t(i)].key, value);
+        else
+            w.number(value);
+    };
+    const auto text = [&](int i, const QString &value, char16_t mark = u' ') {
+        if constexpr (Keyed)
+            w.keyed(k[std::size_t(i)].key, value, mark);
+        else
+            w.text(value, mark);
+    };
+    number(0, p.Graphicnr);
+    text(1, p.Type);
+    number(2, p.x1);
+    number(3, p.y1);
+    number(4, p.x2);
+    number(5, p.y2);
+    number(6, p.thickness);
+    number(7, p.rotation);
+    number(8, p.arrow);
+    number(9, p.color);
+    number(10, p.color2);
+    text(11, p.tekst, u'|');
+    text(12, p.fontname);
+    number(13, p.tagnr);
+    number(14, p.level);
+    number(15, p.transparent);
+    text(16, p.extra3);
+    text(17, p.extra4);
+}
+
+} // namespace
+
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
                 const QString &category, const QString &name)
 {
-    BlockWriter w(out, keyed);
     writeBlockHead(out, keyed, info, type, category, name, int(t.SequenceDataSet.size()));
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
-    const auto &k = kPartLines;
     for (const SequenceRow &seq : t.SequenceDataSet) {
         const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
         writeSequenceHead(out, keyed, seq, int(last - first));
         for (qsizetype i = first; i < last; ++i) {
-            const PartRow &p = t.PartsDataSet.at(i);
-            w.number(k[0].key, p.Graphicnr);
-            w.oneLine(k[1].key, p.Type);
-            w.number(k[2].key, p.x1);
-            w.number(k[3].key, p.y1);
-            w.number(k[4].key, p.x2);
-            w.number(k[5].key, p.y2);
-            w.number(k[6].key, p.thickness);
-            w.number(k[7].key, p.rotation);
-            w.number(k[8].key, p.arrow);
-            w.number(k[9].key, p.color);
-            w.number(k[10].key, p.color2);
-            w.text(k[11].key, p.tekst, u'|');
-            w.oneLine(k[12].key, p.fontname);
-            w.number(k[13].key, p.tagnr);
-            w.number(k[14].key, p.level);
-            w.number(k[15].key, p.transparent);
-            w.oneLine(k[16].key, p.extra3);
-            w.oneLine(k[17].key, p.extra4);
+            if (keyed)
+                writePart<true>(out, t.PartsDataSet.at(i));
+            else
+                writePart<false>(out, t.PartsDataSet.at(i));
         }
     }
 }
