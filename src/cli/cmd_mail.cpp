@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -101,8 +103,21 @@ QString password()
         wipe(fromEnv);
         return secret;
     }
+    // Typed at a terminal: asked for, and not shown.
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fputs("Password: ", stderr);
+    }
     std::string line;
     std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
     QString secret = QString::fromStdString(line);
     std::fill(line.begin(), line.end(), '\0');
     if (secret.endsWith(u'\r'))

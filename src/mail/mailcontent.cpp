@@ -27,6 +27,14 @@ Status needsOnePlay(const ExportSource &source)
     return Status::ok();
 }
 
+// The one play of a mail, read into t.
+Status loadMailPlay(const ExportSource &source, Tables &t)
+{
+    if (const Status one = needsOnePlay(source); !one)
+        return one;
+    return loadSourcePlay(source, source.plays.first(), t);
+}
+
 // The start of a mail page: its comment and title differ from the exported pages'.
 void writeMailPageStart(HtmlText &out, const QString &category, const QString &play)
 {
@@ -64,11 +72,9 @@ QString attachmentName(const QString &playName)
 Result<MailPage> CreateHTML(const ExportSource &source, ExportOptions &options, const QString &messageText,
                             const QString &folder, const ExportProgress &progress)
 {
-    if (const Status one = needsOnePlay(source); !one)
-        return one;
-    const QString &play = source.plays.first();
+    const QString &play = source.plays.value(0);
     Tables t;
-    if (const Status loaded = loadSourcePlay(source, play, t); !loaded)
+    if (const Status loaded = loadMailPlay(source, t); !loaded)
         return loaded;
     const QString base = attachmentName(play);
     const QString fig = QDir(folder).filePath(QStringLiteral("fig")) + u'/';
@@ -145,11 +151,9 @@ Result<MailPage> CreateHTML(const ExportSource &source, ExportOptions &options, 
 
 Result<QString> CreatePlain(const ExportSource &source, const ExportOptions &options, bool withSketches)
 {
-    if (const Status one = needsOnePlay(source); !one)
-        return one;
-    const QString &play = source.plays.first();
+    const QString &play = source.plays.value(0);
     Tables t;
-    if (const Status loaded = loadSourcePlay(source, play, t); !loaded)
+    if (const Status loaded = loadMailPlay(source, t); !loaded)
         return loaded;
     const QString base = attachmentName(play);
     const QString ext = options.pngPictures ? QStringLiteral("png") : QStringLiteral("jpg");
