@@ -101,6 +101,8 @@ QString password()
     if (!fromEnv.isEmpty()) {
         QString secret = QString::fromUtf8(fromEnv);
         wipe(fromEnv);
+        // Not passed on to anything this process starts.
+        qunsetenv("PITCHLORE_SMTP_PASSWORD");
         return secret;
     }
     // Typed at a terminal: asked for, and not shown.

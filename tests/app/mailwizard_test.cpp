@@ -262,6 +262,12 @@ TEST(SendMailWizard, WithoutServerTheMailClientGetsTheAttachment)
     EXPECT_TRUE(attachment.endsWith("/rondo.pdf")) << attachment.toStdString();
     EXPECT_TRUE(QFile::exists(attachment));
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    // The exchange file under the play's file-name form.
+    w.prepare(playSource(run.playFolder()), QString());
+    child<QRadioButton>(w, "kvt")->click();
+    w.sendButton()->click();
+    EXPECT_TRUE(attachment.endsWith("/rondo.kvt")) << attachment.toStdString();
+    EXPECT_TRUE(QFile::exists(attachment));
 }
 
 TEST(SendMailWizard, SendsAnHtmlMailWithTheAnimationToARealServer)

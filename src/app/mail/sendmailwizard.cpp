@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -257,7 +259,14 @@ bool SendMailWizard::sendThroughClient()
         prepareMail(mSource, options, format, QString(), mClientFiles->path(), {});
     if (!content || content->files.isEmpty())
         return false;
-    return bool(mMailClient(mSubject->text().trimmed(), content->files.first().path));
+    QString path = content->files.first().path;
+    // The mail client gets the exchange file under the file-name form of the play.
+    if (format == MailFormat::Kvt) {
+        const QString named = QDir(mClientFiles->path()).filePath(attachmentName(mSource.plays.value(0)) + QStringLiteral(".kvt"));
+        if (named != path && QFile::rename(path, named))
+            path = named;
+    }
+    return bool(mMailClient(mSubject->text().trimmed(), path));
 }
 
 bool SendMailWizard::sendThroughServer()
