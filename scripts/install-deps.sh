@@ -11,6 +11,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils imagemagick
+  # mail tests: a real SMTP server on 127.0.0.1 (run with Debian's python3)
+  # and a self-signed certificate for its STARTTLS
+  python3 python3-aiosmtpd openssl
   # desktop integration: validators for the installed files, the MIME
   # database, icon rendering, the man page and the Debian package
   desktop-file-utils appstream shared-mime-info librsvg2-bin help2man dpkg-dev bash-completion libglib2.0-bin

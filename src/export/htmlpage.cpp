@@ -166,13 +166,15 @@ void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QStrin
     out.line(tableLine(look.width));
     out.line(QStringLiteral("<tr><td>"));
     out.line(QStringLiteral("<DIV style=\"float: left;padding: 0px 8px 5px 0px\">"));
-    out.line(QStringLiteral("  <img src=\"%1\" width=332 height=418 border=0>").arg(pictureSrc));
+    out.line(look.mail ? QStringLiteral("  <img src=\"%1\" width=332 height=418 border=0 alt=\"sketch\">").arg(pictureSrc)
+                       : QStringLiteral("  <img src=\"%1\" width=332 height=418 border=0>").arg(pictureSrc));
     out.line(QStringLiteral("</DIV>"));
     if (!look.plainText)
         out.line(font10);
     out.part(QStringLiteral("<b>%1)</b> ").arg(n));
     out.line(look.plainText ? QString() : QStringLiteral("</font>"));
-    out.line(sequenceHtml(sequenceText, look.plainText));
+    out.line(look.mail && look.plainText ? createhtml_text(remove_enter(rtfToPlainText(sequenceText)))
+                                         : sequenceHtml(sequenceText, look.plainText));
     out.line(QStringLiteral("</td></tr>"));
     out.line(QStringLiteral("</table>"));
     out.line(QString());
@@ -226,8 +228,9 @@ void writeBackLink(HtmlText &out, const PageLook &look, const QString &href, con
 void writePageFooter(HtmlText &out, const PageLook &look, bool withEnd)
 {
     out.line(QStringLiteral("<br>"));
-    const QString credit = QStringLiteral("Created with <a href=\"%1\" target=\"_blank\">Soccer Pitchlore</a> "
-                                          "from Quorvane")
+    const QString credit = (look.mail ? QStringLiteral("Created with <a href=\"%1\">Soccer Pitchlore</a> from Quorvane")
+                                      : QStringLiteral("Created with <a href=\"%1\" target=\"_blank\">Soccer Pitchlore</a> "
+                                                       "from Quorvane"))
                                .arg(ProductWebAddress);
     out.line(look.plainText ? credit
                             : QStringLiteral("<font face=arial color=#000000 size=1 style=\"font-size: 8pt\">")

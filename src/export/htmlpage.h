@@ -33,6 +33,9 @@ struct PageLook
 {
     int width = 776;
     bool plainText = false;
+    // A page sent as a mail: pictures carry alt="sketch", plain sequence texts
+    // lose their trailing line breaks, the credit link opens no new window.
+    bool mail = false;
 };
 
 // The address the credit line of every page links to.

@@ -68,7 +68,7 @@ Result<QByteArray> pdfPass(const PdfRun &run, const PictureMaker &pictures, cons
     }
     if (const Status laid = pass.rows(); !laid)
         return laid;
-    report.print_page_number(PdfCreditText + PdfCreditAddress);
+    report.print_page_number(run.options.creditLine ? PdfCreditText + PdfCreditAddress : QString());
     report.end();
     if (pageList)
         *pageList = pass.pageList();

@@ -20,6 +20,7 @@ struct PdfOptions
     int imageQuality = 100;      // 1 to 100; 100 keeps the pictures lossless
     int smoothing = 0;           // smoothing factor of the pictures; 0 draws them plain at double size
     QPageSize pageSize = QPageSize(QPageSize::Letter);
+    bool creditLine = true;      // the credit on the last page; without it the page number alone
 };
 
 // The line the last page of every exported document carries.

@@ -82,6 +82,8 @@ struct keys
     static constexpr SettingKey Yoursmt{"Yoursmt"};
     static constexpr SettingKey Youruse{"Youruse"};
     static constexpr SettingKey Yourpor{"Yourpor"};
+    // flag set: a password may go to the server over a connection without encryption
+    static constexpr SettingKey Yourpla{"Yourpla"};
     // text font of the editor
     static constexpr SettingKey Fname1{"Fname1"};
     static constexpr SettingKey Fname2{"Fname2"};

@@ -128,7 +128,7 @@ constexpr DefaultSetting kDefaults[] = {
 constexpr SettingKey kWithoutDefault[] = {
     keys::Saveinit, keys::Openinit, keys::Backinit, keys::Cabkinit, keys::Openlogo, keys::Lastplay,
     keys::Lasttab,  keys::Yournam,  keys::Yourmai,  keys::Yourdns,  keys::Yoursmt,  keys::Youruse,
-    keys::Yourpor,
+    keys::Yourpor,  keys::Yourpla,
 };
 
 qsizetype findParam(const ParamDataSet &params, SettingKey key)

@@ -345,13 +345,35 @@ TEST(Preferences, SmtpSettingsStoreUserAndPort)
         SmtpSettingsDialog d(params);
         EXPECT_EQ(child<QLineEdit>(d, "port")->text(), "25");
         EXPECT_FALSE(child<QLineEdit>(d, "userName")->isEnabled());
+        // A password over an unencrypted connection is off until ticked.
+        EXPECT_FALSE(child<QCheckBox>(d, "allowPlainLogin")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(d, "allowPlainLogin")->isEnabled());
         child<QCheckBox>(d, "authentication")->click();
+        EXPECT_TRUE(child<QCheckBox>(d, "allowPlainLogin")->isEnabled());
         child<QLineEdit>(d, "userName")->setText("pat");
         child<QLineEdit>(d, "port")->setText(text);
         d.accept();
         EXPECT_EQ(ReadParam(params, keys::Youruse), (ParamValue{"pat", true, 0}));
+        EXPECT_FALSE(ReadParam(params, keys::Yourpla).flag);
         EXPECT_EQ(ReadParam(params, keys::Yourpor), (ParamValue{"", flag, number})) << text;
     }
+}
+
+TEST(Preferences, SmtpSettingsKeepTheChoiceOfPlainLogin)
+{
+    ParamDataSet params = defaultParams();
+    {
+        SmtpSettingsDialog d(params);
+        child<QCheckBox>(d, "authentication")->click();
+        child<QCheckBox>(d, "allowPlainLogin")->click();
+        d.accept();
+    }
+    EXPECT_TRUE(ReadParam(params, keys::Yourpla).flag);
+    SmtpSettingsDialog again(params);
+    EXPECT_TRUE(child<QCheckBox>(again, "allowPlainLogin")->isChecked());
+    child<QCheckBox>(again, "allowPlainLogin")->click();
+    again.reject();
+    EXPECT_TRUE(ReadParam(params, keys::Yourpla).flag);
 }
 
 TEST(Preferences, ShowAllRefillsTheSequenceCounterAtOnce)

@@ -22,6 +22,10 @@ SmtpSettingsDialog::SmtpSettingsDialog(ParamDataSet &params, QWidget *parent)
     mAuthentication->setObjectName(QStringLiteral("authentication"));
     mUserName = new QLineEdit(this);
     mUserName->setObjectName(QStringLiteral("userName"));
+    // Off by default: a password goes only over a connection the server encrypts.
+    mAllowPlain = new QCheckBox(QStringLiteral("Allow login without encryption"), this);
+    mAllowPlain->setObjectName(QStringLiteral("allowPlainLogin"));
+    mAllowPlain->setChecked(ReadParam(mParams, keys::Yourpla).flag);
     mPort = new QLineEdit(this);
     mPort->setObjectName(QStringLiteral("port"));
     mPort->setMaxLength(5);
@@ -37,6 +41,7 @@ SmtpSettingsDialog::SmtpSettingsDialog(ParamDataSet &params, QWidget *parent)
     auto *userLabel = new QLabel(QStringLiteral("User Name:"), this);
     const auto enableUser = [this, userLabel] {
         mUserName->setEnabled(mAuthentication->isChecked());
+        mAllowPlain->setEnabled(mAuthentication->isChecked());
         userLabel->setEnabled(mAuthentication->isChecked());
     };
     connect(mAuthentication, &QCheckBox::toggled, this, enableUser);
@@ -44,6 +49,7 @@ SmtpSettingsDialog::SmtpSettingsDialog(ParamDataSet &params, QWidget *parent)
 
     auto *form = new QFormLayout;
     form->addRow(userLabel, mUserName);
+    form->addRow(QString(), mAllowPlain);
     auto *portRow = new QHBoxLayout;
     portRow->addWidget(mPort);
     portRow->addWidget(new QLabel(QStringLiteral("(Default = 25)"), this));
@@ -62,6 +68,7 @@ SmtpSettingsDialog::SmtpSettingsDialog(ParamDataSet &params, QWidget *parent)
 void SmtpSettingsDialog::accept()
 {
     WriteParam(mParams, keys::Youruse, mUserName->text(), mAuthentication->isChecked(), 0);
+    WriteParam(mParams, keys::Yourpla, QString(), mAllowPlain->isChecked(), 0);
     const PortSetting port = portSetting(mPort->text());
     WriteParam(mParams, keys::Yourpor, QString(), port.flag, port.number);
     QDialog::accept();

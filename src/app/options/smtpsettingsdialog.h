@@ -10,7 +10,8 @@ class QLineEdit;
 namespace pitchlore {
 
 // "SMTP server settings": whether the outgoing server wants a user name,
-// and its port. OK stores both; Cancel stores nothing.
+// whether the password may travel unencrypted, and the port. OK stores them;
+// Cancel stores nothing.
 class SmtpSettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     ParamDataSet &mParams;
     QCheckBox *mAuthentication = nullptr;
     QLineEdit *mUserName = nullptr;
+    QCheckBox *mAllowPlain = nullptr;
     QLineEdit *mPort = nullptr;
 };
 

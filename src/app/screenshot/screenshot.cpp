@@ -7,6 +7,8 @@
 #include "app/animation/animationpicture.h"
 #include "app/animation/animationwindow.h"
 #include "app/animation/gifexportwindow.h"
+#include "app/mail/addressbookdialog.h"
+#include "app/mail/sendmailwizard.h"
 #include "app/options/defaultcoloursdialog.h"
 #include "app/options/fieldcolourdialog.h"
 #include "app/options/fieldsetdialog.h"
@@ -22,6 +24,7 @@
 #include "app/print/printdialog.h"
 #include "app/print/printmodedialog.h"
 #include "export/pdfexport.h"
+#include "mail/addressbook.h"
 #include "app/window/mainwindow.h"
 #include "app/dialogs/colourpalettewidget.h"
 #include "app/dialogs/linedialog.h"
@@ -805,6 +808,46 @@ int main(int argc, char **argv)
         dialog.reject();
     });
     window.pluginAction()->trigger();
+
+    // File > Send Play...: the wizard's two pages, and the address book of
+    // the "..." button with a few addresses and a group.
+    {
+        ParamDataSet &params = window.tables().ParamDataSet;
+        WriteParam(params, keys::Yoursmt, QStringLiteral("smtp.club.org"), true, 0);
+        AddressBook book(params);
+        book.addAddress(QStringLiteral("Ann"), QStringLiteral("Smith"), QStringLiteral("ann.smith@club.org"));
+        book.addAddress(QStringLiteral("Bob"), QString(), QStringLiteral("bob@club.org"));
+        book.addAddress(QString(), QString(), QStringLiteral("keeper.coach@team.net"));
+        book.addGroup(QStringLiteral("keepers"));
+        book.addGroup(QStringLiteral("u12 coaches"));
+        book.saveMembers(book.findGroup(QStringLiteral("Keepers"))->number,
+                         {QStringLiteral("bob@club.org"), QStringLiteral("keeper.coach@team.net")});
+        dialogRunner() = [&](QDialog &dialog) {
+            if (auto *addresses = qobject_cast<AddressBookDialog *>(&dialog)) {
+                shoot(dialog, QStringLiteral("mail-addresses"));
+                addresses->tabs()->setCurrentIndex(AddressBookDialog::GroupsTab);
+                shoot(dialog, QStringLiteral("mail-groups"));
+                addresses->tabs()->setCurrentIndex(AddressBookDialog::SelectTab);
+                dialog.accept();
+                return int(QDialog::Accepted);
+            }
+            auto *wizard = qobject_cast<SendMailWizard *>(&dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizard->findChild<QRadioButton *>(QStringLiteral("html"))->click();
+            wizard->findChild<QCheckBox *>(QStringLiteral("animation"))->click();
+            shoot(dialog, QStringLiteral("mail-format"));
+            wizard->nextButton()->click();
+            wizard->findChild<QLineEdit *>(QStringLiteral("to"))->setText(QStringLiteral("keepers; ann.smith@club.org"));
+            wizard->findChild<QPlainTextEdit *>(QStringLiteral("text"))->setPlainText(QStringLiteral("For Thursday's session."));
+            shoot(dialog, QStringLiteral("mail-recipients"));
+            wizard->findChild<QToolButton *>(QStringLiteral("ccBook"))->click();
+            dialog.reject();
+            return int(QDialog::Rejected);
+        };
+        window.sendPlayAction()->trigger();
+        dialogRunner() = {};
+    }
 
     window.close();
     return failures == 0 ? 0 : 1;

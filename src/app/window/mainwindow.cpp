@@ -1,5 +1,6 @@
 #include "app/window/mainwindow.h"
 
+#include "app/mail/sendmailwizard.h"
 #include "app/print/classicprintdialog.h"
 #include "app/print/printdialog.h"
 #include "export/reportplays.h"
@@ -340,6 +341,7 @@ void MainWindow::buildMenus()
     mExportImageAction = mExportMenu->addAction(QStringLiteral("&Image..."), this, [this] { exportImage(1); });
     mExportImage2Action =
         mExportMenu->addAction(QStringLiteral("I&mage 200%..."), this, [this] { exportImage(2); });
+    mSendPlayAction = mFileMenu->addAction(QStringLiteral("Sen&d Play..."), this, &MainWindow::sendPlay);
     mFileMenu->addSeparator();
     mPrintAction = mFileMenu->addAction(QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), this,
                                         &MainWindow::printPlay);
@@ -1062,6 +1064,7 @@ void MainWindow::fileMenuAboutToShow()
     }
     // The play list is printed by its own dialog, which is not there yet.
     mPrintAction->setEnabled(!list && !mSession.current().Drillname.isEmpty());
+    mSendPlayAction->setEnabled(!list && !mSession.current().Drillname.isEmpty());
 }
 
 void MainWindow::printPlay()
@@ -1190,6 +1193,26 @@ void MainWindow::exportPlay(bool category)
     mPdfTab->setLogoPath(logo);
     mGifTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
+}
+
+void MainWindow::sendPlay()
+{
+    Updatetext();
+    if (!mSession.hasPlay() || !mSession.isOpen())
+        return;
+    mSession.storeCurrent();
+    mDrawingTab->releaseTool();
+    const PlayKey current = mSession.current();
+    ExportSource source;
+    source.folder = mSession.database()->playFolder();
+    source.type = current.Playtype;
+    source.category = current.Category;
+    source.plays = {current.Drillname};
+    source.appearance = mRenderState;
+    if (!mSendMail)
+        mSendMail = new SendMailWizard(mTables.ParamDataSet, this);
+    mSendMail->execFor(source, findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath()));
+    showplay();
 }
 
 void MainWindow::preferences()

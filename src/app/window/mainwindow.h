@@ -34,6 +34,7 @@ class HtmlExportTab;
 class PdfExportTab;
 class GifExportTab;
 class PrintDialog;
+class SendMailWizard;
 class ClassicPrintDialog;
 class ConflictDialog;
 class CopyPlayDialog;
@@ -181,10 +182,14 @@ public:
     GifExportTab *gifExportTab() const { return mGifTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
+    QAction *sendPlayAction() const { return mSendPlayAction; }
+    SendMailWizard *sendMailWizard() const { return mSendMail; }
     PrintDialog *printDialog() const { return mPrint; }
     ClassicPrintDialog *classicPrintDialog() const { return mClassicPrint; }
     // File > Print...: the current play or its category on paper or in the preview.
     void printPlay();
+    // File > "Sen&d Play...": the current play by e-mail.
+    void sendPlay();
     QList<QAction *> playCommandActions() const { return mPlayCommands; }
     QPushButton *newPlayButton() const { return mNewPlayButton; }
     CopyPlayDialog *copyPlayDialog() const { return mCopyPlay; }
@@ -298,6 +303,8 @@ private:
     PlayInfoDialog *mPlayInfo = nullptr;
     BackupDialog *mBackup = nullptr;
     PrintDialog *mPrint = nullptr;
+    SendMailWizard *mSendMail = nullptr;
+    QAction *mSendPlayAction = nullptr;
     ClassicPrintDialog *mClassicPrint = nullptr;
     TimedNotice *mTimedNotice = nullptr;
     std::unique_ptr<PlayCommands> mCommands;
