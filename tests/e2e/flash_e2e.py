@@ -51,10 +51,18 @@ INJECTED = """<script>
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = {autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
   contextMenu: "off", letterbox: "off", warnOnUnsupportedContent: false, showSwfDownload: false};
-function noteMovie() {
+// Tells the server when the movie has started, so it can hold the page's
+// load event (and the screenshot) until the movie has played a while.
+function watchMovie() {
   var players = document.querySelectorAll("ruffle-object, ruffle-embed");
-  if (players.length == 0) { setTimeout(noteMovie, 50); return; }
-  var r = players[0].getBoundingClientRect();
+  if (players.length == 0) { setTimeout(watchMovie, 20); return; }
+  var api = players[0].ruffle ? players[0].ruffle() : players[0];
+  if (api.metadata) { fetch("/started"); return; }
+  players[0].addEventListener("loadedmetadata", function() { fetch("/started"); });
+}
+document.addEventListener("DOMContentLoaded", watchMovie);
+function noteMovie() {
+  var r = document.querySelector("ruffle-object, ruffle-embed").getBoundingClientRect();
   document.body.setAttribute("data-movie", JSON.stringify({x: r.left, y: r.top, w: r.width, h: r.height}));
 }
 window.addEventListener("load", noteMovie);
@@ -63,6 +71,7 @@ window.addEventListener("load", noteMovie);
 """
 
 
+STARTED = threading.Event()
 PIXEL = bytes.fromhex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b")
 
 
@@ -81,8 +90,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().translate_path(path)
 
     def do_GET(self):
+        if self.path == "/started":
+            STARTED.set()
+            self.send_response(204)
+            self.end_headers()
+            return
         if self.path.startswith("/wait/"):
-            # Holds the page's load event (and so the screenshot) back while the movie plays.
+            # Holds the page's load event (and so the screenshot) back until
+            # the movie has played for the time asked.
+            STARTED.wait(timeout=30)
             time.sleep(int(self.path[len("/wait/"):]) / 1000)
             self.send_response(200)
             self.send_header("Content-Type", "image/gif")
@@ -91,6 +107,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(PIXEL)
             return
         if self.path.split("?")[0].endswith(".html"):
+            STARTED.clear()
             page = Path(self.translate_path(self.path)).read_bytes().decode("cp1252")
             page = re.sub("<head>", "<head>\n" + INJECTED, page, count=1, flags=re.I)
             wait = re.search(r"[?&]wait=(\d+)", self.path)
@@ -107,6 +124,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def handle(self):
+        # The browser drops connections it no longer needs when the page is done.
+        try:
+            super().handle()
+        except (ConnectionResetError, BrokenPipeError):
+            pass
 
 
 def run(cmd, **kwargs):
@@ -222,7 +246,7 @@ def main():
                     failures.append(f"{name}: movie of {rect['w']} x {rect['h']}")
                 # The first still shows for 5 s; the later moment, kept only
                 # for looking at, is in the second sequence.
-                for moment, wait in (("start", 2000), ("later", 7000)):
+                for moment, wait in (("start", 1500), ("later", 6500)):
                     if moment == "later" and not shots:
                         continue
                     shot = scratch / f"{name}-{moment}.png"
