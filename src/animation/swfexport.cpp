@@ -31,9 +31,21 @@ constexpr ButtonPlace kButtons[4] = {
 constexpr int kButtonRadius = PlayerBar::ButtonSize / 2;
 constexpr int kFirstFrameDepth = 5;
 
+// The bar without its Info button: the body, the same in every column away
+// from the ends, covers the button's place.
+void coverInfoButton(QImage &bar)
+{
+    constexpr int from = 337, to = from + PlayerBar::ButtonSize, plain = 320;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = from; x < to; ++x)
+            bar.setPixel(x, y, bar.pixel(plain, y));
+}
+
 void addPlayerBar(SwfWriter &movie, const SwfOptions &options)
 {
-    const PlayerBar bar = drawPlayerBar(options.barColour);
+    PlayerBar bar = drawPlayerBar(options.barColour);
+    if (options.infoAddress.isEmpty())
+        coverInfoButton(bar.bar);
     const int barShape = movie.defineBitmapRectangle(movie.defineBitmap(bar.bar), PlayerBar::Width, PlayerBar::Height);
     movie.place(barShape, 0, {0, SwfPictureHeight});
     for (const ButtonPlace &place : kButtons) {

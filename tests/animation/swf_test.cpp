@@ -174,6 +174,12 @@ TEST_F(SwfExport, TimingAndLayoutOptions)
         EXPECT_EQ(m.buttons.size(), c.buttonCount);
         EXPECT_EQ(m.atDepth(0) != nullptr, c.buttons);
         EXPECT_FALSE(m.atDepth(4)) << "no Info button";
+        if (c.buttons) {
+            // Nor its picture on the bar: the "i" is gone.
+            const QImage bar = m.bitmaps.value(m.shapeBitmap.value(m.atDepth(0)->character));
+            for (int x = 337; x < 363; ++x)
+                ASSERT_EQ(bar.pixel(x, 15), bar.pixel(320, 15)) << x;
+        }
         if (c.stopFrameIndex >= 0) {
             const SwfButton &stop = m.buttons[m.atDepth(3)->character];
             ASSERT_EQ(stop.actions.size(), 2);
