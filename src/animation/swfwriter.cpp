@@ -12,6 +12,9 @@ namespace pitchlore {
 namespace {
 
 constexpr int Twips = 20;
+// The fastest zlib level: higher ones shrink the pictures by little and cost
+// more than the drawing of the frames.
+constexpr int kBitmapCompression = 1;
 constexpr char kCryptLetters[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // Bit fields, most significant bit first, as the movie format packs them.
@@ -249,7 +252,7 @@ int SwfWriter::defineBitmap(const QImage &picture)
     w.u8(5); // 24-bit colour
     w.u16(image.width());
     w.u16(image.height());
-    w.bytes(zlibCompress(pixels, 6));
+    w.bytes(zlibCompress(pixels, kBitmapCompression));
     tag(DefineBitsLossless, w.take());
     return id;
 }

@@ -70,9 +70,10 @@ public:
     // lets its owner import it after all (empty: none can).
     void protect(const QString &password);
 
-    // The whole compressed file. Fails when the movie has more frames than
+    // The whole compressed file (the pictures in it are compressed already, so
+    // the fastest level loses little). Fails when the movie has more frames than
     // the format can count.
-    Result<QByteArray> finish(int compressionLevel = 6);
+    Result<QByteArray> finish(int compressionLevel = 1);
 
 private:
     void tag(int code, const QByteArray &body);
