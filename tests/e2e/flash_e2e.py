@@ -235,7 +235,10 @@ def main():
             for name, buttons in (("bar", True), ("plain", False)):
                 url = f"http://127.0.0.1:{port}/{name}.html"
                 profile = scratch / f"profile-{name}"
-                dom = chromium(url, profile, "--dump-dom", wait=500)
+                # One load gives the page (where the movie is) and the
+                # screenshot 1.5 s into the first still, which shows for 5 s.
+                shot = scratch / f"{name}-start.png"
+                dom = chromium(url, profile, "--dump-dom", f"--screenshot={shot}", wait=1500)
                 found = re.search(r'data-movie="([^"]*)"', dom)
                 if not found:
                     failures.append(f"{name}: Ruffle did not take the movie over")
@@ -244,33 +247,28 @@ def main():
                 x0, y0 = round(rect["x"]), round(rect["y"])
                 if round(rect["w"]) != 369 or round(rect["h"]) != (495 if buttons else 465):
                     failures.append(f"{name}: movie of {rect['w']} x {rect['h']}")
-                # The first still shows for 5 s; the later moment, kept only
-                # for looking at, is in the second sequence.
-                for moment, wait in (("start", 1500), ("later", 6500)):
-                    if moment == "later" and not shots:
-                        continue
-                    shot = scratch / f"{name}-{moment}.png"
-                    chromium(url, profile, f"--screenshot={shot}", wait=wait)
-                    if shots:
-                        shots.mkdir(parents=True, exist_ok=True)
-                        shutil.copy(shot, shots / shot.name)
-                    if moment != "start":
-                        continue
-                    seen = read_png(shot)
-                    # The field and the fills of the red and the blue player
-                    # of the first still, where the movie shows them.
-                    probes = [("field", (300, 80)),
-                              ("red player", fill_near(still, 100, 150, lambda c: c[0] > 200 and c[1] < 80 and c[2] < 80)),
-                              ("blue player", fill_near(still, 260, 320, lambda c: c[2] > 200 and c[0] < 80 and c[1] < 80))]
-                    for what, (px, py) in probes:
-                        want, got = still(px, py), seen(x0 + px, y0 + py)
-                        if not close(want, got, 24):
-                            failures.append(f"{name}: {what} at ({px}, {py}) is {got}, not {want}")
-                    if buttons:
-                        # The bar under the picture: light at its top, red at its bottom.
-                        top, bottom = seen(x0 + 184, y0 + 466), seen(x0 + 184, y0 + 493)
-                        if not (min(top) > 200 and bottom[0] > 200 and bottom[1] < 80 and bottom[2] < 80):
-                            failures.append(f"{name}: the bar is {top} at the top and {bottom} at the bottom")
+                if shots:
+                    # A later moment, in the second sequence, only for looking at.
+                    later = scratch / f"{name}-later.png"
+                    chromium(url, scratch / f"profile-{name}-later", f"--screenshot={later}", wait=6500)
+                    shots.mkdir(parents=True, exist_ok=True)
+                    shutil.copy(shot, shots / shot.name)
+                    shutil.copy(later, shots / later.name)
+                seen = read_png(shot)
+                # The field and the fills of the red and the blue player
+                # of the first still, where the movie shows them.
+                probes = [("field", (300, 80)),
+                          ("red player", fill_near(still, 100, 150, lambda c: c[0] > 200 and c[1] < 80 and c[2] < 80)),
+                          ("blue player", fill_near(still, 260, 320, lambda c: c[2] > 200 and c[0] < 80 and c[1] < 80))]
+                for what, (px, py) in probes:
+                    want, got = still(px, py), seen(x0 + px, y0 + py)
+                    if not close(want, got, 24):
+                        failures.append(f"{name}: {what} at ({px}, {py}) is {got}, not {want}")
+                if buttons:
+                    # The bar under the picture: light at its top, red at its bottom.
+                    top, bottom = seen(x0 + 184, y0 + 466), seen(x0 + 184, y0 + 493)
+                    if not (min(top) > 200 and bottom[0] > 200 and bottom[1] < 80 and bottom[2] < 80):
+                        failures.append(f"{name}: the bar is {top} at the top and {bottom} at the bottom")
     for f in failures:
         print(f)
     print(f"{0 if failures else 1} passed, {len(failures) and 1} failed")
