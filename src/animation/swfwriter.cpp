@@ -1,6 +1,8 @@
 #include "animation/swfwriter.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QList>
 #include <QRandomGenerator>
 
 #include <zlib.h>
@@ -231,10 +233,64 @@ void SwfWriter::tag(int code, const QByteArray &body)
     mTags.append(body);
 }
 
+namespace {
+
+// The picture as palette indexes when it has at most 256 colours (a frame
+// without smoothing mostly has a few dozen): a quarter of the data to
+// compress. Rows are padded to four bytes. Empty when there are more colours.
+QByteArray colourMapped(const QImage &image, QList<QRgb> &palette)
+{
+    const int stride = (image.width() + 3) & ~3;
+    QByteArray indexes(qsizetype(stride) * image.height(), '\0');
+    QHash<QRgb, int> known;
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        auto *out = reinterpret_cast<uchar *>(indexes.data()) + qsizetype(y) * stride;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = row[x] & 0xFFFFFF;
+            if (rgb != last || lastIndex < 0) {
+                auto it = known.constFind(rgb);
+                if (it == known.constEnd()) {
+                    if (palette.size() == 256)
+                        return {};
+                    it = known.insert(rgb, int(palette.size()));
+                    palette.append(rgb);
+                }
+                last = rgb;
+                lastIndex = *it;
+            }
+            out[x] = uchar(lastIndex);
+        }
+    }
+    return indexes;
+}
+
+} // namespace
+
 int SwfWriter::defineBitmap(const QImage &picture)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const int id = mNextId++;
+    BitWriter w;
+    w.u16(id);
+    QList<QRgb> palette;
+    const QByteArray indexes = colourMapped(image, palette);
+    if (!indexes.isEmpty()) {
+        w.u8(3); // 8-bit colour-mapped
+        w.u16(image.width());
+        w.u16(image.height());
+        w.u8(int(palette.size()) - 1);
+        QByteArray data;
+        data.reserve(palette.size() * 3 + indexes.size());
+        for (QRgb c : palette)
+            data.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+        data.append(indexes);
+        w.bytes(zlibCompress(data, kBitmapCompression));
+        tag(DefineBitsLossless, w.take());
+        return id;
+    }
     // Pixels as reserved byte, red, green, blue; rows need no padding at 4 bytes a pixel.
     QByteArray pixels(qsizetype(image.width()) * image.height() * 4, Qt::Uninitialized);
     auto *out = reinterpret_cast<uchar *>(pixels.data());
@@ -247,8 +303,6 @@ int SwfWriter::defineBitmap(const QImage &picture)
             *out++ = uchar(qBlue(row[x]));
         }
     }
-    BitWriter w;
-    w.u16(id);
     w.u8(5); // 24-bit colour
     w.u16(image.width());
     w.u16(image.height());

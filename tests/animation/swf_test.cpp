@@ -134,8 +134,9 @@ TEST_F(SwfExport, PicturesAreTheExportedFrames)
     ASSERT_TRUE(m.ok);
     auto a = p.prepared();
     const QImage still = exportStill(*a, 1, 1, 1).convertToFormat(QImage::Format_RGB32);
-    const QImage first = m.bitmaps.value(m.shapeBitmap.value(m.atDepth(5)->character));
-    EXPECT_EQ(first, still);
+    const int firstId = m.shapeBitmap.value(m.atDepth(5)->character);
+    EXPECT_EQ(m.bitmaps.value(firstId), still);
+    EXPECT_EQ(m.formats.value(firstId), 3) << "a few colours go into a colour map";
 }
 
 TEST_F(SwfExport, TimingAndLayoutOptions)

@@ -156,6 +156,7 @@ struct SwfMovie
     int shownFrames = 0;
     QList<int> tagOrder;
     QMap<int, QImage> bitmaps;
+    QMap<int, int> formats; // bitmap -> 3 (colour-mapped) or 5 (24-bit)
     QMap<int, int> shapeBitmap; // shape -> the bitmap of its fill
     QMap<int, SwfButton> buttons;
     QList<SwfPlace> places;
@@ -214,20 +215,38 @@ inline SwfMovie readSwf(const QByteArray &file)
         switch (code) {
         case 0: m.ended = true; break;
         case 1: ++m.shownFrames; break;
-        case 20: { // DefineBitsLossless, 24-bit colour only
+        case 20: { // DefineBitsLossless: 8-bit colour-mapped or 24-bit colour
             const int id = t.u16();
             const int format = t.u8();
             const int w = t.u16();
             const int h = t.u16();
-            if (format != 5)
-                return m;
-            const QByteArray pixels = inflateAll(tag.mid(t.pos()), qsizetype(w) * h * 4);
             QImage image(w, h, QImage::Format_RGB32);
-            for (int y = 0; y < h && pixels.size() == qsizetype(w) * h * 4; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const char *p = pixels.constData() + (qsizetype(y) * w + x) * 4;
-                    image.setPixel(x, y, qRgb(quint8(p[1]), quint8(p[2]), quint8(p[3])));
-                }
+            if (format == 3) {
+                const int colours = t.u8() + 1;
+                const int stride = (w + 3) & ~3;
+                const QByteArray data = inflateAll(tag.mid(t.pos()), colours * 3 + qsizetype(stride) * h);
+                if (data.size() != colours * 3 + qsizetype(stride) * h)
+                    return m;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int i = quint8(data[colours * 3 + qsizetype(y) * stride + x]);
+                        if (i >= colours)
+                            return m;
+                        image.setPixel(x, y, qRgb(quint8(data[3 * i]), quint8(data[3 * i + 1]), quint8(data[3 * i + 2])));
+                    }
+            } else if (format == 5) {
+                const QByteArray pixels = inflateAll(tag.mid(t.pos()), qsizetype(w) * h * 4);
+                if (pixels.size() != qsizetype(w) * h * 4)
+                    return m;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const char *p = pixels.constData() + (qsizetype(y) * w + x) * 4;
+                        image.setPixel(x, y, qRgb(quint8(p[1]), quint8(p[2]), quint8(p[3])));
+                    }
+            } else {
+                return m;
+            }
+            m.formats.insert(id, format);
             m.bitmaps.insert(id, image);
             break;
         }
