@@ -1,12 +1,15 @@
 // Animation speed: a moving frame against the 20 ms tick at the editor's scale
 // and at full-HD presentation scale, the export palette of a 75-sequence play,
 // and the GIF export of a 10-sequence play against ImageMagick assembling the
-// same frames from PNG files.
+// same frames from PNG files; the Flash movie of the same play with and
+// without smoothing against that GIF, and the player bar alone.
 #include "benchsupport.h"
 
 #include "animation/animation.h"
 #include "animation/frames.h"
 #include "animation/gifexport.h"
+#include "animation/playerbar.h"
+#include "animation/swfexport.h"
 #include "render/renderstate.h"
 #include "render/sketch.h"
 #include "store/elementtypes.h"
@@ -179,6 +182,33 @@ void BM_convertGif(benchmark::State &st)
 }
 BENCHMARK(BM_convertGif)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The Flash movie of the same play; argument 1 smooths every picture (factor 8).
+void BM_swfExport(benchmark::State &st)
+{
+    TenSequences play;
+    Animation animation(play.t.SequenceDataSet, play.t.PartsDataSet, play.state);
+    animation.prepare();
+    const QString path = play.dir.filePath(QStringLiteral("play.swf"));
+    for (auto _ : st) {
+        SwfOptions options;
+        options.smoothing = st.range(0) ? 8 : 0;
+        if (!exportSwf(animation, path, options))
+            st.SkipWithError("export failed");
+    }
+    st.SetLabel(st.range(0) ? "10 sequences, smoothed by 8" : "10 sequences, with the player bar");
+}
+BENCHMARK(BM_swfExport)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_swfExport)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_playerBar(benchmark::State &st)
+{
+    for (auto _ : st) {
+        const PlayerBar bar = drawPlayerBar(makeColour(200, 40, 40));
+        benchmark::DoNotOptimize(bar.bar.constBits());
+    }
+}
+BENCHMARK(BM_playerBar)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -202,6 +232,9 @@ int main(int argc, char **argv)
     else
         std::printf("GIF export of 10 sequences: %.0f ms; no comparison (ImageMagick convert is missing)\n",
                     reporter.median("BM_gifExport"));
+    reporter.aim("Flash movie of 10 sequences against the GIF", "BM_swfExport/0", "BM_gifExport", 1, false);
+    std::printf("Flash movie of 10 sequences smoothed by 8: %.0f ms; player bar: %.1f ms\n",
+                reporter.median("BM_swfExport/1"), reporter.median("BM_playerBar"));
     reporter.printAims();
     return 0;
 }

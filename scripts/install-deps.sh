@@ -14,6 +14,9 @@ PACKAGES=(
   # mail tests: a real SMTP server on 127.0.0.1 (run with Debian's python3)
   # and a self-signed certificate for its STARTTLS
   python3 python3-aiosmtpd openssl
+  # the Flash page played by the Ruffle emulator (npm, below) in a real
+  # browser
+  chromium nodejs
   # desktop integration: validators for the installed files, the MIME
   # database, icon rendering, the man page and the Debian package
   desktop-file-utils appstream shared-mime-info librsvg2-bin help2man dpkg-dev bash-completion libglib2.0-bin
@@ -29,15 +32,30 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+# npm comes with some Node.js builds and is a package of its own in Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends npm
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Browser-side packages of the end-to-end tests, from the lock file.
+E2E="$(cd "$(dirname "$0")/.." && pwd)/tests/e2e"
+if [ ! -f "$E2E/node_modules/@ruffle-rs/ruffle/ruffle.js" ] || [ "$E2E/package-lock.json" -nt "$E2E/node_modules" ]; then
+  (cd "$E2E" && npm ci --no-audit --no-fund --loglevel=error)
+fi

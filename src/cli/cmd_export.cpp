@@ -1,6 +1,6 @@
 // pitchlore-cli export FOLDER TYPE CATEGORY [NAME] -o FILE: one play, or a
 // whole category, written in the format the output's extension names
-// (exchange file, picture, web page, animated GIF).
+// (exchange file, picture, web page, animated GIF, Flash movie).
 #include "cli/animationoptions.h"
 #include "cli/command.h"
 #include "cli/storedappearance.h"
@@ -37,10 +37,29 @@ std::optional<int> number(const QString &text, int low, int high)
     return v;
 }
 
+// "RRGGBB" or "#RRGGBB" in hexadecimal.
+std::optional<Colour> parseColour(QString text)
+{
+    if (text.startsWith(u'#'))
+        text.remove(0, 1);
+    bool ok = false;
+    const uint rgb = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 6)
+        return std::nullopt;
+    return makeColour(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
 // Reads the arguments; a usage complaint when they are wrong.
 std::optional<QString> parse(const QStringList &args, Parsed &p)
 {
     ExportOptions &o = p.options;
+    // The loop and transparency options are the GIF's own; a movie always loops.
+    const bool movie = formatForPath(p.output) && formatForPath(p.output)->understands(ExportOption::Flash);
+    const auto gifOnly = [&](const QString &flag) -> std::optional<QString> {
+        if (movie)
+            return QStringLiteral("%1 does not apply to a Flash movie").arg(flag);
+        return std::nullopt;
+    };
     // The web page defaults: one page per play unless --one-page.
     o.onePage = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -99,8 +118,33 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
         } else if (a == u"--delays" && hasValue) {
             if (const auto bad = parseDelays(args.at(++i), o.gif.delays))
                 return *bad;
+            o.swf.delays = o.gif.delays;
             p.given.append({ExportOption::Animation, a});
+        } else if (a == u"--buttons" && hasValue) {
+            const std::optional<Colour> colour = parseColour(args.at(++i));
+            if (!colour)
+                return QStringLiteral("--buttons takes a colour as RRGGBB in hexadecimal, not '%1'").arg(args.at(i));
+            o.swf.buttons = true;
+            o.swf.barColour = *colour;
+            p.given.append({ExportOption::Flash, a});
+        } else if (a == u"--no-buttons") {
+            o.swf.buttons = false;
+            p.given.append({ExportOption::Flash, a});
+        } else if (a == u"--smooth") {
+            o.swf.smoothing = 8;
+            p.given.append({ExportOption::Flash, a});
+        } else if (a == u"--html") {
+            o.animationPage = true;
+            p.given.append({ExportOption::Flash, a});
+        } else if (a == u"--info" && hasValue) {
+            o.swf.infoAddress = args.at(++i);
+            p.given.append({ExportOption::Flash, a});
+        } else if (a == u"--password" && hasValue) {
+            o.swf.password = args.at(++i);
+            p.given.append({ExportOption::Flash, a});
         } else if (a == u"--times") {
+            if (const auto flash = gifOnly(a))
+                return *flash;
             problem = valued(ExportOption::Animation, 0, 32767, o.gif.times);
             if (problem)
                 problem = QStringLiteral("--times takes 0 (for ever) to 32767, not '%1'").arg(hasValue ? args.at(i + 1) : QString());
@@ -108,6 +152,8 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
             o.animationPage = true;
             p.given.append({ExportOption::Animation, a});
         } else if (a == u"--no-transparent") {
+            if (const auto flash = gifOnly(a))
+                return *flash;
             o.gif.transparent = false;
             p.given.append({ExportOption::Animation, a});
         } else if (a.startsWith(u'-') && a.size() > 1) {
@@ -124,13 +170,16 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
 int runExport(const QStringList &args)
 {
     Parsed p;
+    // The output decides which options apply, so it is found first.
+    if (const qsizetype o = args.indexOf(QStringLiteral("-o")); o >= 0 && o + 1 < args.size())
+        p.output = args.at(o + 1);
     if (const auto problem = parse(args, p))
         return usageError(QStringLiteral("export: ") + *problem);
     if (p.positional.size() < 3 || p.positional.size() > 4 || p.output.isEmpty())
         return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
     const ExportFormat *format = formatForPath(p.output);
     if (!format)
-        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif)")
+        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif, swf)")
                               .arg(p.output));
     for (const auto &[group, flag] : std::as_const(p.given))
         if (!format->understands(group))
@@ -141,11 +190,14 @@ int runExport(const QStringList &args)
         for (const auto &[group, flag] : std::as_const(p.given))
             if (group == ExportOption::Animation)
                 return usageError(QStringLiteral("export: %1 needs --animation for a web page").arg(flag));
-    if (p.options.animationPage && !format->understands(ExportOption::CategoryPage))
+    if (p.options.animationPage && !format->understands(ExportOption::CategoryPage)
+        && !format->understands(ExportOption::Flash))
         return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
     const bool category = p.positional.size() == 3;
     if (category && p.options.animationPage)
-        return usageError(QStringLiteral("export: --animation makes the page of one play; name a play"));
+        return usageError(QStringLiteral("export: %1 makes the page of one play; name a play")
+                              .arg(format->understands(ExportOption::Flash) ? QStringLiteral("--html")
+                                                                             : QStringLiteral("--animation")));
     if (category && !format->exportsCategory())
         return usageError(QStringLiteral("export: a whole category goes to a web page or a PDF document; name a play for %1")
                               .arg(format->name()));
@@ -190,13 +242,16 @@ int runExport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif [--seq N] [--scale 1|2] "
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif|swf [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
-                   "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
+                   "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent] "
+                   "[--buttons RRGGBB|--no-buttons] [--smooth] [--html] [--info URL] [--password TEXT]"),
     QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
-                   "with pictures (one page per play unless --one-page), PDF document, or animated GIF; a web page with --animation shows the play's animated GIF (written into the "
-                   "page's picture folder) above the sequence texts"),
+                   "with pictures (one page per play unless --one-page), PDF document, animated GIF or Flash movie; a web page with --animation shows the play's animated GIF (written into the "
+                   "page's picture folder) above the sequence texts; a Flash movie has a player bar in the colour of --buttons "
+                   "(Info opens --info URL, shown only when given), smoothed frames with --smooth, and with --html the page FILE.html "
+                   "shows it (the movie goes into the page's picture folder)"),
     runExport,
 });
 

@@ -4,6 +4,7 @@
 
 #include "animation/animation.h"
 #include "export/exportsource.h"
+#include "export/flashpage.h"
 #include "export/gifpage.h"
 #include "export/htmlexport.h"
 #include "export/pdfexport.h"
@@ -13,6 +14,7 @@
 #include "store/playfile.h"
 #include "store/safefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace pitchlore {
@@ -161,11 +163,37 @@ public:
         Tables t;
         if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
             return loaded;
-        Animation animation(t.SequenceDataSet, t.PartsDataSet, source.appearance);
-        // Too many sequences: the first ones are animated, and the user is told.
-        if (const Status prepared = animation.prepare(); !prepared)
-            options.warnings.append(prepared.message());
-        return exportGif(animation, path, options.gif, progress);
+        return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
+            return exportGif(animation, path, options.gif, progress);
+        });
+    }
+};
+
+class SwfFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("Flash movie"); }
+    QStringList extensions() const override { return {QStringLiteral("swf")}; }
+    bool exportsCategory() const override { return false; }
+    unsigned options() const override { return ExportOption::Animation | ExportOption::Flash; }
+    // With options.animationPage the page goes to `path` with the extension
+    // "html" and the movie into the page's image folder.
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress) const override
+    {
+        if (const Status one = needsOnePlay(source, name()); !one)
+            return one;
+        if (options.animationPage) {
+            const QFileInfo movie(path);
+            return exportFlashPage(source, options, movie.dir().filePath(movie.completeBaseName() + QStringLiteral(".html")),
+                                   progress);
+        }
+        Tables t;
+        if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+            return loaded;
+        return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
+            return exportSwf(animation, path, options.swf, progress);
+        });
     }
 };
 
@@ -180,6 +208,7 @@ const std::vector<std::unique_ptr<ExportFormat>> &exportFormats()
         list.push_back(std::make_unique<HtmlFormat>());
         list.push_back(std::make_unique<PdfFormat>());
         list.push_back(std::make_unique<GifFormat>());
+        list.push_back(std::make_unique<SwfFormat>());
         return list;
     }();
     return formats;

@@ -11,13 +11,14 @@
 
 namespace pitchlore {
 
-Result<GifPageTarget> writeGifPage(const Tables &tables, const QString &category, const QString &playName,
-                                   const ExportOptions &options, const QString &pagePath)
+Result<GifPageTarget> writeAnimationPage(const Tables &tables, const QString &category, const QString &playName,
+                                         const ExportOptions &options, const QString &pagePath,
+                                         const AnimationMarkup &markup)
 {
     const QString page = QFileInfo(pagePath).absoluteFilePath();
     const PageImageFolder images = pageImageFolder(page);
     // Only the file name is lowered: the folders are the user's and may hold capitals.
-    const QString file = (web_name(playName) + QStringLiteral(".gif")).toLower();
+    const QString file = (web_name(playName) + u'.' + markup.extension).toLower();
     const GifPageTarget target{images.folder + file, images.srcPrefix + file};
 
     PageLook look;
@@ -33,21 +34,34 @@ Result<GifPageTarget> writeGifPage(const Tables &tables, const QString &category
         writePageHeader(out, look, category, *pictures);
     }
     writePlayNameBlock(out, look, playName, QString());
-    writeAnimationBlock(out, look, target.animationSrc);
+    writeAnimationBlock(out, look, markup.lines(target.animationSrc));
     int n = 0;
     for (const SequenceRow *row : publishedSequences(tables.SequenceDataSet))
         writeAnimationSequenceText(out, look, ++n, row->Text);
     out.line(QStringLiteral("</td>"));
     out.line(QStringLiteral("</table>"));
     writePageFooter(out, look, false);
+    if (markup.beforeEnd)
+        if (const Status s = markup.beforeEnd(out, images); !s)
+            return s;
     out.line(QStringLiteral("</html>"));
     if (const Status saved = saveFileSafely(page, toCp1252(out.text())); !saved)
         return saved;
     return target;
 }
 
-Status exportGifPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,
-                     const ExportProgress &progress)
+Result<GifPageTarget> writeGifPage(const Tables &tables, const QString &category, const QString &playName,
+                                   const ExportOptions &options, const QString &pagePath)
+{
+    const AnimationMarkup gif{QStringLiteral("gif"), [](const QString &src) {
+                                  return QStringList{QStringLiteral("   <img src=\"%1\" width=\"369\" height=\"465\">").arg(src)};
+                              }, {}};
+    return writeAnimationPage(tables, category, playName, options, pagePath, gif);
+}
+
+Status exportAnimationPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,
+                           const std::function<Result<GifPageTarget>(const Tables &, const QString &play)> &writePage,
+                           const std::function<Status(const Animation &, const QString &path)> &writeAnimation)
 {
     if (source.categoryMode || source.plays.size() != 1)
         return Status::error(Status::Code::Invalid, QStringLiteral("An animation page takes one play, not a category"));
@@ -55,14 +69,31 @@ Status exportGifPage(const ExportSource &source, ExportOptions &options, const Q
     Tables t;
     if (const Status loaded = loadSourcePlay(source, play, t); !loaded)
         return loaded;
-    const Result<GifPageTarget> target = writeGifPage(t, source.category, play, options, pagePath);
+    const Result<GifPageTarget> target = writePage(t, play);
     if (!target)
         return target.status();
-    Animation animation(t.SequenceDataSet, t.PartsDataSet, source.appearance);
+    return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
+        return writeAnimation(animation, target->animationPath);
+    });
+}
+
+Status animateLoadedPlay(const Tables &tables, const ExportSource &source, ExportOptions &options,
+                         const std::function<Status(const Animation &)> &write)
+{
+    Animation animation(tables.SequenceDataSet, tables.PartsDataSet, source.appearance);
     // Too many sequences: the first ones are animated, and the user is told.
     if (const Status prepared = animation.prepare(); !prepared)
         options.warnings.append(prepared.message());
-    return exportGif(animation, target->animationPath, options.gif, progress);
+    return write(animation);
+}
+
+Status exportGifPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,
+                     const ExportProgress &progress)
+{
+    return exportAnimationPage(
+        source, options, pagePath,
+        [&](const Tables &t, const QString &play) { return writeGifPage(t, source.category, play, options, pagePath); },
+        [&](const Animation &animation, const QString &path) { return exportGif(animation, path, options.gif, progress); });
 }
 
 } // namespace pitchlore

@@ -180,11 +180,12 @@ void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QStrin
     out.line(QString());
 }
 
-void writeAnimationBlock(HtmlText &out, const PageLook &look, const QString &animationSrc)
+void writeAnimationBlock(HtmlText &out, const PageLook &look, const QStringList &markup)
 {
     writeWideCellStart(out, look);
     out.line(QStringLiteral("<DIV style=\"float: left;padding: 0px 8px 5px 0px\">"));
-    out.line(QStringLiteral("   <img src=\"%1\" width=\"369\" height=\"465\">").arg(animationSrc));
+    for (const QString &line : markup)
+        out.line(line);
     out.line(QStringLiteral("</DIV>"));
 }
 

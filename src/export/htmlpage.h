@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -84,7 +85,8 @@ void writeSequenceBlock(HtmlText &out, const PageLook &look, int n, const QStrin
                         const QString &pictureSrc);
 // The animation of a page: the play name's table and cell again, the picture
 // (369 x 465) floating left so the sequence texts run beside it.
-void writeAnimationBlock(HtmlText &out, const PageLook &look, const QString &animationSrc);
+// `markup` are the lines that show it (a picture, a movie player).
+void writeAnimationBlock(HtmlText &out, const PageLook &look, const QStringList &markup);
 // One sequence's text beside the animation: "n)" on its own line, then the text.
 void writeAnimationSequenceText(HtmlText &out, const PageLook &look, int n, const QString &sequenceText);
 

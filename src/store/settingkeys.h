@@ -175,6 +175,11 @@ struct keys
     static constexpr SettingKey Swfnorma{"Swfnorma"};
     static constexpr SettingKey Swfsketc{"Swfsketc"};
     static constexpr SettingKey Swflast{"Swflast"};
+    static constexpr SettingKey Swfbrowe{"Swfbrowe"};
+    // The password that lets a movie be imported into an authoring tool (none
+    // by default) and the page its Info button opens (none: no Info button).
+    static constexpr SettingKey Swfpassw{"Swfpassw"};
+    static constexpr SettingKey Swfinfo{"Swfinfo"};
     // last folders of the file dialogs (no defaults)
     static constexpr SettingKey Saveinit{"Saveinit"};
     static constexpr SettingKey Openinit{"Openinit"};
@@ -184,6 +189,7 @@ struct keys
     static constexpr SettingKey Expcahtm{"Expcahtm"};
     static constexpr SettingKey Openlogo{"Openlogo"};
     static constexpr SettingKey Expcagif{"Expcagif"};
+    static constexpr SettingKey Expcaswf{"Expcaswf"};
 };
 
 // Every per-user control setting the program reads or writes.

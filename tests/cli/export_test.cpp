@@ -4,6 +4,8 @@
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 
+#include "animation/swfreader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -187,6 +189,13 @@ TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
         {{"export", f, "Drill", "Passing", "-o", out.filePath("x.html"), "--animation"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.pdf"), "--animation"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--animation"}, 2},
+        // A movie always loops and has no transparent frames; the bar needs a colour.
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.swf"), "--times", "2"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.swf"), "--no-transparent"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.swf"), "--buttons", "red"}, 2},
+        {{"export", f, "Drill", "Passing", "-o", out.filePath("x.swf"), "--html"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--smooth"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.html"), "--buttons", "FF0000"}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -195,4 +204,42 @@ TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST(CliExport, FlashMovieAndItsPage)
+{
+    QTemporaryDir dir, out;
+    Tables t;
+    PlayDatabase db(t, dir.path());
+    ClearPlayTables(t);
+    AddSequence(t.SequenceDataSet, 1, 1, false);
+    AddSequence(t.SequenceDataSet, 2, 2, false);
+    ASSERT_TRUE(db.DBUpdate({"Drill", "Passing", "Give and go"}).isOk());
+
+    const QString movie = out.filePath("give.swf");
+    const auto r = runCli({"export", dir.path(), "Drill", "Passing", "Give and go", "-o", movie, "--buttons", "#336699",
+                           "--delays", "200,20,100,200", "--info", "https://club.example/"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const pitchlore::test::SwfMovie m = pitchlore::test::readSwf(readAll(movie));
+    ASSERT_TRUE(m.ok);
+    EXPECT_EQ(m.frameRate, 5);
+    EXPECT_EQ(m.frame.yMax, 495 * 20);
+    EXPECT_EQ(m.buttons.size(), 4);
+    // The bar in the colour given: its bottom row is near #336699.
+    const QImage bar = m.bitmaps.value(m.shapeBitmap.value(m.atDepth(0)->character));
+    const QRgb bottom = bar.pixel(184, 29);
+    EXPECT_LE(std::abs(qRed(bottom) - 0x33) + std::abs(qGreen(bottom) - 0x66) + std::abs(qBlue(bottom) - 0x99), 30);
+
+    const auto plain = runCli({"export", dir.path(), "Drill", "Passing", "Give and go", "-o", movie, "--no-buttons"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(pitchlore::test::readSwf(readAll(movie)).frame.yMax, 465 * 20);
+
+    const auto page = runCli({"export", dir.path(), "Drill", "Passing", "Give and go", "-o", out.filePath("page.swf"),
+                              "--html", "--no-buttons"});
+    ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out.filePath("page.swf")));
+    EXPECT_TRUE(QString::fromLatin1(readAll(out.filePath("page.html")))
+                    .contains("<embed src=\"page/give_and_go.swf\" quality=\"high\""));
+    EXPECT_TRUE(readAll(out.filePath("page/give_and_go.swf")).startsWith("CWS"));
+    EXPECT_TRUE(QFile::exists(out.filePath("page/ieflash.js")));
 }

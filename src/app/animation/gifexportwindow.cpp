@@ -90,16 +90,29 @@ bool GifExportWindow::report(const QString &stage, int done, int total, int sequ
 
 Status GifExportWindow::run(const Animation &animation, const QString &path, const GifOptions &options)
 {
+    return runExport(animation.sequenceCount(), [&](const ExportProgress &progress, const FrameShown &shown) {
+        return exportGif(animation, path, options, progress, shown);
+    });
+}
+
+Status GifExportWindow::runSwf(const Animation &animation, const QString &path, SwfOptions &options)
+{
+    return runExport(animation.sequenceCount(), [&](const ExportProgress &progress, const FrameShown &shown) {
+        return exportSwf(animation, path, options, progress, shown);
+    });
+}
+
+Status GifExportWindow::runExport(int sequences,
+                                  const std::function<Status(const ExportProgress &, const FrameShown &)> &write)
+{
     mCancelled = false;
     mCancel->setEnabled(true);
     mStatus->setText(InitializingText);
-    const int sequences = animation.sequenceCount();
     // Running from the moment it shows: a Cancel before the first picture counts.
     mRunning = true;
     show();
     QCoreApplication::processEvents();
-    const Status status = exportGif(
-        animation, path, options,
+    const Status status = write(
         [&](const QString &stage, int done, int total) { return report(stage, done, total, sequences); },
         [&](const QImage &frame) { mFrame->setImage(frame); });
     mRunning = false;
@@ -107,18 +120,36 @@ Status GifExportWindow::run(const Animation &animation, const QString &path, con
     return status;
 }
 
-Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
-                         const QString &path, const GifOptions &options, bool reportFailure)
+namespace {
+
+Status exportAnimation(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
+                       bool reportFailure, const std::function<Status(GifExportWindow &, const Animation &)> &run)
 {
     Animation animation(tables.SequenceDataSet, tables.PartsDataSet, state);
     // Too many sequences: the message, then the first ones are exported.
     if (const Status prepared = animation.prepare(); !prepared)
         showMessage(parent, QMessageBox::Critical, prepared.message());
     GifExportWindow window(playName, parent);
-    const Status status = window.run(animation, path, options);
+    const Status status = run(window, animation);
     if (reportFailure && !status && status.code() != Status::Code::Cancelled)
         showMessage(parent, QMessageBox::Critical, status.message());
     return status;
+}
+
+} // namespace
+
+Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
+                         const QString &path, const GifOptions &options, bool reportFailure)
+{
+    return exportAnimation(parent, tables, state, playName, reportFailure,
+                           [&](GifExportWindow &window, const Animation &a) { return window.run(a, path, options); });
+}
+
+Status exportFlashMovie(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
+                        const QString &path, SwfOptions &options, bool reportFailure)
+{
+    return exportAnimation(parent, tables, state, playName, reportFailure,
+                           [&](GifExportWindow &window, const Animation &a) { return window.runSwf(a, path, options); });
 }
 
 } // namespace pitchlore

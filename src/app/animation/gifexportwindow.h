@@ -2,12 +2,15 @@
 
 #include "animation/animation.h"
 #include "animation/gifexport.h"
+#include "animation/swfexport.h"
 #include "render/renderstate.h"
 #include "store/status.h"
 #include "store/tables.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -32,6 +35,8 @@ public:
     // Cancelled, with nothing written and an existing file as it was, when
     // the coach cancels.
     Status run(const Animation &animation, const QString &path, const GifOptions &options);
+    // The same for a Flash movie; options come back with the smoothing that could be had.
+    Status runSwf(const Animation &animation, const QString &path, SwfOptions &options);
 
     bool isCancelled() const { return mCancelled; }
 
@@ -52,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Status runExport(int sequences, const std::function<Status(const ExportProgress &, const FrameShown &)> &write);
     bool report(const QString &stage, int done, int total, int sequences);
 
     QLabel *mPosition = nullptr;
@@ -69,5 +75,8 @@ private:
 // for a caller that reports it itself). The export dialog calls this.
 Status exportAnimatedGif(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
                          const QString &path, const GifOptions &options, bool reportFailure = true);
+// The Flash movie of the play in the same window.
+Status exportFlashMovie(QWidget *parent, const Tables &tables, const RenderState &state, const QString &playName,
+                        const QString &path, SwfOptions &options, bool reportFailure = true);
 
 } // namespace pitchlore

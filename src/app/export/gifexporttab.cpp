@@ -20,108 +20,47 @@
 #include <QVBoxLayout>
 
 namespace pitchlore {
-namespace {
-
-constexpr int kDefaultWidth = 776;
-
-struct DelayRow
-{
-    const char *caption;
-    SettingKey key;
-    int fallback;
-};
-const DelayRow kDelays[4] = {
-    {"First frame", keys::Giffirst, 500},
-    {"Normal frame", keys::Gifnorma, 10},
-    {"Sketch frame", keys::Gifsketc, 300},
-    {"Last frame", keys::Giflast, 500},
-};
-
-// A stored number of 0 or less stands for the default.
-int storedNumber(const ParamDataSet &params, SettingKey key, int fallback)
-{
-    const int v = ReadParam(params, key).number;
-    return v > 0 ? v : fallback;
-}
-
-int fieldValue(const QLineEdit *edit, QString (*check)(const QString &))
-{
-    return int(QLocale::c().toDouble(check(edit->text())));
-}
-
-} // namespace
 
 GifExportTab::GifExportTab(QWidget *parent)
     : ExportTab(parent)
+    , mControls(this, {keys::Gifhtml,
+                       keys::Gifhead,
+                       keys::Gifplain,
+                       keys::Gifbrowe,
+                       keys::Gifwidth,
+                       {keys::Giffirst, keys::Gifnorma, keys::Gifsketc, keys::Giflast}})
     , mTransparent(new QCheckBox(QStringLiteral("Use transparent color"), this))
     , mLoop(new QRadioButton(QStringLiteral("Loop animation"), this))
     , mTimesButton(new QRadioButton(QStringLiteral("Play  "), this))
     , mTimesRow(new QWidget(this))
-    , mHtml(new QCheckBox(QStringLiteral("Within html page"), this))
-    , mPage(new QWidget(this))
 {
     mTimes = new QLineEdit(QStringLiteral("1"), mTimesRow);
-    mHeader = new QCheckBox(QStringLiteral("Show header"), mPage);
-    mPlain = new QCheckBox(QStringLiteral("Use plain text"), mPage);
-    mBrowser = new QCheckBox(QStringLiteral("Open in default browser"), mPage);
-    mWidth = new QLineEdit(QString::number(kDefaultWidth), mPage);
     mTransparent->setChecked(true);
     mLoop->setChecked(true);
     makeNumberField(mTimes, checkedTimes);
-    makeNumberField(mWidth, checkedPageWidth);
 
     auto *timesRow = new QHBoxLayout(mTimesRow);
     timesRow->setContentsMargins(0, 0, 0, 0);
     timesRow->addLayout(
-        withArrows(mTimes, [this](int d) { step(mTimes, checkedTimes, d, 1, 32767); }, mTimesRow));
+        withArrows(mTimes, [this](int d) { stepField(mTimes, checkedTimes, d, 1, 32767); }, mTimesRow));
     timesRow->addWidget(new QLabel(QStringLiteral("times"), mTimesRow));
     auto *times = new QHBoxLayout;
     times->addWidget(mTimesButton);
     times->addWidget(mTimesRow);
     times->addStretch();
 
-    auto *page = new QVBoxLayout(mPage);
-    page->setContentsMargins(20, 0, 0, 0);
-    page->addWidget(new QLabel(QStringLiteral("Page"), mPage));
-    page->addWidget(mHeader);
-    page->addWidget(mPlain);
-    auto *width = new QHBoxLayout;
-    width->addWidget(new QLabel(QStringLiteral("Page width"), mPage));
-    width->addLayout(withArrows(mWidth, [this](int d) { step(mWidth, checkedPageWidth, d, 350, 2000); }, mPage));
-    width->addStretch();
-    page->addLayout(width);
-    page->addWidget(mBrowser);
-
-    auto *delays = new QGroupBox(QStringLiteral("Frame delay (1/100 sec)"), this);
-    auto *delayGrid = new QGridLayout(delays);
-    for (int i = 0; i < 4; ++i) {
-        mDelays[i] = new QSpinBox(delays);
-        mDelays[i]->setRange(1, 1000);
-        mDelays[i]->setValue(kDelays[i].fallback);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(kDelays[i].caption), delays), i, 0);
-        delayGrid->addWidget(mDelays[i], i, 1);
-    }
-    delayGrid->setColumnStretch(2, 1);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mTransparent);
     layout->addWidget(mLoop);
     layout->addLayout(times);
-    layout->addWidget(mHtml);
-    layout->addWidget(mPage);
-    layout->addWidget(delays);
+    layout->addWidget(mControls.html);
+    layout->addWidget(mControls.page);
+    layout->addWidget(mControls.delayGroup);
     layout->addStretch();
 
-    // The page settings count only for a page; the times only when not looping.
-    connect(mHtml, &QCheckBox::toggled, mPage, &QWidget::setEnabled);
+    // The times count only when not looping.
     connect(mTimesButton, &QRadioButton::toggled, mTimesRow, &QWidget::setEnabled);
-    mPage->setEnabled(false);
     mTimesRow->setEnabled(false);
-}
-
-void GifExportTab::step(QLineEdit *edit, QString (*check)(const QString &), int delta, int low, int high)
-{
-    edit->setText(QString::number(qBound(low, fieldValue(edit, check) + delta, high)));
 }
 
 void GifExportTab::readSettings(const ParamDataSet &params)
@@ -132,34 +71,19 @@ void GifExportTab::readSettings(const ParamDataSet &params)
     (looping ? mLoop : mTimesButton)->setChecked(true);
     mTimes->setText(checkedTimes(QString::number(loop.number > 0 ? loop.number : 1)));
     mTimesRow->setEnabled(!looping);
-    mHtml->setChecked(ReadParam(params, keys::Gifhtml).flag);
-    mPage->setEnabled(mHtml->isChecked());
-    mHeader->setChecked(ReadParam(params, keys::Gifhead).flag);
-    mPlain->setChecked(ReadParam(params, keys::Gifplain).flag);
-    mBrowser->setChecked(ReadParam(params, keys::Gifbrowe).flag);
-    mWidth->setText(checkedPageWidth(QString::number(storedNumber(params, keys::Gifwidth, kDefaultWidth))));
-    for (int i = 0; i < 4; ++i)
-        mDelays[i]->setValue(storedNumber(params, kDelays[i].key, kDelays[i].fallback));
-    // The header pictures of a page are of the kind the web pages use.
-    mPngPictures = ReadParam(params, keys::Htmlpng).flag;
+    mControls.readSettings(params);
 }
 
 void GifExportTab::writeSettings(ParamDataSet &params) const
 {
     WriteParam(params, keys::Giftrans, {}, mTransparent->isChecked(), 0);
     WriteParam(params, keys::Gifloop, {}, mLoop->isChecked(), fieldValue(mTimes, checkedTimes));
-    WriteParam(params, keys::Gifhtml, {}, mHtml->isChecked(), 0);
-    WriteParam(params, keys::Gifhead, {}, mHeader->isChecked(), 0);
-    WriteParam(params, keys::Gifplain, {}, mPlain->isChecked(), 0);
-    WriteParam(params, keys::Gifbrowe, {}, mBrowser->isChecked(), 0);
-    WriteParam(params, keys::Gifwidth, {}, false, fieldValue(mWidth, checkedPageWidth));
-    for (int i = 0; i < 4; ++i)
-        WriteParam(params, kDelays[i].key, {}, false, mDelays[i]->value());
+    mControls.writeSettings(params);
 }
 
 bool GifExportTab::withinPage() const
 {
-    return mHtml->isChecked();
+    return mControls.withinPage();
 }
 
 QString GifExportTab::fileFilter() const
@@ -197,22 +121,13 @@ GifOptions GifExportTab::gifOptions() const
     GifOptions o;
     o.transparent = mTransparent->isChecked();
     o.times = mLoop->isChecked() ? 0 : fieldValue(mTimes, checkedTimes);
-    o.delays.first = mDelays[0]->value();
-    o.delays.normal = mDelays[1]->value();
-    o.delays.sketch = mDelays[2]->value();
-    o.delays.last = mDelays[3]->value();
+    o.delays = mControls.delays();
     return o;
 }
 
 ExportOptions GifExportTab::pageOptions() const
 {
-    ExportOptions o;
-    o.animationPage = true;
-    o.header = mHeader->isChecked();
-    o.plainText = mPlain->isChecked();
-    o.pageWidth = fieldValue(mWidth, checkedPageWidth);
-    o.pngPictures = mPngPictures;
-    o.logoPath = mLogoPath;
+    ExportOptions o = mControls.pageOptions();
     o.gif = gifOptions();
     return o;
 }
@@ -239,7 +154,7 @@ Status GifExportTab::run(const ExportSource &source, ParamDataSet &, const QStri
 
 bool GifExportTab::opensResult() const
 {
-    return withinPage() && mBrowser->isChecked();
+    return mControls.opensPage();
 }
 
 } // namespace pitchlore

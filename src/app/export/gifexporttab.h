@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export/animationcontrols.h"
 #include "app/export/exporttab.h"
 
 class QCheckBox;
@@ -19,7 +20,7 @@ public:
     explicit GifExportTab(QWidget *parent = nullptr);
 
     // The logo the page header shows (empty: none).
-    void setLogoPath(const QString &path) { mLogoPath = path; }
+    void setLogoPath(const QString &path) { mControls.setLogoPath(path); }
 
     bool exportsCategory() const override { return false; }
     void setCategoryMode(bool) override {}
@@ -44,32 +45,22 @@ public:
     QRadioButton *loopButton() const { return mLoop; }
     QRadioButton *timesButton() const { return mTimesButton; }
     QLineEdit *timesEdit() const { return mTimes; }
-    QCheckBox *htmlBox() const { return mHtml; }
-    QWidget *pageSettings() const { return mPage; }
-    QCheckBox *headerBox() const { return mHeader; }
-    QCheckBox *plainBox() const { return mPlain; }
-    QCheckBox *browserBox() const { return mBrowser; }
-    QLineEdit *widthEdit() const { return mWidth; }
+    QCheckBox *htmlBox() const { return mControls.html; }
+    QWidget *pageSettings() const { return mControls.page; }
+    QCheckBox *headerBox() const { return mControls.header; }
+    QCheckBox *plainBox() const { return mControls.plain; }
+    QCheckBox *browserBox() const { return mControls.browser; }
+    QLineEdit *widthEdit() const { return mControls.width; }
     // First, normal, sketch and last frame.
-    QSpinBox *delayBox(int i) const { return mDelays[i]; }
+    QSpinBox *delayBox(int i) const { return mControls.delayBoxes[i]; }
 
 private:
-    void step(QLineEdit *edit, QString (*check)(const QString &), int delta, int low, int high);
-
+    AnimationControls mControls;
     QCheckBox *mTransparent;
     QRadioButton *mLoop;
     QRadioButton *mTimesButton;
     QLineEdit *mTimes;
     QWidget *mTimesRow; // the field, its arrows and "times"
-    QCheckBox *mHtml;
-    QWidget *mPage;
-    QCheckBox *mHeader;
-    QCheckBox *mPlain;
-    QCheckBox *mBrowser;
-    QLineEdit *mWidth;
-    QSpinBox *mDelays[4];
-    bool mPngPictures = true;
-    QString mLogoPath;
 };
 
 } // namespace pitchlore

@@ -17,6 +17,7 @@
 #include "app/options/symbolsdialog.h"
 #include "app/browser/addplaydialog.h"
 #include "app/export/exportdialog.h"
+#include "app/export/flashexporttab.h"
 #include "app/export/gifexporttab.h"
 #include "app/export/pdfexporttab.h"
 #include "export/exportformat.h"
@@ -63,6 +64,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTabWidget>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -712,6 +714,26 @@ int main(int argc, char **argv)
             gif->headerBox()->setChecked(true);
             exporter->show();
             failures += !save(exporter, out + QStringLiteral("/export-gif.png"));
+            exporter->hide();
+        }
+        return int(QDialog::Rejected);
+    };
+    window.exportPlayAction()->trigger();
+    // The FLASH tab with its bar preview, in a colour and greyed without buttons.
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *exporter = dynamic_cast<ExportDialog *>(&dialog)) {
+            FlashExportTab *flash = window.flashExportTab();
+            exporter->tabs()->setCurrentWidget(flash);
+            flash->setColourDialogRunner([](QColorDialog &colours) {
+                colours.setCurrentColor(QColor(200, 40, 40));
+                return true;
+            });
+            flash->chooseColour();
+            exporter->show();
+            failures += !save(exporter, out + QStringLiteral("/export-flash.png"));
+            flash->buttonsBox()->setChecked(false);
+            failures += !save(exporter, out + QStringLiteral("/export-flash-nobuttons.png"));
+            flash->buttonsBox()->setChecked(true);
             exporter->hide();
         }
         return int(QDialog::Rejected);

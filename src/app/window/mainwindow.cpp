@@ -18,6 +18,7 @@
 #include "app/export/exportdialog.h"
 #include "app/export/htmlexporttab.h"
 #include "app/export/pdfexporttab.h"
+#include "app/export/flashexporttab.h"
 #include "app/export/gifexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/fileopening.h"
@@ -1187,11 +1188,15 @@ void MainWindow::exportPlay(bool category)
         mExportDialog->addTab(mPdfTab, QStringLiteral("PDF"));
         mGifTab = new GifExportTab;
         mExportDialog->addTab(mGifTab, QStringLiteral("GIF"));
+        mFlashTab = new FlashExportTab;
+        mExportDialog->addTab(mFlashTab, QStringLiteral("FLASH"));
     }
     const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
     mHtmlTab->setLogoPath(logo);
     mPdfTab->setLogoPath(logo);
     mGifTab->setLogoPath(logo);
+    mFlashTab->setLogoPath(logo);
+    mFlashTab->setPlayColours(colourList(mRenderState, mTables.PartsDataSet, AllDrawings));
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 

@@ -33,6 +33,7 @@ class ExportDialog;
 class HtmlExportTab;
 class PdfExportTab;
 class GifExportTab;
+class FlashExportTab;
 class PrintDialog;
 class SendMailWizard;
 class ClassicPrintDialog;
@@ -180,6 +181,7 @@ public:
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
     PdfExportTab *pdfExportTab() const { return mPdfTab; }
     GifExportTab *gifExportTab() const { return mGifTab; }
+    FlashExportTab *flashExportTab() const { return mFlashTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
     QAction *sendPlayAction() const { return mSendPlayAction; }
@@ -354,6 +356,7 @@ private:
     HtmlExportTab *mHtmlTab = nullptr;
     PdfExportTab *mPdfTab = nullptr;
     GifExportTab *mGifTab = nullptr;
+    FlashExportTab *mFlashTab = nullptr;
     QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
