@@ -1,6 +1,6 @@
 // pitchlore-cli export FOLDER TYPE CATEGORY [NAME] -o FILE: one play, or a
 // whole category, written in the format the output's extension names
-// (exchange file, picture, web page, animated GIF).
+// (exchange file, picture, web page, animated GIF, video).
 #include "cli/animationoptions.h"
 #include "cli/command.h"
 #include "cli/storedappearance.h"
@@ -26,6 +26,9 @@ struct Parsed
     ExportOptions options;
     // Options given, by the group a format must understand for them.
     QList<std::pair<ExportOption, QString>> given;
+    // --quality: a picture quality (1 to 100) or a video's rate factor (0 to 51).
+    std::optional<int> quality;
+    bool videoPage = false; // --html
 };
 
 std::optional<int> number(const QString &text, int low, int high)
@@ -63,7 +66,9 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
         } else if (a == u"--scale") {
             problem = valued(ExportOption::Scale, 1, 2, o.scale);
         } else if (a == u"--quality") {
-            problem = valued(ExportOption::Quality, 1, 100, o.jpegQuality);
+            int q = 0;
+            problem = valued(ExportOption::Quality, 0, 100, q);
+            p.quality = q;
         } else if (a == u"--width") {
             problem = valued(ExportOption::Page, 350, 2000, o.pageWidth);
         } else if (a == u"--one-page") {
@@ -110,6 +115,15 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
         } else if (a == u"--no-transparent") {
             o.gif.transparent = false;
             p.given.append({ExportOption::Animation, a});
+        } else if (a == u"--size" && hasValue) {
+            const auto size = videoSizeFromName(args.at(++i));
+            if (!size)
+                return QStringLiteral("--size takes normal, double or fullhd, not '%1'").arg(args.at(i));
+            o.video.size = *size;
+            p.given.append({ExportOption::Video, a});
+        } else if (a == u"--html") {
+            p.videoPage = true;
+            p.given.append({ExportOption::Video, a});
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return QStringLiteral("unexpected argument '%1'").arg(a);
         } else {
@@ -130,7 +144,7 @@ int runExport(const QStringList &args)
         return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
     const ExportFormat *format = formatForPath(p.output);
     if (!format)
-        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif)")
+        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif, mp4, webm)")
                               .arg(p.output));
     for (const auto &[group, flag] : std::as_const(p.given))
         if (!format->understands(group))
@@ -143,6 +157,24 @@ int runExport(const QStringList &args)
                 return usageError(QStringLiteral("export: %1 needs --animation for a web page").arg(flag));
     if (p.options.animationPage && !format->understands(ExportOption::CategoryPage))
         return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
+    if (format->understands(ExportOption::Video)) {
+        // A video keeps its own delays, quality and page flag; it loops in the page's player.
+        for (const auto &[group, flag] : std::as_const(p.given))
+            if (flag == u"--times" || flag == u"--no-transparent")
+                return usageError(QStringLiteral("export: %1 applies to an animated GIF, not a video").arg(flag));
+        p.options.video.delays = p.options.gif.delays;
+        if (p.quality && *p.quality > kMaxVideoQuality)
+            return usageError(QStringLiteral("export: --quality of a video takes %1 (sharpest) to %2 (smallest)")
+                                  .arg(kMinVideoQuality)
+                                  .arg(kMaxVideoQuality));
+        if (p.quality)
+            p.options.video.quality = *p.quality;
+        p.options.animationPage = p.videoPage;
+    } else if (p.quality) {
+        if (*p.quality < 1)
+            return usageError(QStringLiteral("export: --quality takes a number from 1 to 100"));
+        p.options.jpegQuality = *p.quality;
+    }
     const bool category = p.positional.size() == 3;
     if (category && p.options.animationPage)
         return usageError(QStringLiteral("export: --animation makes the page of one play; name a play"));
@@ -190,13 +222,15 @@ int runExport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif [--seq N] [--scale 1|2] "
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif|mp4|webm [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
-                   "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent]"),
+                   "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent] [--size normal|double|fullhd] [--html]"),
     QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
                    "with pictures (one page per play unless --one-page), PDF document, or animated GIF; a web page with --animation shows the play's animated GIF (written into the "
-                   "page's picture folder) above the sequence texts"),
+                   "page's picture folder) above the sequence texts; a video (MP4 or WebM) at --size normal, "
+                   "double or fullhd with --quality 0 (sharpest) to 51 (default 23), and with --html a page of the "
+                   "same name (.html) that plays it"),
     runExport,
 });
 

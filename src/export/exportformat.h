@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/gifexport.h"
+#include "animation/videoexport.h"
 #include "export/pdfexport.h"
 #include "render/renderstate.h"
 #include "store/status.h"
@@ -56,6 +57,7 @@ struct ExportOptions
     QString logoPath; // empty or missing: no logo
     // animations
     GifOptions gif;
+    VideoOptions video;
     // A web page (one play) showing the animation above the sequence texts
     // instead of the pictures; the animation goes into the page's image folder.
     bool animationPage = false;
@@ -82,6 +84,7 @@ enum class ExportOption : unsigned {
     Contents = 1u << 6, // a category's contents
     Heading = 1u << 7, // the page header (with its logo), plain text
     Document = 1u << 8, // a new page per play, the paper size
+    Video = 1u << 9, // the size of a video, its page
 };
 inline constexpr unsigned operator|(ExportOption a, ExportOption b) { return unsigned(a) | unsigned(b); }
 inline constexpr unsigned operator|(unsigned a, ExportOption b) { return a | unsigned(b); }

@@ -49,20 +49,14 @@ Result<GifPageTarget> writeGifPage(const Tables &tables, const QString &category
 Status exportGifPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,
                      const ExportProgress &progress)
 {
-    if (source.categoryMode || source.plays.size() != 1)
-        return Status::error(Status::Code::Invalid, QStringLiteral("An animation page takes one play, not a category"));
-    const QString &play = source.plays.first();
     Tables t;
-    if (const Status loaded = loadSourcePlay(source, play, t); !loaded)
+    std::unique_ptr<Animation> animation;
+    if (const Status loaded = loadAnimation(source, QStringLiteral("An animation page"), options, t, animation); !loaded)
         return loaded;
-    const Result<GifPageTarget> target = writeGifPage(t, source.category, play, options, pagePath);
+    const Result<GifPageTarget> target = writeGifPage(t, source.category, source.plays.first(), options, pagePath);
     if (!target)
         return target.status();
-    Animation animation(t.SequenceDataSet, t.PartsDataSet, source.appearance);
-    // Too many sequences: the first ones are animated, and the user is told.
-    if (const Status prepared = animation.prepare(); !prepared)
-        options.warnings.append(prepared.message());
-    return exportGif(animation, target->animationPath, options.gif, progress);
+    return exportGif(*animation, target->animationPath, options.gif, progress);
 }
 
 } // namespace pitchlore

@@ -1,6 +1,7 @@
 #include "app/export/gifexporttab.h"
 
 #include "app/animation/gifexportwindow.h"
+#include "app/export/framedelaybox.h"
 #include "app/export/numberedit.h"
 #include "export/exportsource.h"
 #include "export/gifpage.h"
@@ -24,25 +25,7 @@ namespace {
 
 constexpr int kDefaultWidth = 776;
 
-struct DelayRow
-{
-    const char *caption;
-    SettingKey key;
-    int fallback;
-};
-const DelayRow kDelays[4] = {
-    {"First frame", keys::Giffirst, 500},
-    {"Normal frame", keys::Gifnorma, 10},
-    {"Sketch frame", keys::Gifsketc, 300},
-    {"Last frame", keys::Giflast, 500},
-};
-
-// A stored number of 0 or less stands for the default.
-int storedNumber(const ParamDataSet &params, SettingKey key, int fallback)
-{
-    const int v = ReadParam(params, key).number;
-    return v > 0 ? v : fallback;
-}
+const FrameDelayKeys kDelayKeys{keys::Giffirst, keys::Gifnorma, keys::Gifsketc, keys::Giflast};
 
 int fieldValue(const QLineEdit *edit, QString (*check)(const QString &))
 {
@@ -92,16 +75,7 @@ GifExportTab::GifExportTab(QWidget *parent)
     page->addLayout(width);
     page->addWidget(mBrowser);
 
-    auto *delays = new QGroupBox(QStringLiteral("Frame delay (1/100 sec)"), this);
-    auto *delayGrid = new QGridLayout(delays);
-    for (int i = 0; i < 4; ++i) {
-        mDelays[i] = new QSpinBox(delays);
-        mDelays[i]->setRange(1, 1000);
-        mDelays[i]->setValue(kDelays[i].fallback);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(kDelays[i].caption), delays), i, 0);
-        delayGrid->addWidget(mDelays[i], i, 1);
-    }
-    delayGrid->setColumnStretch(2, 1);
+    QGroupBox *delays = makeFrameDelayBox(this, mDelays);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mTransparent);
@@ -138,8 +112,7 @@ void GifExportTab::readSettings(const ParamDataSet &params)
     mPlain->setChecked(ReadParam(params, keys::Gifplain).flag);
     mBrowser->setChecked(ReadParam(params, keys::Gifbrowe).flag);
     mWidth->setText(checkedPageWidth(QString::number(storedNumber(params, keys::Gifwidth, kDefaultWidth))));
-    for (int i = 0; i < 4; ++i)
-        mDelays[i]->setValue(storedNumber(params, kDelays[i].key, kDelays[i].fallback));
+    readFrameDelays(params, kDelayKeys, mDelays);
     // The header pictures of a page are of the kind the web pages use.
     mPngPictures = ReadParam(params, keys::Htmlpng).flag;
 }
@@ -153,8 +126,7 @@ void GifExportTab::writeSettings(ParamDataSet &params) const
     WriteParam(params, keys::Gifplain, {}, mPlain->isChecked(), 0);
     WriteParam(params, keys::Gifbrowe, {}, mBrowser->isChecked(), 0);
     WriteParam(params, keys::Gifwidth, {}, false, fieldValue(mWidth, checkedPageWidth));
-    for (int i = 0; i < 4; ++i)
-        WriteParam(params, kDelays[i].key, {}, false, mDelays[i]->value());
+    writeFrameDelays(params, kDelayKeys, mDelays);
 }
 
 bool GifExportTab::withinPage() const
@@ -197,10 +169,7 @@ GifOptions GifExportTab::gifOptions() const
     GifOptions o;
     o.transparent = mTransparent->isChecked();
     o.times = mLoop->isChecked() ? 0 : fieldValue(mTimes, checkedTimes);
-    o.delays.first = mDelays[0]->value();
-    o.delays.normal = mDelays[1]->value();
-    o.delays.sketch = mDelays[2]->value();
-    o.delays.last = mDelays[3]->value();
+    o.delays = frameDelaysOf(mDelays);
     return o;
 }
 

@@ -18,6 +18,7 @@
 #include "app/export/htmlexporttab.h"
 #include "app/export/pdfexporttab.h"
 #include "app/export/gifexporttab.h"
+#include "app/export/videoexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/fileopening.h"
 #include "app/options/defaultcoloursdialog.h"
@@ -1174,11 +1175,14 @@ void MainWindow::exportPlay(bool category)
         mExportDialog->addTab(mPdfTab, QStringLiteral("PDF"));
         mGifTab = new GifExportTab;
         mExportDialog->addTab(mGifTab, QStringLiteral("GIF"));
+        mVideoTab = new VideoExportTab;
+        mExportDialog->addTab(mVideoTab, QStringLiteral("Video"));
     }
     const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
     mHtmlTab->setLogoPath(logo);
     mPdfTab->setLogoPath(logo);
     mGifTab->setLogoPath(logo);
+    mVideoTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 

@@ -33,6 +33,7 @@ class ExportDialog;
 class HtmlExportTab;
 class PdfExportTab;
 class GifExportTab;
+class VideoExportTab;
 class PrintDialog;
 class ClassicPrintDialog;
 class ConflictDialog;
@@ -179,6 +180,7 @@ public:
     HtmlExportTab *htmlExportTab() const { return mHtmlTab; }
     PdfExportTab *pdfExportTab() const { return mPdfTab; }
     GifExportTab *gifExportTab() const { return mGifTab; }
+    VideoExportTab *videoExportTab() const { return mVideoTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
     PrintDialog *printDialog() const { return mPrint; }
@@ -347,6 +349,7 @@ private:
     HtmlExportTab *mHtmlTab = nullptr;
     PdfExportTab *mPdfTab = nullptr;
     GifExportTab *mGifTab = nullptr;
+    VideoExportTab *mVideoTab = nullptr;
     QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
