@@ -159,9 +159,12 @@ int runExport(const QStringList &args)
         return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
     if (format->understands(ExportOption::Video)) {
         // A video keeps its own delays, quality and page flag; it loops in the page's player.
-        for (const auto &[group, flag] : std::as_const(p.given))
+        for (const auto &[group, flag] : std::as_const(p.given)) {
             if (flag == u"--times" || flag == u"--no-transparent")
                 return usageError(QStringLiteral("export: %1 applies to an animated GIF, not a video").arg(flag));
+            if (group == ExportOption::Heading && !p.videoPage)
+                return usageError(QStringLiteral("export: %1 needs --html for a video").arg(flag));
+        }
         p.options.video.delays = p.options.gif.delays;
         if (p.quality && *p.quality > kMaxVideoQuality)
             return usageError(QStringLiteral("export: --quality of a video takes %1 (sharpest) to %2 (smallest)")

@@ -155,8 +155,8 @@ TEST(CliExport, VideosAndTheirPage)
         const auto info = pitchlore::test::probeVideo(video);
         EXPECT_EQ(info.value("codec_name"), QLatin1String(c.codec));
         EXPECT_EQ(QSize(info.value("width").toInt(), info.value("height").toInt()), c.size);
-        // The first and last delay at least; the play's moves add to them.
-        EXPECT_GE(info.value("duration").toDouble(), 1.55);
+        // Two stills without moves: the first and the last delay.
+        EXPECT_NEAR(info.value("duration").toDouble(), 1.6, 0.1);
     }
     // The rate factor reaches the encoder: the sharper video is the larger one.
     const auto sharp = runCli({"export", dir.path(), "drill", "passing", "give and go", "-o", out.filePath("sharp.webm"),
@@ -235,6 +235,7 @@ TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.webm"), "--quality", "52"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--times", "2"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--animation"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--header"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--size", "double"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--html"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.jpg"), "--quality", "0"}, 2},
