@@ -13,8 +13,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils imagemagick
-  # videos are checked with ffprobe and played in a headless browser
-  ffmpeg chromium
+  # videos are checked with ffprobe and played in a headless browser, their page with tidy
+  ffmpeg chromium tidy
   # desktop integration: validators for the installed files, the MIME
   # database, icon rendering, the man page and the Debian package
   desktop-file-utils appstream shared-mime-info librsvg2-bin help2man dpkg-dev bash-completion libglib2.0-bin

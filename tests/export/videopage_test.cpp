@@ -23,6 +23,25 @@ const QString kRich = QStringLiteral(
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
     "\\pard\\plain\\f0\\fs20 Pass to \\b B \\b0 and run.\r\n\\par\r\n\\par }");
 
+// What HTML Tidy (an HTML5 checker) finds wrong with a page, one complaint a
+// line. Tidy 5.6 does not know the <video> attributes muted and playsinline
+// yet, so those are left out.
+QStringList tidyComplaints(const QString &page)
+{
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
+    if (!tidy.waitForFinished(30000))
+        return {QStringLiteral("tidy did not finish")};
+    QStringList complaints;
+    for (const QString &line : QString::fromUtf8(tidy.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts))
+        if (!line.contains(QLatin1String("proprietary attribute \"muted\""))
+            && !line.contains(QLatin1String("proprietary attribute \"playsinline\"")))
+            complaints << line;
+    if (tidy.exitStatus() != QProcess::NormalExit || (tidy.exitCode() > 1))
+        complaints << QStringLiteral("tidy exit code %1").arg(tidy.exitCode());
+    return complaints;
+}
+
 class VideoPage : public ::testing::Test
 {
 protected:
@@ -70,6 +89,7 @@ TEST_F(VideoPage, Html5PageWithTheVideoItsPosterAndThePublishedTexts)
     for (const char *obsolete : {"<font", "</font>", "<center", "<strike", "align=", "bgcolor"})
         EXPECT_FALSE(html.contains(QLatin1String(obsolete), Qt::CaseInsensitive)) << obsolete;
     EXPECT_TRUE(html.endsWith("</html>\r\n"));
+    EXPECT_EQ(tidyComplaints(out.filePath("give.html")), QStringList());
 
     const QImage poster(out.filePath("give/give__go-poster.png"));
     EXPECT_EQ(poster.size(), QSize(369, 465));
@@ -93,6 +113,7 @@ TEST_F(VideoPage, HeaderPlainTextAndSizeReachThePage)
                               "height=\"930\""));
     EXPECT_TRUE(html.contains("<b>1)</b><br>\r\nPass to B and run.\r\n"));
     EXPECT_FALSE(html.contains("<span"));
+    EXPECT_EQ(tidyComplaints(out.filePath("Give.html")), QStringList());
     EXPECT_EQ(pitchlore::test::probeVideo(out.filePath("Give/give__go.mp4")).value("width"), "738");
 }
 
