@@ -2,7 +2,9 @@
 // and at full-HD presentation scale, the export palette of a 75-sequence play,
 // and the GIF export of a 10-sequence play against ImageMagick assembling the
 // same frames from PNG files; the Flash movie of the same play with and
-// without smoothing against that GIF, and the player bar alone.
+// without smoothing against that GIF, and the player bar alone; the MP4 of
+// that play at full HD against the ffmpeg tool encoding the same frames from
+// PNG files with the same settings.
 #include "benchsupport.h"
 
 #include "animation/animation.h"
@@ -10,12 +12,14 @@
 #include "animation/gifexport.h"
 #include "animation/playerbar.h"
 #include "animation/swfexport.h"
+#include "animation/videoexport.h"
 #include "render/renderstate.h"
 #include "render/sketch.h"
 #include "store/elementtypes.h"
 #include "store/tables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -209,6 +213,84 @@ void BM_playerBar(benchmark::State &st)
 }
 BENCHMARK(BM_playerBar)->Unit(benchmark::kMillisecond);
 
+int framesOf(const Animation &animation)
+{
+    int n = 0;
+    produceFrames(animation, 1, [&](const FrameInfo &, const QImage &) { return ++n > 0; });
+    return n;
+}
+
+// The MP4 writer at full HD: frames drawn, converted and encoded (H.264, CRF 23, preset medium).
+void BM_videoExportFullHd(benchmark::State &st)
+{
+    TenSequences play;
+    Animation animation(play.t.SequenceDataSet, play.t.PartsDataSet, play.state);
+    animation.prepare();
+    const QString path = play.dir.filePath(QStringLiteral("play.mp4"));
+    VideoOptions options;
+    options.size = VideoSize::FullHd;
+    for (auto _ : st) {
+        if (!exportVideo(animation, path, options))
+            st.SkipWithError("export failed");
+    }
+    const int frames = framesOf(animation);
+    st.counters["fps"] = benchmark::Counter(double(frames) * double(st.iterations()), benchmark::Counter::kIsRate);
+    st.SetLabel(QStringLiteral("10 sequences, %1 frames at %2 x %3")
+                    .arg(frames)
+                    .arg(videoFrameSize(VideoSize::FullHd).width())
+                    .arg(videoFrameSize(VideoSize::FullHd).height())
+                    .toStdString());
+}
+BENCHMARK(BM_videoExportFullHd)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The ffmpeg tool encoding the same frames, drawn and written as PNG beforehand,
+// each shown for its delay (the concat list), with the same codec settings.
+void BM_ffmpegFullHd(benchmark::State &st)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        st.SkipWithError("ffmpeg is missing");
+        return;
+    }
+    TenSequences play;
+    Animation animation(play.t.SequenceDataSet, play.t.PartsDataSet, play.state);
+    animation.prepare();
+    const QSize size = videoFrameSize(VideoSize::FullHd);
+    const FrameDelays delays;
+    QStringList frames;
+    QList<FrameInfo> infos;
+    produceFrames(animation, videoScale(VideoSize::FullHd), [&](const FrameInfo &info, const QImage &image) {
+        const QString name = play.dir.filePath(QStringLiteral("frame%1.png").arg(frames.size() + 1, 4, 10, QLatin1Char('0')));
+        image.copy(QRect(QPoint(), size)).save(name, "PNG");
+        frames << name;
+        infos << info;
+        return true;
+    });
+    QString list;
+    for (qsizetype r = 0; r < frames.size(); ++r)
+        list += QStringLiteral("file '%1'\nduration %2\n")
+                    .arg(frames[r])
+                    .arg(frameDelay(delays, infos[r], int(r), int(frames.size())) / 100.0);
+    // The concat demuxer takes the last duration only when the file is named again.
+    list += QStringLiteral("file '%1'\n").arg(frames.last());
+    QFile listFile(play.dir.filePath(QStringLiteral("frames.txt")));
+    listFile.open(QIODevice::WriteOnly);
+    listFile.write(list.toUtf8());
+    listFile.close();
+    const QStringList args = {"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", listFile.fileName(),
+                              "-c:v", "libx264", "-preset", "medium", "-crf", "23", "-pix_fmt", "yuv420p",
+                              "-fps_mode", "vfr", "-movflags", "+faststart", play.dir.filePath(QStringLiteral("ffmpeg.mp4"))};
+    for (auto _ : st) {
+        QProcess process;
+        process.start(ffmpeg, args);
+        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+            st.SkipWithError(("ffmpeg failed: " + process.readAllStandardError().toStdString()).c_str());
+    }
+    st.counters["fps"] = benchmark::Counter(double(frames.size()) * double(st.iterations()), benchmark::Counter::kIsRate);
+    st.SetLabel(QStringLiteral("%1 PNG frames").arg(frames.size()).toStdString());
+}
+BENCHMARK(BM_ffmpegFullHd)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,6 +317,9 @@ int main(int argc, char **argv)
     reporter.aim("Flash movie of 10 sequences against the GIF", "BM_swfExport/0", "BM_gifExport", 1, false);
     std::printf("Flash movie of 10 sequences smoothed by 8: %.0f ms; player bar: %.1f ms\n",
                 reporter.median("BM_swfExport/1"), reporter.median("BM_playerBar"));
+    if (reporter.median("BM_ffmpegFullHd") > 0)
+        reporter.aim("MP4 of 10 sequences at full HD against the ffmpeg tool", "BM_videoExportFullHd",
+                     "BM_ffmpegFullHd", 1, false);
     reporter.printAims();
     return 0;
 }

@@ -8,6 +8,8 @@ PACKAGES=(
   # build
   cmake ninja-build clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev libgl-dev zlib1g-dev libgif-dev libcurl4-openssl-dev
+  # the video writer (H.264 and VP9 encoders come with Debian's libavcodec)
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils imagemagick
@@ -17,6 +19,8 @@ PACKAGES=(
   # the Flash page played by the Ruffle emulator (npm, below) in a real
   # browser
   chromium nodejs
+  # videos are checked with ffprobe and played in a headless browser, their page with tidy
+  ffmpeg tidy
   # desktop integration: validators for the installed files, the MIME
   # database, icon rendering, the man page and the Debian package
   desktop-file-utils appstream shared-mime-info librsvg2-bin help2man dpkg-dev bash-completion libglib2.0-bin

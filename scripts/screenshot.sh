@@ -2,7 +2,7 @@
 # Saves pictures of the main window, one per tab, plus the add-play, copy-play,
 # play-info, backup and name-conflict dialogs, the preferences (each tab), the
 # SMTP settings, player symbols, default colours and field set dialogs, the help window, the export dialog (play and category)
-# with its PDF page and its GIF page (plus the animation's web page in
+# with its PDF page, its GIF page and its Video page (plus the animation's web page in
 # OUTDIR/gif-page), the print dialog with its preview in each layout, the property
 # dialogs (player, line, ellipse, text), the two formation dialogs as a coach uses
 # them, the Field tab and the previous positions and lines under a later sequence,

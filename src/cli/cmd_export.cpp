@@ -1,6 +1,6 @@
 // pitchlore-cli export FOLDER TYPE CATEGORY [NAME] -o FILE: one play, or a
 // whole category, written in the format the output's extension names
-// (exchange file, picture, web page, animated GIF, Flash movie).
+// (exchange file, picture, web page, animated GIF, Flash movie, video).
 #include "cli/animationoptions.h"
 #include "cli/command.h"
 #include "cli/storedappearance.h"
@@ -26,6 +26,9 @@ struct Parsed
     ExportOptions options;
     // Options given, by the group a format must understand for them.
     QList<std::pair<ExportOption, QString>> given;
+    // --quality: a picture quality (1 to 100) or a video's rate factor (0 to 51).
+    std::optional<int> quality;
+    bool videoPage = false; // --html
 };
 
 std::optional<int> number(const QString &text, int low, int high)
@@ -54,7 +57,9 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
 {
     ExportOptions &o = p.options;
     // The loop and transparency options are the GIF's own; a movie always loops.
-    const bool movie = formatForPath(p.output) && formatForPath(p.output)->understands(ExportOption::Flash);
+    const ExportFormat *format = formatForPath(p.output);
+    const bool movie = format && format->understands(ExportOption::Flash);
+    const bool video = format && format->understands(ExportOption::Video);
     const auto gifOnly = [&](const QString &flag) -> std::optional<QString> {
         if (movie)
             return QStringLiteral("%1 does not apply to a Flash movie").arg(flag);
@@ -82,7 +87,9 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
         } else if (a == u"--scale") {
             problem = valued(ExportOption::Scale, 1, 2, o.scale);
         } else if (a == u"--quality") {
-            problem = valued(ExportOption::Quality, 1, 100, o.jpegQuality);
+            int q = 0;
+            problem = valued(ExportOption::Quality, 0, 100, q);
+            p.quality = q;
         } else if (a == u"--width") {
             problem = valued(ExportOption::Page, 350, 2000, o.pageWidth);
         } else if (a == u"--one-page") {
@@ -134,8 +141,10 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
             o.swf.smoothing = 8;
             p.given.append({ExportOption::Flash, a});
         } else if (a == u"--html") {
+            // The page of a movie or of a video, beside it.
             o.animationPage = true;
-            p.given.append({ExportOption::Flash, a});
+            p.videoPage = true;
+            p.given.append({video ? ExportOption::Video : ExportOption::Flash, a});
         } else if (a == u"--info" && hasValue) {
             o.swf.infoAddress = args.at(++i);
             p.given.append({ExportOption::Flash, a});
@@ -156,6 +165,12 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
                 return *flash;
             o.gif.transparent = false;
             p.given.append({ExportOption::Animation, a});
+        } else if (a == u"--size" && hasValue) {
+            const auto size = videoSizeFromName(args.at(++i));
+            if (!size)
+                return QStringLiteral("--size takes normal, double or fullhd, not '%1'").arg(args.at(i));
+            o.video.size = *size;
+            p.given.append({ExportOption::Video, a});
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return QStringLiteral("unexpected argument '%1'").arg(a);
         } else {
@@ -179,7 +194,7 @@ int runExport(const QStringList &args)
         return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
     const ExportFormat *format = formatForPath(p.output);
     if (!format)
-        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif, swf)")
+        return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif, swf, mp4, webm)")
                               .arg(p.output));
     for (const auto &[group, flag] : std::as_const(p.given))
         if (!format->understands(group))
@@ -191,13 +206,37 @@ int runExport(const QStringList &args)
             if (group == ExportOption::Animation)
                 return usageError(QStringLiteral("export: %1 needs --animation for a web page").arg(flag));
     if (p.options.animationPage && !format->understands(ExportOption::CategoryPage)
-        && !format->understands(ExportOption::Flash))
+        && !format->understands(ExportOption::Flash) && !format->understands(ExportOption::Video))
         return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
+    if (format->understands(ExportOption::Video)) {
+        // A video keeps its own delays, quality and page flag; it loops in the page's player.
+        for (const auto &[group, flag] : std::as_const(p.given)) {
+            if (flag == u"--times" || flag == u"--no-transparent")
+                return usageError(QStringLiteral("export: %1 applies to an animated GIF, not a video").arg(flag));
+            if (flag == u"--animation")
+                return usageError(QStringLiteral("export: --animation writes a web page (.html)"));
+            if (group == ExportOption::Heading && !p.videoPage)
+                return usageError(QStringLiteral("export: %1 needs --html for a video").arg(flag));
+        }
+        p.options.video.delays = p.options.gif.delays;
+        if (p.quality && *p.quality > kMaxVideoQuality)
+            return usageError(QStringLiteral("export: --quality of a video takes %1 (sharpest) to %2 (smallest)")
+                                  .arg(kMinVideoQuality)
+                                  .arg(kMaxVideoQuality));
+        if (p.quality)
+            p.options.video.quality = *p.quality;
+        p.options.animationPage = p.videoPage;
+    } else if (p.quality) {
+        if (*p.quality < 1)
+            return usageError(QStringLiteral("export: --quality takes a number from 1 to 100"));
+        p.options.jpegQuality = *p.quality;
+    }
     const bool category = p.positional.size() == 3;
     if (category && p.options.animationPage)
         return usageError(QStringLiteral("export: %1 makes the page of one play; name a play")
-                              .arg(format->understands(ExportOption::Flash) ? QStringLiteral("--html")
-                                                                             : QStringLiteral("--animation")));
+                              .arg(format->understands(ExportOption::Flash) || format->understands(ExportOption::Video)
+                                       ? QStringLiteral("--html")
+                                       : QStringLiteral("--animation")));
     if (category && !format->exportsCategory())
         return usageError(QStringLiteral("export: a whole category goes to a web page or a PDF document; name a play for %1")
                               .arg(format->name()));
@@ -242,16 +281,17 @@ int runExport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif|swf [--seq N] [--scale 1|2] "
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif|swf|mp4|webm [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
                    "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent] "
-                   "[--buttons RRGGBB|--no-buttons] [--smooth] [--html] [--info URL] [--password TEXT]"),
+                   "[--buttons RRGGBB|--no-buttons] [--smooth] [--info URL] [--password TEXT] [--size normal|double|fullhd] [--html]"),
     QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
-                   "with pictures (one page per play unless --one-page), PDF document, animated GIF or Flash movie; a web page with --animation shows the play's animated GIF (written into the "
+                   "with pictures (one page per play unless --one-page), PDF document, animated GIF, Flash movie or video; a web page with --animation shows the play's animated GIF (written into the "
                    "page's picture folder) above the sequence texts; a Flash movie has a player bar in the colour of --buttons "
-                   "(Info opens --info URL, shown only when given), smoothed frames with --smooth, and with --html the page FILE.html "
-                   "shows it (the movie goes into the page's picture folder)"),
+                   "(Info opens --info URL, shown only when given) and smoothed frames with --smooth; a video (MP4 or WebM) is "
+                   "made at --size normal, double or fullhd with --quality 0 (sharpest) to 51 (default 23); with --html a movie "
+                   "or video gets the page FILE.html that shows it (the movie or video goes into the page's picture folder)"),
     runExport,
 });
 

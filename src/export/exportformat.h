@@ -2,6 +2,7 @@
 
 #include "animation/gifexport.h"
 #include "animation/swfexport.h"
+#include "animation/videoexport.h"
 #include "export/pdfexport.h"
 #include "render/renderstate.h"
 #include "store/status.h"
@@ -58,6 +59,7 @@ struct ExportOptions
     // animations
     GifOptions gif;
     SwfOptions swf;
+    VideoOptions video;
     // A web page (one play) showing the animation above the sequence texts
     // instead of the pictures; the animation goes into the page's image folder.
     bool animationPage = false;
@@ -85,6 +87,7 @@ enum class ExportOption : unsigned {
     Heading = 1u << 7, // the page header (with its logo), plain text
     Document = 1u << 8, // a new page per play, the paper size
     Flash = 1u << 9, // the player bar, smoothing, the movie's page
+    Video = 1u << 10, // the size of a video, its page
 };
 inline constexpr unsigned operator|(ExportOption a, ExportOption b) { return unsigned(a) | unsigned(b); }
 inline constexpr unsigned operator|(unsigned a, ExportOption b) { return a | unsigned(b); }

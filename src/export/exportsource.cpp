@@ -11,6 +11,19 @@ Status loadSourcePlay(const ExportSource &source, const QString &name, Tables &t
     return read ? Status::ok() : read.status();
 }
 
+Status loadAnimation(const ExportSource &source, const QString &what, ExportOptions &options, Tables &t,
+                     std::unique_ptr<Animation> &animation)
+{
+    if (source.categoryMode || source.plays.size() != 1)
+        return Status::error(Status::Code::Invalid, what + QStringLiteral(" takes one play, not a category"));
+    if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+        return loaded;
+    animation = std::make_unique<Animation>(t.SequenceDataSet, t.PartsDataSet, source.appearance);
+    if (const Status prepared = animation->prepare(); !prepared)
+        options.warnings.append(prepared.message());
+    return Status::ok();
+}
+
 QList<const SequenceRow *> publishedSequences(const SequenceDataSet &sequences)
 {
     QList<const SequenceRow *> shown;

@@ -9,6 +9,7 @@
 #include "export/htmlexport.h"
 #include "export/pdfexport.h"
 #include "export/reportplays.h"
+#include "export/videopage.h"
 #include "export/picture.h"
 #include "store/playdatabase.h"
 #include "store/playfile.h"
@@ -158,14 +159,11 @@ public:
     Status write(const ExportSource &source, ExportOptions &options, const QString &path,
                  const ExportProgress &progress) const override
     {
-        if (const Status one = needsOnePlay(source, name()); !one)
-            return one;
         Tables t;
-        if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+        std::unique_ptr<Animation> animation;
+        if (const Status loaded = loadAnimation(source, name(), options, t, animation); !loaded)
             return loaded;
-        return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
-            return exportGif(animation, path, options.gif, progress);
-        });
+        return exportGif(*animation, path, options.gif, progress);
     }
 };
 
@@ -181,19 +179,52 @@ public:
     Status write(const ExportSource &source, ExportOptions &options, const QString &path,
                  const ExportProgress &progress) const override
     {
-        if (const Status one = needsOnePlay(source, name()); !one)
-            return one;
         if (options.animationPage) {
+            if (const Status one = needsOnePlay(source, name()); !one)
+                return one;
             const QFileInfo movie(path);
             return exportFlashPage(source, options, movie.dir().filePath(movie.completeBaseName() + QStringLiteral(".html")),
                                    progress);
         }
         Tables t;
-        if (const Status loaded = loadSourcePlay(source, source.plays.first(), t); !loaded)
+        std::unique_ptr<Animation> animation;
+        if (const Status loaded = loadAnimation(source, name(), options, t, animation); !loaded)
             return loaded;
-        return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
-            return exportSwf(animation, path, options.swf, progress);
-        });
+        return exportSwf(*animation, path, options.swf, progress);
+    }
+};
+
+// MP4 (H.264) or WebM (VP9) by the extension; with animationPage the page
+// goes beside it (same name, .html) and the video into the page's image folder.
+class VideoFormat final : public ExportFormat
+{
+public:
+    QString name() const override { return QStringLiteral("Video"); }
+    QStringList extensions() const override { return {QStringLiteral("mp4"), QStringLiteral("webm")}; }
+    bool exportsCategory() const override { return false; }
+    unsigned options() const override
+    {
+        return ExportOption::Animation | ExportOption::Quality | ExportOption::Video | ExportOption::Heading;
+    }
+    Status write(const ExportSource &source, ExportOptions &options, const QString &path,
+                 const ExportProgress &progress) const override
+    {
+        const std::optional<VideoContainer> container = videoContainerFor(path);
+        if (!container)
+            return Status::error(Status::Code::Invalid, QStringLiteral("A video is written as .mp4 or .webm"));
+        if (options.animationPage) {
+            if (const Status one = needsOnePlay(source, name()); !one)
+                return one;
+            const QFileInfo info(path);
+            return exportVideoPage(source, options, *container,
+                                   info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".html"),
+                                   progress);
+        }
+        Tables t;
+        std::unique_ptr<Animation> animation;
+        if (const Status loaded = loadAnimation(source, name(), options, t, animation); !loaded)
+            return loaded;
+        return exportVideo(*animation, path, options.video, progress);
     }
 };
 
@@ -209,6 +240,7 @@ const std::vector<std::unique_ptr<ExportFormat>> &exportFormats()
         list.push_back(std::make_unique<PdfFormat>());
         list.push_back(std::make_unique<GifFormat>());
         list.push_back(std::make_unique<SwfFormat>());
+        list.push_back(std::make_unique<VideoFormat>());
         return list;
     }();
     return formats;

@@ -63,28 +63,14 @@ Status exportAnimationPage(const ExportSource &source, ExportOptions &options, c
                            const std::function<Result<GifPageTarget>(const Tables &, const QString &play)> &writePage,
                            const std::function<Status(const Animation &, const QString &path)> &writeAnimation)
 {
-    if (source.categoryMode || source.plays.size() != 1)
-        return Status::error(Status::Code::Invalid, QStringLiteral("An animation page takes one play, not a category"));
-    const QString &play = source.plays.first();
     Tables t;
-    if (const Status loaded = loadSourcePlay(source, play, t); !loaded)
+    std::unique_ptr<Animation> animation;
+    if (const Status loaded = loadAnimation(source, QStringLiteral("An animation page"), options, t, animation); !loaded)
         return loaded;
-    const Result<GifPageTarget> target = writePage(t, play);
+    const Result<GifPageTarget> target = writePage(t, source.plays.first());
     if (!target)
         return target.status();
-    return animateLoadedPlay(t, source, options, [&](const Animation &animation) {
-        return writeAnimation(animation, target->animationPath);
-    });
-}
-
-Status animateLoadedPlay(const Tables &tables, const ExportSource &source, ExportOptions &options,
-                         const std::function<Status(const Animation &)> &write)
-{
-    Animation animation(tables.SequenceDataSet, tables.PartsDataSet, source.appearance);
-    // Too many sequences: the first ones are animated, and the user is told.
-    if (const Status prepared = animation.prepare(); !prepared)
-        options.warnings.append(prepared.message());
-    return write(animation);
+    return writeAnimation(*animation, target->animationPath);
 }
 
 Status exportGifPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,

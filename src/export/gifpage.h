@@ -45,10 +45,6 @@ Result<GifPageTarget> writeGifPage(const Tables &tables, const QString &category
 Status exportAnimationPage(const ExportSource &source, ExportOptions &options, const QString &pagePath,
                            const std::function<Result<GifPageTarget>(const Tables &, const QString &play)> &writePage,
                            const std::function<Status(const Animation &, const QString &path)> &writeAnimation);
-// Prepares the animation of a loaded play for `write`; when the play has too
-// many sequences the first ones are animated and options.warnings tells so.
-Status animateLoadedPlay(const Tables &tables, const ExportSource &source, ExportOptions &options,
-                         const std::function<Status(const Animation &)> &write);
 
 // The page, then the animation with options.gif. The page is written first and
 // stays when the animation is cancelled or fails; the animation is written

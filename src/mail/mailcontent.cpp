@@ -107,7 +107,8 @@ Result<MailPage> CreateHTML(const ExportSource &source, ExportOptions &options, 
     const int total = int(sequences.size()) + 1;
     if (options.animationPage) {
         const QString gif = base + QStringLiteral(".gif");
-        writeAnimationBlock(out, look, QStringLiteral("cid:") + gif);
+        writeAnimationBlock(out, look,
+                            {QStringLiteral("   <img src=\"cid:%1\" width=\"369\" height=\"465\">").arg(gif)});
         int n = 0;
         for (const SequenceRow *row : sequences)
             writeAnimationSequenceText(out, look, ++n, row->Text);

@@ -180,6 +180,18 @@ struct keys
     // by default) and the page its Info button opens (none: no Info button).
     static constexpr SettingKey Swfpassw{"Swfpassw"};
     static constexpr SettingKey Swfinfo{"Swfinfo"};
+    // the video tab
+    static constexpr SettingKey Vidform{"Vidform"};
+    static constexpr SettingKey Vidsize{"Vidsize"};
+    static constexpr SettingKey Vidqual{"Vidqual"};
+    static constexpr SettingKey Vidhtml{"Vidhtml"};
+    static constexpr SettingKey Vidhead{"Vidhead"};
+    static constexpr SettingKey Vidplain{"Vidplain"};
+    static constexpr SettingKey Vidopen{"Vidopen"};
+    static constexpr SettingKey Vidfirst{"Vidfirst"};
+    static constexpr SettingKey Vidnorma{"Vidnorma"};
+    static constexpr SettingKey Vidsketc{"Vidsketc"};
+    static constexpr SettingKey Vidlast{"Vidlast"};
     // last folders of the file dialogs (no defaults)
     static constexpr SettingKey Saveinit{"Saveinit"};
     static constexpr SettingKey Openinit{"Openinit"};
@@ -190,6 +202,7 @@ struct keys
     static constexpr SettingKey Openlogo{"Openlogo"};
     static constexpr SettingKey Expcagif{"Expcagif"};
     static constexpr SettingKey Expcaswf{"Expcaswf"};
+    static constexpr SettingKey Expcavid{"Expcavid"};
 };
 
 // Every per-user control setting the program reads or writes.

@@ -1,5 +1,6 @@
 #include "animation/gifexport.h"
 #include "animation/playfixture.h"
+#include "animation/progresslog.h"
 
 #include "common/testsupport.h"
 #include "render/sketch.h"
@@ -189,20 +190,11 @@ TEST_F(GifExport, CancelLeavesNoFileAndKeepsAnOldOne)
 TEST_F(GifExport, ProgressRunsThroughTheStages)
 {
     threeSequences(p);
-    QStringList stages;
-    int lastDone = -1, lastTotal = 0;
-    bool forward = true;
-    ASSERT_TRUE(run(GifOptions{}, [&](const QString &stage, int done, int total) {
-                    if (stages.isEmpty() || stages.last() != stage)
-                        stages << stage;
-                    forward = forward && done >= lastDone && done <= total;
-                    lastDone = done;
-                    lastTotal = total;
-                    return true;
-                }).isOk());
-    EXPECT_EQ(stages, QStringList({InitializingText, SavingFramesText, CreatingAnimationText}));
-    EXPECT_TRUE(forward);
-    EXPECT_EQ(lastDone, lastTotal);
+    ProgressLog log;
+    ASSERT_TRUE(run(GifOptions{}, log.recorder()).isOk());
+    EXPECT_EQ(log.stages, QStringList({InitializingText, SavingFramesText, CreatingAnimationText}));
+    EXPECT_TRUE(log.forward);
+    EXPECT_EQ(log.lastDone, log.lastTotal);
 }
 
 TEST_F(GifExport, FailuresAreReported)

@@ -1,6 +1,7 @@
 #include "clirunner.h"
 
 #include "common/testsupport.h"
+#include "common/videoprobe.h"
 #include "store/playdatabase.h"
 #include "store/playfile.h"
 
@@ -133,6 +134,48 @@ TEST(CliExport, AnimationWithinAWebPage)
     EXPECT_EQ(gif.nextImageDelay(), 700);
 }
 
+TEST(CliExport, VideosAndTheirPage)
+{
+    QTemporaryDir dir, out;
+    storeCategory(dir.path());
+    struct Case
+    {
+        QStringList options;
+        const char *file;
+        const char *codec;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{"--delays", "70,5,30,90"}, "give.mp4", "h264", {370, 466}},
+        {{"--size", "double", "--quality", "40", "--delays", "70,5,30,90"}, "give.webm", "vp9", {738, 930}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString video = out.filePath(QString::fromLatin1(c.file));
+        const auto r = runCli(QStringList{"export", dir.path(), "drill", "passing", "give and go", "-o", video} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const auto info = pitchlore::test::probeVideo(video);
+        EXPECT_EQ(info.value("codec_name"), QLatin1String(c.codec));
+        EXPECT_EQ(QSize(info.value("width").toInt(), info.value("height").toInt()), c.size);
+        // Two stills without moves: the first and the last delay.
+        EXPECT_NEAR(info.value("duration").toDouble(), 1.6, 0.1);
+    }
+    // The rate factor reaches the encoder: the sharper video is the larger one.
+    const auto sharp = runCli({"export", dir.path(), "drill", "passing", "give and go", "-o", out.filePath("sharp.webm"),
+                               "--size", "double", "--quality", "4", "--delays", "70,5,30,90"});
+    ASSERT_EQ(sharp.exitCode, 0) << sharp.err.toStdString();
+    EXPECT_GT(QFileInfo(out.filePath("sharp.webm")).size(), QFileInfo(out.filePath("give.webm")).size());
+
+    const auto page = runCli({"export", dir.path(), "drill", "passing", "give and go", "-o", out.filePath("Page.webm"),
+                              "--html", "--header"});
+    ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out.filePath("Page.webm")));
+    const QString html = QString::fromUtf8(readAll(out.filePath("Page.html")));
+    EXPECT_TRUE(html.contains("<video src=\"Page/give_and_go.webm\" poster=\"Page/give_and_go-poster.png\""));
+    EXPECT_TRUE(html.contains("<h1>Passing</h1>"));
+    EXPECT_EQ(pitchlore::test::probeVideo(out.filePath("Page/give_and_go.webm")).value("codec_name"), "vp9");
+}
+
 TEST(CliExport, PicturesOfOneSequence)
 {
     QTemporaryDir dir, out;
@@ -196,6 +239,16 @@ TEST(CliExport, RefusesOptionsAndTargetsThatDoNotFit)
         {{"export", f, "Drill", "Passing", "-o", out.filePath("x.swf"), "--html"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--smooth"}, 2},
         {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.html"), "--buttons", "FF0000"}, 2},
+        // The video's own options: its size, its rate factor, its page; no GIF loop or transparency.
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--size", "4k"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.webm"), "--quality", "52"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--times", "2"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--animation"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.mp4"), "--header"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--size", "double"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.gif"), "--html"}, 2},
+        {{"export", f, "Drill", "Passing", "Give and go", "-o", out.filePath("x.jpg"), "--quality", "0"}, 2},
+        {{"export", f, "Drill", "Passing", "-o", out.filePath("x.mp4")}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -19,6 +19,7 @@
 #include "app/export/exportdialog.h"
 #include "app/export/flashexporttab.h"
 #include "app/export/gifexporttab.h"
+#include "app/export/videoexporttab.h"
 #include "app/export/pdfexporttab.h"
 #include "export/exportformat.h"
 #include "app/print/classicprintdialog.h"
@@ -754,6 +755,21 @@ int main(int argc, char **argv)
         QDir().mkpath(out + QStringLiteral("/gif-page"));
         failures += !formatForPath(page)->write(source, options, page, {}).isOk();
     }
+
+    // The Video tab with the page options on.
+    dialogRunner() = [&](QDialog &dialog) {
+        if (auto *exporter = dynamic_cast<ExportDialog *>(&dialog)) {
+            VideoExportTab *video = window.videoExportTab();
+            exporter->tabs()->setCurrentWidget(video);
+            video->htmlBox()->setChecked(true);
+            exporter->show();
+            failures += !save(exporter, out + QStringLiteral("/export-video.png"));
+            exporter->hide();
+        }
+        return int(QDialog::Rejected);
+    };
+    window.exportPlayAction()->trigger();
+    dialogRunner() = {};
 
     failures += pictureAnimations(window, out + QStringLiteral("/animation"));
     failures += editAsACoach(window, out);

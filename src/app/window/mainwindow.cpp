@@ -20,6 +20,7 @@
 #include "app/export/pdfexporttab.h"
 #include "app/export/flashexporttab.h"
 #include "app/export/gifexporttab.h"
+#include "app/export/videoexporttab.h"
 #include "app/export/picturecommands.h"
 #include "app/window/fileopening.h"
 #include "app/options/defaultcoloursdialog.h"
@@ -1190,6 +1191,8 @@ void MainWindow::exportPlay(bool category)
         mExportDialog->addTab(mGifTab, QStringLiteral("GIF"));
         mFlashTab = new FlashExportTab;
         mExportDialog->addTab(mFlashTab, QStringLiteral("FLASH"));
+        mVideoTab = new VideoExportTab;
+        mExportDialog->addTab(mVideoTab, QStringLiteral("Video"));
     }
     const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
     mHtmlTab->setLogoPath(logo);
@@ -1197,6 +1200,7 @@ void MainWindow::exportPlay(bool category)
     mGifTab->setLogoPath(logo);
     mFlashTab->setLogoPath(logo);
     mFlashTab->setPlayColours(colourList(mRenderState, mTables.PartsDataSet, AllDrawings));
+    mVideoTab->setLogoPath(logo);
     mExportDialog->execFor(source, category ? current.Category : current.Drillname);
 }
 

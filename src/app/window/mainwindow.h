@@ -34,6 +34,7 @@ class HtmlExportTab;
 class PdfExportTab;
 class GifExportTab;
 class FlashExportTab;
+class VideoExportTab;
 class PrintDialog;
 class SendMailWizard;
 class ClassicPrintDialog;
@@ -182,6 +183,7 @@ public:
     PdfExportTab *pdfExportTab() const { return mPdfTab; }
     GifExportTab *gifExportTab() const { return mGifTab; }
     FlashExportTab *flashExportTab() const { return mFlashTab; }
+    VideoExportTab *videoExportTab() const { return mVideoTab; }
     QAction *animationAction() const { return mAnimationAction; }
     QAction *printAction() const { return mPrintAction; }
     QAction *sendPlayAction() const { return mSendPlayAction; }
@@ -357,6 +359,7 @@ private:
     PdfExportTab *mPdfTab = nullptr;
     GifExportTab *mGifTab = nullptr;
     FlashExportTab *mFlashTab = nullptr;
+    VideoExportTab *mVideoTab = nullptr;
     QAction *mPrintAction = nullptr;
     QAction *mExitAction = nullptr;
     QAction *mUndoAction = nullptr;
