@@ -5,9 +5,7 @@
 #include "store/playfile.h"
 #include "store/safefile.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace pitchlore {
 
@@ -124,26 +122,21 @@ Result<ListFileContent> readListFile(const QString &path)
 namespace {
 
 // The plays of a complete list go through the backup restore: its blocks
-// under a backup head, in a temporary file of its own.
-ImportResult restoreListPlays(const ListFileContent &content, PlayDatabase &db, Tables &t,
+// under a backup head, restored from memory (no temporary file to write,
+// read back and clean up).
+ImportResult restoreListPlays(const QString &path, const ListFileContent &content, PlayDatabase &db, Tables &t,
                               const ListOpenQuestions &questions)
 {
-    ImportResult result;
-    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/playtempXXXXXX.bak"));
     LineWriter head;
     head.line(kVersionLine07);
     head.keyed(QLatin1StringView("Backup   = "), int(content.rows.size()));
-    if (!temp.open() || temp.write(head.bytes()) != head.bytes().size()
-        || temp.write(content.playBlocks) != content.playBlocks.size() || !temp.flush()) {
-        result.status = Status::error(Status::Code::WriteFailed,
-                                      QStringLiteral("Cannot write ") + temp.fileName(), temp.errorString());
-        return result;
-    }
-    temp.close();
+    QByteArray backup = head.takeBytes();
+    backup.append(content.playBlocks);
     FixedConflictResolver skip(ConflictAnswer::fromText(QStringLiteral("SKIP")));
     ImportOptions options = questions.restore;
     options.allowNewName = false;
-    return restoreBackup(db, t, temp.fileName(), questions.conflicts ? *questions.conflicts : skip, options);
+    return restoreBackupBytes(db, t, std::move(backup), path, questions.conflicts ? *questions.conflicts : skip,
+                              options);
 }
 
 } // namespace
@@ -158,7 +151,7 @@ ListOpenResult openListFile(const QString &path, PlayDatabase &db, Tables &t, co
     }
     const ListFileContent &content = *read;
     if (content.complete()) {
-        result.restored = restoreListPlays(content, db, t, questions);
+        result.restored = restoreListPlays(path, content, db, t, questions);
         // A corrupt block or a failed write ends the open; a cancelled
         // restore still lists the plays that are there.
         if (!result.restored.ok() && !result.restored.status.is(Status::Code::Cancelled)) {
