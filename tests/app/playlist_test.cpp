@@ -1,13 +1,19 @@
 #include "apptestsupport.h"
 
+#include "app/export/exportdialog.h"
+#include "app/export/pdfexporttab.h"
 #include "app/playlist/playlistcommands.h"
+#include "app/print/printdialog.h"
 #include "app/playlist/playlistpage.h"
 #include "playlist/playlistmodel.h"
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QSlider>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -199,4 +205,41 @@ TEST(PlayList, TheLastListComesBackAfterARestart)
     ASSERT_TRUE(QFile::exists(last));
     MainWindow &w = run.start();
     EXPECT_FALSE(w.playList()->hasPlays()) << "the setting keeps the last list from loading";
+}
+
+TEST(PlayList, ExportAndPrintDialogsOfTheList)
+{
+    ProgramRun run;
+    seedAll(run);
+    MainWindow &w = run.start();
+    add(w, kRondo);
+    add(w, kCorner);
+    w.tabs()->setCurrentIndex(MainWindow::ListTab);
+    Scripted scripted;
+    QStringList titles, tabs;
+    bool categoryBoxShown = false, layoutOffWithListOnly = false;
+    scripted.dialogs = [&](QDialog &d) {
+        d.show();
+        titles << d.windowTitle();
+        if (auto *exporter = dynamic_cast<ExportDialog *>(&d)) {
+            for (int i = 0; i < exporter->tabs()->count(); ++i)
+                tabs << exporter->tabs()->tabText(i);
+            exporter->tabs()->setCurrentIndex(tabs.indexOf("PDF"));
+            if (auto *pdf = dynamic_cast<PdfExportTab *>(exporter->currentTab()))
+                categoryBoxShown = pdf->newCategoryBox()->isVisible() && pdf->contentsBox()->isVisible();
+        }
+        if (auto *print = dynamic_cast<PrintDialog *>(&d)) {
+            print->listOnlyBox()->setChecked(true);
+            layoutOffWithListOnly = !print->rowsButton()->isEnabled() && !print->qualitySlider()->isEnabled()
+                                    && print->titleEdit()->isEnabled() && print->listOnlyBox()->isVisible();
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    w.exportListAction()->trigger();
+    w.printAction()->trigger();
+    EXPECT_EQ(titles, (QStringList{"Export Play List", "Print Play List"}));
+    EXPECT_EQ(tabs, (QStringList{"HTML", "PDF"})) << "a list is exported as pages or a document only";
+    EXPECT_TRUE(categoryBoxShown);
+    EXPECT_TRUE(layoutOffWithListOnly);
 }

@@ -177,6 +177,7 @@ public:
     QAction *templateAction() const { return mTemplateAction; }
     QMenu *exportMenu() const { return mExportMenu; }
     QAction *exportPlayAction() const { return mExportPlayAction; }
+    QAction *exportListAction() const { return mListExportAction; }
     QAction *exportCategoryAction() const { return mExportCategoryAction; }
     QAction *exportImageAction() const { return mExportImageAction; }
     QAction *exportImage2Action() const { return mExportImage2Action; }
