@@ -243,3 +243,19 @@ TEST(PlayList, ExportAndPrintDialogsOfTheList)
     EXPECT_TRUE(categoryBoxShown);
     EXPECT_TRUE(layoutOffWithListOnly);
 }
+
+TEST(PlayList, AListGivenOnTheCommandLineOpensOnItsTab)
+{
+    ProgramRun run;
+    seedAll(run);
+    const QString path = run.programFolder() + "friday.lst";
+    writeAll(path, "Version  = Soccer Pitchlore 0.7\r\nType     = Short\r\nList name= Friday\r\n"
+                   "Play\tSet pieces\tCorner\r\nDrill\tPassing\tRondo\r\nNr plays = 2\r\n");
+    run.arguments = {path};
+    MainWindow &w = run.start();
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_EQ(w.playList()->plays(), (QList<PlayKey>{kCorner, kRondo}));
+    EXPECT_EQ(w.playList()->title(), "Friday");
+    EXPECT_EQ(w.playList()->listFile(), path);
+    EXPECT_EQ(w.tabs()->currentIndex(), int(MainWindow::ListTab));
+}
