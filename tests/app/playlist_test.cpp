@@ -108,6 +108,14 @@ TEST(PlayList, AddingDraggingSortingAndDeletingOnTheGrid)
     w.playList()->renamePlay(kRondo, {"Drill", "Passing", "Rondo 4v1"});
     EXPECT_EQ(names(w).at(1), "Rondo 4v1");
 
+    // A whole category: the plays already listed are named, the rest added
+    // in the order of the browser.
+    run.messages.clear();
+    choose(w, kSquare);
+    w.playListCommands()->addCategory();
+    EXPECT_EQ(run.messages, QStringList{"The play Wall pass is already in the play list"});
+    EXPECT_EQ(names(w), (QStringList{"Corner", "Rondo 4v1", "Throw-in", "Wall pass", "Rondo", "Square"}));
+
     // The title takes only its characters.
     QLineEdit *title = page->titleField();
     title->clear();
