@@ -3,6 +3,7 @@
 // (exchange file, picture, web page, animated GIF, Flash movie, video).
 #include "cli/animationoptions.h"
 #include "cli/command.h"
+#include "cli/reportsource.h"
 #include "cli/storedappearance.h"
 
 #include "export/exportformat.h"
@@ -23,6 +24,7 @@ struct Parsed
 {
     QStringList positional;
     QString output;
+    QString listFile;
     ExportOptions options;
     // Options given, by the group a format must understand for them.
     QList<std::pair<ExportOption, QString>> given;
@@ -82,6 +84,11 @@ std::optional<QString> parse(const QStringList &args, Parsed &p)
         std::optional<QString> problem;
         if (a == u"-o" && hasValue) {
             p.output = args.at(++i);
+        } else if (a == u"--list" && hasValue) {
+            p.listFile = args.at(++i);
+        } else if (a == u"--new-category-page") {
+            o.newPagePerCategory = true;
+            p.given.append({ExportOption::Document, a});
         } else if (a == u"--seq") {
             problem = valued(ExportOption::Sequence, 1, 32767, o.sequence);
         } else if (a == u"--scale") {
@@ -190,8 +197,12 @@ int runExport(const QStringList &args)
         p.output = args.at(o + 1);
     if (const auto problem = parse(args, p))
         return usageError(QStringLiteral("export: ") + *problem);
-    if (p.positional.size() < 3 || p.positional.size() > 4 || p.output.isEmpty())
-        return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE"));
+    const bool list = !p.listFile.isEmpty();
+    if (list ? p.positional.size() != 1 || p.output.isEmpty()
+             : p.positional.size() < 3 || p.positional.size() > 4 || p.output.isEmpty())
+        return usageError(QStringLiteral("export takes FOLDER TYPE CATEGORY [NAME] -o FILE or FOLDER --list FILE -o FILE"));
+    if (!list && p.options.newPagePerCategory)
+        return usageError(QStringLiteral("export: --new-category-page needs --list FILE"));
     const ExportFormat *format = formatForPath(p.output);
     if (!format)
         return usageError(QStringLiteral("export: cannot tell the format of '%1' (kvt, bmp, jpg, png, html, pdf, gif, swf, mp4, webm)")
@@ -231,7 +242,7 @@ int runExport(const QStringList &args)
             return usageError(QStringLiteral("export: --quality takes a number from 1 to 100"));
         p.options.jpegQuality = *p.quality;
     }
-    const bool category = p.positional.size() == 3;
+    const bool category = p.positional.size() == 3 || list;
     if (category && p.options.animationPage)
         return usageError(QStringLiteral("export: %1 makes the page of one play; name a play")
                               .arg(format->understands(ExportOption::Flash) || format->understands(ExportOption::Video)
@@ -244,6 +255,19 @@ int runExport(const QStringList &args)
     const QString folder = p.positional.at(0);
     if (!QFileInfo(folder).isDir())
         return fail(folder + QStringLiteral(": no such folder"));
+    if (list) {
+        const Result<ListSource> plays = listSourcePlays(folder, p.listFile);
+        if (!plays)
+            return fail(plays.status().fullText());
+        ExportSource source;
+        source.folder = folder;
+        source.listMode = true;
+        source.listName = plays->title;
+        source.listPlays = plays->plays;
+        source.appearance = storedAppearance();
+        const Status written = format->write(source, p.options, p.output, {});
+        return written ? Ok : fail(written.fullText());
+    }
     Tables tables;
     PlayDatabase db(tables, folder);
     db.FillPlayDataset();
@@ -281,13 +305,14 @@ int runExport(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("export"),
-    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] -o FILE.kvt|bmp|jpg|png|html|pdf|gif|swf|mp4|webm [--seq N] [--scale 1|2] "
+    QStringLiteral("export FOLDER TYPE CATEGORY [NAME] | FOLDER --list FILE [--new-category-page] "
+                   "-o FILE.kvt|bmp|jpg|png|html|pdf|gif|swf|mp4|webm [--seq N] [--scale 1|2] "
                    "[--quality N] [--one-page] [--contents] [--header] [--plain] [--width N] [--jpeg-pictures] "
                    "[--logo FILE] [--new-page] [--paper a4|letter] [--animation] [--delays FIRST,NORMAL,SKETCH,LAST] [--times T] [--no-transparent] "
                    "[--buttons RRGGBB|--no-buttons] [--smooth] [--info URL] [--password TEXT] [--size normal|double|fullhd] [--html]"),
     QStringLiteral("Write one play (or with HTML or PDF and no NAME, the whole category) in the format of the output's "
                    "extension: exchange file, picture of sequence N (--seq, default 1) at scale 1 or 2, web page "
-                   "with pictures (one page per play unless --one-page), PDF document, animated GIF, Flash movie or video; a web page with --animation shows the play's animated GIF (written into the "
+                   "with pictures (one page per play unless --one-page), PDF document (with --list, the plays of a play list file, grouped by category; --new-category-page starts each category on a new page), animated GIF, Flash movie or video; a web page with --animation shows the play's animated GIF (written into the "
                    "page's picture folder) above the sequence texts; a Flash movie has a player bar in the colour of --buttons "
                    "(Info opens --info URL, shown only when given) and smoothed frames with --smooth; a video (MP4 or WebM) is "
                    "made at --size normal, double or fullhd with --quality 0 (sharpest) to 51 (default 23); with --html a movie "

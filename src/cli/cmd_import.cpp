@@ -2,6 +2,7 @@
 // exchange file or a backup file into a play folder, as "Open..." does.
 #include "cli/command.h"
 
+#include "playlist/listfile.h"
 #include "store/playimport.h"
 
 #include <QFileInfo>
@@ -68,7 +69,19 @@ int runImport(const QStringList &args)
     options.done = [&](const PlayKey &key, PlayOutcome outcome) {
         out(outcomeWord(outcome) + u'\t' + key.Playtype + u'\t' + key.Category + u'\t' + key.Drillname);
     };
-    const ImportResult r = openPlayFile(db, tables, file, resolver, options);
+    ImportResult r;
+    if (isCompleteListPath(file)) {
+        // A complete play list brings its plays in through the same restore.
+        ListOpenQuestions questions;
+        questions.conflicts = &resolver;
+        questions.restore = options;
+        const ListOpenResult opened = openListFile(file, db, tables, questions);
+        r = opened.restored;
+        if (!opened.ok())
+            r.status = opened.status;
+    } else {
+        r = openPlayFile(db, tables, file, resolver, options);
+    }
     if (r.ok())
         return Ok;
     if (r.status.is(Status::Code::Unsupported))
@@ -85,8 +98,8 @@ int runImport(const QStringList &args)
 const bool registered = registerCommand({
     QStringLiteral("import"),
     QStringLiteral("import FILE --into FOLDER [--on-conflict skip|replace] [--wait SECONDS]"),
-    QStringLiteral("Import an exchange file (.kvt), a play's data file (.dat) or a backup file into a play "
-                   "folder; one line per play: "
+    QStringLiteral("Import an exchange file (.kvt), a play's data file (.dat), a backup file or the plays of a "
+                   "complete play list (.clt) into a play folder; one line per play: "
                    "imported|replaced|skipped<TAB>Playtype<TAB>Category<TAB>Drillname. While another program writes to "
                    "the folder, waits up to SECONDS (default 30) for it"),
     runImport,

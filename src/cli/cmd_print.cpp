@@ -37,6 +37,7 @@ int runPrint(const QStringList &args)
     PrintOptions options;
     QPageSize paper(QPageSize::Letter);
     bool layoutGiven = false;
+    QString listFile;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -65,12 +66,38 @@ int runPrint(const QStringList &args)
             options.showHeader = true;
         } else if (arg == u"--new-page") {
             options.newPagePerPlay = true;
+        } else if (arg == u"--list" && hasValue) {
+            listFile = args.at(++i);
+        } else if (arg == u"--list-only") {
+            options.listOnly = true;
+        } else if (arg == u"--new-category-page") {
+            options.newPagePerCategory = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             return usageError(QStringLiteral("unexpected argument '%1'").arg(arg));
         } else {
             positional.append(arg);
         }
     }
+    if (!listFile.isEmpty()) {
+        if (positional.size() != 1 || output.isEmpty() || (!layoutGiven && !options.listOnly))
+            return usageError(QStringLiteral("print takes FOLDER --list FILE --layout rows|columns:N|newspaper:N "
+                                             "(or --list-only) -o FILE.pdf"));
+        if (!output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            return usageError(QStringLiteral("print: the output is a PDF file (-o FILE.pdf)"));
+        QString listTitle;
+        const Result<ReportPlays> source = reportListPlays(positional.at(0), listFile, options.showHeader, &listTitle);
+        if (!source)
+            return fail(source.status().fullText());
+        // The title field of the list's print dialog starts as the list's name.
+        if (options.title.isEmpty())
+            options.title = listTitle;
+        if (options.listOnly)
+            options.showContents = true;
+        const Status printed = writePrintPdf(*source, options, paper, output);
+        return printed ? Ok : fail(printed.fullText());
+    }
+    if (options.listOnly || options.newPagePerCategory)
+        return usageError(QStringLiteral("print: --list-only and --new-category-page need --list FILE"));
     if (positional.size() < 3 || positional.size() > 4 || output.isEmpty() || !layoutGiven)
         return usageError(QStringLiteral("print takes FOLDER TYPE CATEGORY [NAME] --layout rows|columns:N|newspaper:N "
                                          "-o FILE.pdf"));
@@ -87,9 +114,11 @@ int runPrint(const QStringList &args)
 
 const bool registered = registerCommand({
     QStringLiteral("print"),
-    QStringLiteral("print FOLDER TYPE CATEGORY [NAME] --layout rows|columns:N|newspaper:N [--no-text] "
+    QStringLiteral("print FOLDER TYPE CATEGORY [NAME] | FOLDER --list FILE [--list-only] [--new-category-page] "
+                   "--layout rows|columns:N|newspaper:N [--no-text] "
                    "[--hide-names] [--header] [--new-page] [--contents TITLE] [--paper a4|letter] -o FILE.pdf"),
-    QStringLiteral("Print one play, or without NAME every play of a category, into a PDF file: the pages a "
+    QStringLiteral("Print one play, without NAME every play of a category, or with --list the plays of a play list "
+                   "file (--list-only: only the list, grouped by category), into a PDF file: the pages a "
                    "printer would get (Letter unless --paper a4)"),
     runPrint,
 });

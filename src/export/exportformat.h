@@ -6,6 +6,7 @@
 #include "export/pdfexport.h"
 #include "render/renderstate.h"
 #include "store/status.h"
+#include "store/tables.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,15 @@ struct ExportSource
     // web page counts them all (0: the plays written).
     int categorySize = 0;
     RenderState appearance;
+    // A play list instead: its plays in list order, each of its own type and
+    // category, grouped by category in the contents; the list's name titles
+    // the pages and the index.
+    bool listMode = false;
+    QString listName;
+    QList<PlayKey> listPlays;
+
+    // The plays written, as keys: the list's, or those of the category.
+    QList<PlayKey> keys() const;
 };
 
 // A smoothing factor that the export may lower when a smoothed rendering
@@ -66,6 +76,7 @@ struct ExportOptions
     // PDF documents (header, plain text, contents and the logo come from the
     // web page options above; the picture quality from jpegQuality)
     bool newPagePerPlay = false;
+    bool newPagePerCategory = false; // a play list's
     bool includeFonts = true;
     QPageSize pageSize = QPageSize(QPageSize::Letter);
     int pdfSmoothing = 0;

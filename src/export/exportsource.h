@@ -11,6 +11,8 @@ namespace pitchlore {
 // Reads play `name` of the source's type and category from its play folder
 // into the play tables of t.
 Status loadSourcePlay(const ExportSource &source, const QString &name, Tables &t);
+// The same for a play given by its key.
+Status loadSourcePlay(const ExportSource &source, const PlayKey &key, Tables &t);
 
 // Loads the one play of the source into t and prepares its animation (the
 // source being a category, or more than one play: `what` + " takes one play,

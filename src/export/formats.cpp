@@ -23,7 +23,7 @@ namespace {
 
 Status needsOnePlay(const ExportSource &source, const QString &what)
 {
-    if (source.categoryMode || source.plays.size() != 1)
+    if (source.categoryMode || source.listMode || source.plays.size() != 1)
         return Status::error(Status::Code::Invalid, what + QStringLiteral(" takes one play, not a category"));
     return Status::ok();
 }
@@ -128,19 +128,22 @@ public:
         ReportPlays plays;
         plays.playFolder = source.folder;
         plays.appearance = source.appearance;
-        for (const QString &name : source.plays)
-            plays.plays.append({source.type, source.category, name});
+        plays.plays = source.keys();
         if (options.header && !options.logoPath.isEmpty())
             plays.logo = QImage(options.logoPath);
+        const bool many = source.categoryMode || source.listMode;
         PdfOptions pdf;
-        pdf.showContents = source.categoryMode && options.contents;
-        pdf.newPagePerPlay = source.categoryMode && options.newPagePerPlay;
+        pdf.showContents = many && options.contents;
+        pdf.newPagePerPlay = many && options.newPagePerPlay;
+        pdf.newPagePerCategory = source.listMode && options.newPagePerCategory;
         pdf.showHeader = options.header;
         pdf.plainText = options.plainText;
         pdf.includeFonts = options.includeFonts;
         pdf.imageQuality = options.jpegQuality;
         pdf.smoothing = options.pdfSmoothing;
         pdf.pageSize = options.pageSize;
+        if (source.listMode)
+            return writeListPdf(plays, source.listName, pdf, path, progress);
         if (source.categoryMode)
             return writeCategoryPdf(plays, source.category, pdf, path, progress);
         if (const Status one = needsOnePlay(source, name()); !one)

@@ -5,6 +5,7 @@
 #include "export/picture.h"
 #include "export/webnames.h"
 #include "richtext/cp1252.h"
+#include "richtext/rtfhtml.h"
 #include "store/safefile.h"
 
 #include <QDir>
@@ -32,6 +33,10 @@ public:
         mLook.width = options.pageWidth;
         mLook.plainText = options.plainText;
         mExt = options.pngPictures ? QStringLiteral(".png") : QStringLiteral(".jpg");
+        mKeys = source.keys();
+        mMany = source.categoryMode || source.listMode;
+        // A list's pages are titled by the list, a category's by the category.
+        mTitle = source.listMode ? source.listName : source.category;
     }
 
     ~HtmlExporter()
@@ -43,7 +48,7 @@ public:
 
     Status run()
     {
-        if (mSource.plays.isEmpty())
+        if (mKeys.isEmpty())
             return Status::error(Status::Code::NotFound, QStringLiteral("There is no play to export"));
         if (const Status prepared = prepareFolders(); !prepared)
             return prepared;
@@ -57,7 +62,7 @@ public:
                 if (!src.isEmpty())
                     mStaged.append(QFileInfo(src).fileName());
         }
-        const Status written = mSource.categoryMode && !mOptions.onePage ? writePagePerPlay() : writeOnePage();
+        const Status written = mMany && !mOptions.onePage ? writePagePerPlay() : writeOnePage();
         if (!written)
             return written;
         return putInPlace();
@@ -87,31 +92,47 @@ private:
         return !mProgress || mProgress(stage, done, total);
     }
 
+    // The contents anchor of a play (with "#" on one page) or its own page.
+    QString playTarget(const PlayKey &key, bool onePage) const
+    {
+        const QString anchor = playAnchor(key.Category, key.Drillname);
+        return onePage ? u'#' + anchor : anchor + QStringLiteral(".html");
+    }
+
+    void writeContents(HtmlText &out, bool onePage) const
+    {
+        if (mSource.listMode) {
+            QList<ListContentsLink> links;
+            for (const PlayKey &key : mKeys)
+                links.append({playTarget(key, onePage), key.Drillname, key.Category});
+            writeListContentsBlock(out, mLook, links);
+            return;
+        }
+        QList<std::pair<QString, QString>> links;
+        for (const PlayKey &key : mKeys)
+            links.append({playTarget(key, onePage), key.Drillname});
+        writeContentsBlock(out, mLook, links);
+    }
+
     Status writeOnePage()
     {
-        const bool category = mSource.categoryMode;
-        const int total = int(qMax(mSource.plays.size(), qsizetype(mSource.categorySize))) + 1;
+        const int total = int(qMax(mKeys.size(), qsizetype(mSource.categorySize))) + 1;
         HtmlText out;
-        writePageStart(out, category ? categoryPageTitle(mSource.category)
-                                     : playPageTitle(mSource.category, mSource.plays.first()));
-        if (category && mOptions.contents)
+        writePageStart(out, mMany ? categoryPageTitle(mTitle) : playPageTitle(mSource.category, mSource.plays.first()));
+        if (mMany && mOptions.contents)
             out.line(QStringLiteral("<a name=\"top\"></a>"));
         if (mOptions.header)
-            writePageHeader(out, mLook, mSource.category, mHeader);
-        if (category && mOptions.contents) {
-            QList<std::pair<QString, QString>> links;
-            for (const QString &play : mSource.plays)
-                links.append({u'#' + playAnchor(mSource.category, play), play});
-            writeContentsBlock(out, mLook, links);
-        }
-        if (!report(mSource.category, 1, total))
+            writePageHeader(out, mLook, mTitle, mHeader);
+        if (mMany && mOptions.contents)
+            writeContents(out, true);
+        if (!report(mTitle, 1, total))
             return Status::cancelled();
-        for (qsizetype i = 0; i < mSource.plays.size(); ++i) {
-            const QString &play = mSource.plays.at(i);
+        for (qsizetype i = 0; i < mKeys.size(); ++i) {
+            const PlayKey &key = mKeys.at(i);
             const int done = int(i) + 2;
-            if (const Status block = writePlay(out, play, [&] { return report(play, done, total); }); !block)
+            if (const Status block = writePlay(out, key, [&] { return report(key.Drillname, done, total); }); !block)
                 return block;
-            if (category)
+            if (mMany)
                 writeBackLink(out, mLook, QStringLiteral("#top"), QStringLiteral("Top"));
         }
         writePageFooter(out, mLook);
@@ -121,44 +142,47 @@ private:
 
     Status writePagePerPlay()
     {
-        const int total = int(mSource.plays.size());
+        const int total = int(mKeys.size());
         const QString indexName = QFileInfo(mPath).fileName();
         HtmlText index;
-        writePageStart(index, categoryPageTitle(mSource.category));
+        writePageStart(index, categoryPageTitle(mTitle));
         if (mOptions.header)
-            writePageHeader(index, mLook, mSource.category, mHeader);
-        QList<std::pair<QString, QString>> links;
-        for (const QString &play : mSource.plays)
-            links.append({playAnchor(mSource.category, play) + QStringLiteral(".html"), play});
-        writeContentsBlock(index, mLook, links);
+            writePageHeader(index, mLook, mTitle, mHeader);
+        writeContents(index, false);
         writePageFooter(index, mLook);
         mPages.append({mPath, index.text()});
 
-        for (qsizetype i = 0; i < mSource.plays.size(); ++i) {
-            const QString &play = mSource.plays.at(i);
+        const QString backText =
+            mSource.listMode ? escapeHtmlText(mTitle) + QStringLiteral(" index") : QStringLiteral("Category Index");
+        for (qsizetype i = 0; i < mKeys.size(); ++i) {
+            const PlayKey &key = mKeys.at(i);
             const int done = int(i) + 1;
             HtmlText out;
-            writePageStart(out, playPageTitle(mSource.category, play));
+            writePageStart(out, mSource.listMode ? categoryPageTitle(mTitle)
+                                                 : playPageTitle(key.Category, key.Drillname));
             if (mOptions.header)
-                writePageHeader(out, mLook, mSource.category, mHeader);
-            if (const Status block = writePlay(out, play, [&] { return report(play, done, total); }); !block)
+                writePageHeader(out, mLook, mSource.listMode ? mTitle : key.Category, mHeader);
+            if (const Status block = writePlay(out, key, [&] { return report(key.Drillname, done, total); }); !block)
                 return block;
-            writeBackLink(out, mLook, indexName, QStringLiteral("Category Index"));
+            writeBackLink(out, mLook, indexName, backText);
             writePageFooter(out, mLook);
-            mPages.append({mPageFolder + links.at(i).first, out.text()});
+            mPages.append({mPageFolder + playTarget(key, false), out.text()});
         }
         return Status::ok();
     }
 
     // The play block and its pictures; keepGoing is asked before each picture.
-    Status writePlay(HtmlText &out, const QString &play, const std::function<bool()> &keepGoing)
+    Status writePlay(HtmlText &out, const PlayKey &key, const std::function<bool()> &keepGoing)
     {
         if (!keepGoing())
             return Status::cancelled();
-        if (const Status loaded = loadSourcePlay(mSource, play, mTables); !loaded)
+        if (const Status loaded = loadSourcePlay(mSource, key, mTables); !loaded)
             return loaded;
-        writePlayNameBlock(out, mLook, play, mOptions.contents ? playAnchor(mSource.category, play) : QString());
-        const QString base = web_name(play);
+        const QString &play = key.Drillname;
+        writePlayNameBlock(out, mLook, play, mOptions.contents ? playAnchor(key.Category, play) : QString());
+        // Plays of a list may share a name across categories: their
+        // pictures are told apart by the category.
+        const QString base = mSource.listMode ? playAnchor(key.Category, play) : web_name(play);
         int n = 0;
         for (const SequenceRow *row : publishedSequences(mTables.SequenceDataSet)) {
             if (!keepGoing())
@@ -207,6 +231,9 @@ private:
     }
 
     const ExportSource &mSource;
+    QList<PlayKey> mKeys;
+    bool mMany = false; // a category or a list
+    QString mTitle;
     ExportOptions &mOptions;
     QString mPath;
     ExportProgress mProgress;

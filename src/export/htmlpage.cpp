@@ -216,6 +216,31 @@ void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pa
     out.line(QStringLiteral("</td></table><br>"));
 }
 
+void writeListContentsBlock(HtmlText &out, const PageLook &look, const QList<ListContentsLink> &links)
+{
+    out.line(tableLine(look.width));
+    out.line(QStringLiteral("<td width=\"%1\" border=\"0\" bgcolor=\"#FFFFFF\">").arg(look.width));
+    out.line(look.plainText ? QStringLiteral("<h3>Contents</h3><br><h4>")
+                            : QStringLiteral("<font face=arial color=#000000 size=3 style=\"font-size: 14pt\">"
+                                             "Contents</font><br>")
+                                  + font10);
+    QString category;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const ListContentsLink &link = links.at(i);
+        if (i == 0 || link.category != category) {
+            category = link.category;
+            out.line(look.plainText
+                         ? QStringLiteral("<h3><br>") + escapeHtmlText(category) + QStringLiteral("</h3><br><h4>")
+                         : QStringLiteral("</font><font face=arial color=#000000 size=3 style=\"font-size: 14pt\"><br>")
+                               + escapeHtmlText(category) + QStringLiteral("</font><br>") + font10);
+        }
+        out.line(QStringLiteral("<a href=\"%1\">").arg(link.href) + escapeHtmlText(link.name)
+                 + QStringLiteral("</a><br>"));
+    }
+    out.line(look.plainText ? QStringLiteral("</h3>") : QStringLiteral("</font>"));
+    out.line(QStringLiteral("</td></table><br><br>"));
+}
+
 void writeBackLink(HtmlText &out, const PageLook &look, const QString &href, const QString &text)
 {
     if (!look.plainText)

@@ -92,6 +92,15 @@ void writeAnimationSequenceText(HtmlText &out, const PageLook &look, int n, cons
 
 // The contents: links (href, play name) under the heading "Contents".
 void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links);
+// The contents of a play list: links (href, play name, category) with a
+// category heading wherever the category changes.
+struct ListContentsLink
+{
+    QString href;
+    QString name;
+    QString category;
+};
+void writeListContentsBlock(HtmlText &out, const PageLook &look, const QList<ListContentsLink> &links);
 // A link line after a play: "Top" in a one-page category, "Category Index" on a play's own page.
 void writeBackLink(HtmlText &out, const PageLook &look, const QString &href, const QString &text);
 // The credit line and the end of the body; without the final "</html>" when

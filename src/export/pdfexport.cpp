@@ -22,7 +22,8 @@ struct PdfRun
     const PdfOptions &options;
     QString title;
     QString category;
-    bool categoryMode = false;
+    bool categoryMode = false; // also for a list
+    bool listMode = false;
 };
 
 QImage placeholderPicture(const LoadedPlay &, const SequenceRow &)
@@ -56,10 +57,11 @@ Result<QByteArray> pdfPass(const PdfRun &run, const PictureMaker &pictures, cons
     RunOptions layout;
     layout.showHeader = run.options.showHeader;
     layout.newPagePerPlay = run.categoryMode && run.options.newPagePerPlay;
+    layout.newPagePerCategory = run.listMode && run.options.newPagePerCategory;
     layout.plainText = run.options.plainText;
     ReportRun pass(report, run.plays, layout, pictures, progress, stage);
     if (run.categoryMode && run.options.showContents) {
-        pass.exportContents(run.category, numbers);
+        pass.exportContents(run.listMode ? run.title : run.category, numbers, run.listMode);
     } else {
         report.page().offset = report.page().lastOffset = 0;
         report.setY(report.page().top);
@@ -133,6 +135,19 @@ Status writeCategoryPdf(const ReportPlays &source, const QString &category, cons
     if (!plays)
         return plays.status();
     const PdfRun run{source, *plays, options, category, category, true};
+    return writePdf(run, path, progress);
+}
+
+Status writeListPdf(const ReportPlays &source, const QString &listName, const PdfOptions &options,
+                    const QString &path, const ExportProgress &progress)
+{
+    if (source.plays.isEmpty())
+        return Status::error(Status::Code::NotFound, QStringLiteral("No play to export"));
+    const Result<QList<LoadedPlay>> plays = loadReportPlays(source);
+    if (!plays)
+        return plays.status();
+    // The first page's header carries the category of the first play.
+    const PdfRun run{source, *plays, options, listName, plays->first().key.Category, true, true};
     return writePdf(run, path, progress);
 }
 

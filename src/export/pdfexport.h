@@ -14,7 +14,8 @@ struct PdfOptions
 {
     bool showContents = false;   // category only: a contents page with page numbers
     bool showHeader = false;
-    bool newPagePerPlay = false; // category only
+    bool newPagePerPlay = false; // category and list only
+    bool newPagePerCategory = false; // list only
     bool plainText = false;
     bool includeFonts = true;
     int imageQuality = 100;      // 1 to 100; 100 keeps the pictures lossless
@@ -41,5 +42,10 @@ Status writePlayPdf(const ReportPlays &source, const PdfOptions &options, const 
 // The PDF document of the plays of a category (title: the category).
 Status writeCategoryPdf(const ReportPlays &source, const QString &category, const PdfOptions &options,
                         const QString &path, const ExportProgress &progress = {});
+
+// The PDF document of a play list: the plays of `source` in list order
+// (title: the list name), the contents grouped by category.
+Status writeListPdf(const ReportPlays &source, const QString &listName, const PdfOptions &options,
+                    const QString &path, const ExportProgress &progress = {});
 
 } // namespace pitchlore

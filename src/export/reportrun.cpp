@@ -99,11 +99,13 @@ void ReportRun::contentsEntry(const QString &name, qsizetype index, const QList<
     mReport.newLine();
 }
 
-void ReportRun::exportContents(const QString &category, const QList<int> &numbers)
+void ReportRun::exportContents(const QString &title, const QList<int> &numbers, bool grouped)
 {
     CurrType &p = mReport.page();
+    // A list's pages carry the category of their plays in the header.
+    const QString firstHeader = grouped && !mPlays.isEmpty() ? categoryOf(0) : title;
     if (mOptions.showHeader) {
-        mReport.print_header(category);
+        mReport.print_header(firstHeader);
     } else {
         p.offset = p.lastOffset = 0;
         mReport.setY(p.top);
@@ -114,17 +116,33 @@ void ReportRun::exportContents(const QString &category, const QList<int> &number
     mReport.setFont(QStringLiteral("Arial"), 12);
     mReport.newLine();
     mReport.newLine();
-    mReport.printTab(p.left, printable, category);
+    mReport.printTab(p.left, printable, title);
     mReport.newLine();
     setContentsTabsFont();
+    const auto left = [&] { return p.height - p.top - p.bottom - mReport.y(); };
+    QString header = firstHeader;
+    QString category;
     for (qsizetype i = 0; i < mPlays.size(); ++i) {
+        if (grouped && (i == 0 || categoryOf(i) != category)) {
+            category = header = categoryOf(i);
+            if (left() < 0.4)
+                newPage(header);
+            mReport.setFont(QStringLiteral("Arial"), 12);
+            mReport.printTab(p.left, printable, category);
+            mReport.newLine();
+            setContentsTabsFont();
+        }
         if (mReport.y() > p.height - p.top - p.bottom) {
-            newPage(category);
+            newPage(header);
             setContentsTabsFont();
         }
         contentsEntry(mPlays.at(i).key.Drillname, i, numbers);
+        if (grouped && left() < 0.2 && i + 1 < mPlays.size()) {
+            newPage(header);
+            setContentsTabsFont();
+        }
     }
-    newPage(category);
+    newPage(firstHeader);
 }
 
 void ReportRun::printContents(const QString &title, const QList<int> &numbers, bool listOnly)

@@ -36,8 +36,10 @@ public:
     ReportRun(Report &report, const QList<LoadedPlay> &plays, const RunOptions &options, PictureMaker pictures,
               ExportProgress progress, QString stage);
 
-    // The contents page of a PDF export (category name as title).
-    void exportContents(const QString &category, const QList<int> &numbers);
+    // The contents page of a PDF export (category name as title). A play
+    // list's (`grouped`) is titled by the list and groups its entries under
+    // a line for each category.
+    void exportContents(const QString &title, const QList<int> &numbers, bool grouped = false);
     // The contents page of a printed report; `listOnly` leaves "Contents" out.
     void printContents(const QString &title, const QList<int> &numbers, bool listOnly);
 

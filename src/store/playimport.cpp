@@ -82,6 +82,14 @@ ImportResult failed(Status::Code code, const QString &message, const QString &de
     return r;
 }
 
+// The version of the first line: -1 unless it is a version line of 0.2 to 0.7.
+int readVersionLine(LineReader &in)
+{
+    QString line;
+    const int version = in.readLine(line) ? versionOfLine(line) : -1;
+    return version < 2 || version > 7 ? -1 : version;
+}
+
 // Reads the file whole (at most maxSize bytes) and its version line into
 // `version` (-1 when the first line is not a version line of 0.2 to 0.7).
 // False, with `error` set, when the file cannot be read.
@@ -94,10 +102,7 @@ bool openVersioned(const QString &path, qint64 maxSize, std::optional<LineReader
         return false;
     }
     in.emplace(std::move(*bytes));
-    QString line;
-    version = in->readLine(line) ? versionOfLine(line) : -1;
-    if (version < 2 || version > 7)
-        version = -1;
+    version = readVersionLine(*in);
     return true;
 }
 
@@ -248,6 +253,15 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
 ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                            const ImportOptions &options)
 {
+    Result<QByteArray> bytes = readInputFile(path, kMaxBackupFileSize);
+    if (!bytes)
+        return failed(Status::Code::Failed, bytes.status().message());
+    return restoreBackupBytes(db, t, std::move(*bytes), path, resolver, options);
+}
+
+ImportResult restoreBackupBytes(PlayDatabase &db, Tables &t, QByteArray bytes, const QString &path,
+                                ConflictResolver &resolver, const ImportOptions &options)
+{
     ImportResult result;
     result.backup = true;
     // The whole restore is one writer: a second one waits, so the two never
@@ -255,16 +269,12 @@ ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, Con
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
         return failed(Status::Code::Failed, lock.status().message());
-    std::optional<LineReader> reader;
-    int version = -1;
-    ImportResult error;
-    if (!openVersioned(path, kMaxBackupFileSize, reader, version, error))
-        return error;
+    LineReader in(std::move(bytes));
+    const int version = readVersionLine(in);
     if (version < 0) {
         result.status = Status::error(Status::Code::Unsupported, QString());
         return result;
     }
-    LineReader &in = *reader;
     QString line;
     const auto corrupt = [&](const QString &marker, const QString &detail) {
         result.status = Status::error(Status::Code::Corrupt, importCorruptMessage(path, marker), detail);

@@ -75,6 +75,11 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
 ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                            const ImportOptions &options = {});
 
+// The same for a backup already in memory (a complete play list carries
+// one); `path` names it in the messages.
+ImportResult restoreBackupBytes(PlayDatabase &db, Tables &t, QByteArray bytes, const QString &path,
+                                ConflictResolver &resolver, const ImportOptions &options = {});
+
 // "Importfile " + path + " is corrupt", and the variants of the restore.
 QString importCorruptMessage(const QString &path, const QString &marker = QString());
 

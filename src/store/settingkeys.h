@@ -154,6 +154,10 @@ struct keys
     static constexpr SettingKey Htmquhea{"Htmquhea"};
     static constexpr SettingKey Htmqupla{"Htmqupla"};
     static constexpr SettingKey Htmquwid{"Htmquwid"};
+    static constexpr SettingKey Htmqubro{"Htmqubro"};
+    static constexpr SettingKey Pdfqubro{"Pdfqubro"};
+    static constexpr SettingKey Expquhtm{"Expquhtm"};
+    static constexpr SettingKey Expqupdf{"Expqupdf"};
     // animated exports
     static constexpr SettingKey Giftrans{"Giftrans"};
     static constexpr SettingKey Gifloop{"Gifloop"};
@@ -195,6 +199,8 @@ struct keys
     // last folders of the file dialogs (no defaults)
     static constexpr SettingKey Saveinit{"Saveinit"};
     static constexpr SettingKey Openinit{"Openinit"};
+    static constexpr SettingKey Savelist{"Savelist"};
+    static constexpr SettingKey Openlist{"Openlist"};
     static constexpr SettingKey Backinit{"Backinit"};
     static constexpr SettingKey Cabkinit{"Cabkinit"};
     static constexpr SettingKey Imginit{"Imginit"};

@@ -128,7 +128,8 @@ constexpr DefaultSetting kDefaults[] = {
 constexpr SettingKey kWithoutDefault[] = {
     keys::Saveinit, keys::Openinit, keys::Backinit, keys::Cabkinit, keys::Openlogo, keys::Lastplay,
     keys::Lasttab,  keys::Yournam,  keys::Yourmai,  keys::Yourdns,  keys::Yoursmt,  keys::Youruse,
-    keys::Yourpor,  keys::Yourpla,
+    keys::Yourpor,  keys::Yourpla,  keys::Savelist, keys::Openlist, keys::Htmqubro, keys::Pdfqubro, keys::Expquhtm,
+    keys::Expqupdf,
 };
 
 qsizetype findParam(const ParamDataSet &params, SettingKey key)

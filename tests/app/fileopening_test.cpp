@@ -127,7 +127,8 @@ TEST(CommandLineFiles, FilesThatCannotBeOpenedAreReportedNotIgnored)
         QString message;
     };
     const Case cases[] = {
-        {folder + "monday.lst", "Play list files cannot be opened by this version of the program: " + folder + "monday.lst"},
+        // A list without its "Nr plays" line is damaged.
+        {folder + "monday.lst", "Importfile " + folder + "monday.lst is corrupt"},
         {folder + "gone.kvt", "Cannot open " + folder + "gone.kvt: no such file."},
         {folder + "notes.txt", folder + "notes.txt is not a Soccer Pitchlore file."},
         {folder + "broken.kvt", "Importfile " + folder + "broken.kvt is corrupt"},

@@ -72,8 +72,11 @@ int ExportDialog::execFor(const ExportSource &source, const QString &name)
 {
     mSource = source;
     mName = name;
-    const bool category = source.categoryMode;
-    setWindowTitle(category ? QStringLiteral("Export Category") : QStringLiteral("Export Play"));
+    const bool list = source.listMode;
+    const bool category = source.categoryMode || list;
+    setWindowTitle(list       ? QStringLiteral("Export Play List")
+                   : category ? QStringLiteral("Export Category")
+                              : QStringLiteral("Export Play"));
     mTabs->clear();
     for (const auto &[tab, title] : std::as_const(mAllTabs)) {
         if (category && !tab->exportsCategory()) {
@@ -81,6 +84,7 @@ int ExportDialog::execFor(const ExportSource &source, const QString &name)
             continue;
         }
         tab->setCategoryMode(category);
+        tab->setListMode(list);
         tab->readSettings(mTables.ParamDataSet);
         mTabs->addTab(tab, title);
     }
@@ -93,7 +97,7 @@ int ExportDialog::execFor(const ExportSource &source, const QString &name)
 void ExportDialog::showHelp()
 {
     if (ExportTab *tab = currentTab())
-        openHelpTopic(tab->helpTopic(mSource.categoryMode));
+        openHelpTopic(tab->helpTopic(mSource.categoryMode || mSource.listMode));
 }
 
 void ExportDialog::setRunning(bool running)

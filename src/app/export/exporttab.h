@@ -28,6 +28,9 @@ public:
     virtual bool exportsCategory() const = 0;
     // Lays the options out for the mode (some exist only for categories).
     virtual void setCategoryMode(bool category) = 0;
+    // The export of a play list: the options of a category plus the list's
+    // own, kept under the list's settings.
+    virtual void setListMode(bool) {}
     virtual void readSettings(const ParamDataSet &params) = 0;
     // After a successful export.
     virtual void writeSettings(ParamDataSet &params) const = 0;

@@ -20,6 +20,20 @@ namespace {
 
 constexpr int kDefaultWidth = 776;
 
+// The settings of the tab: a category's, or a play list's.
+struct HtmlKeys
+{
+    SettingKey onePage, contents, header, plain, browser, width, folder;
+};
+constexpr HtmlKeys kCategoryKeys{keys::Htmcaone, keys::Htmcacon, keys::Htmcahea, keys::Htmcapla,
+                                 keys::Htmcabro, keys::Htmcawid, keys::Expcahtm};
+constexpr HtmlKeys kListKeys{keys::Htmquone, keys::Htmqucon, keys::Htmquhea, keys::Htmqupla,
+                             keys::Htmqubro, keys::Htmquwid, keys::Expquhtm};
+const HtmlKeys &keysFor(bool list)
+{
+    return list ? kListKeys : kCategoryKeys;
+}
+
 } // namespace
 
 HtmlExportTab::HtmlExportTab(QWidget *parent)
@@ -66,24 +80,26 @@ void HtmlExportTab::setCategoryMode(bool category)
 
 void HtmlExportTab::readSettings(const ParamDataSet &params)
 {
-    mOnePage->setChecked(storedFlag(params, keys::Htmcaone, true));
-    mContents->setChecked(ReadParam(params, keys::Htmcacon).flag);
+    const HtmlKeys &k = keysFor(mList);
+    mOnePage->setChecked(storedFlag(params, k.onePage, true));
+    mContents->setChecked(ReadParam(params, k.contents).flag);
     mContents->setEnabled(mOnePage->isChecked());
-    mHeader->setChecked(ReadParam(params, keys::Htmcahea).flag);
-    mPlain->setChecked(ReadParam(params, keys::Htmcapla).flag);
-    mBrowser->setChecked(ReadParam(params, keys::Htmcabro).flag);
-    const int width = ReadParam(params, keys::Htmcawid).number;
+    mHeader->setChecked(ReadParam(params, k.header).flag);
+    mPlain->setChecked(ReadParam(params, k.plain).flag);
+    mBrowser->setChecked(ReadParam(params, k.browser).flag);
+    const int width = ReadParam(params, k.width).number;
     mWidth->setText(checkedPageWidth(QString::number(width > 0 ? width : kDefaultWidth)));
 }
 
 void HtmlExportTab::writeSettings(ParamDataSet &params) const
 {
-    WriteParam(params, keys::Htmcaone, {}, mOnePage->isChecked(), 0);
-    WriteParam(params, keys::Htmcacon, {}, mContents->isChecked(), 0);
-    WriteParam(params, keys::Htmcahea, {}, mHeader->isChecked(), 0);
-    WriteParam(params, keys::Htmcapla, {}, mPlain->isChecked(), 0);
-    WriteParam(params, keys::Htmcabro, {}, mBrowser->isChecked(), 0);
-    WriteParam(params, keys::Htmcawid, {}, true, options().pageWidth);
+    const HtmlKeys &k = keysFor(mList);
+    WriteParam(params, k.onePage, {}, mOnePage->isChecked(), 0);
+    WriteParam(params, k.contents, {}, mContents->isChecked(), 0);
+    WriteParam(params, k.header, {}, mHeader->isChecked(), 0);
+    WriteParam(params, k.plain, {}, mPlain->isChecked(), 0);
+    WriteParam(params, k.browser, {}, mBrowser->isChecked(), 0);
+    WriteParam(params, k.width, {}, true, options().pageWidth);
 }
 
 QString HtmlExportTab::fileFilter() const
@@ -98,12 +114,12 @@ QString HtmlExportTab::extension() const
 
 QString HtmlExportTab::savedFolder(const ParamDataSet &params) const
 {
-    return ReadParam(params, keys::Expcahtm).text;
+    return ReadParam(params, keysFor(mList).folder).text;
 }
 
 void HtmlExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
 {
-    WriteParam(params, keys::Expcahtm, folder, true, 0);
+    WriteParam(params, keysFor(mList).folder, folder, true, 0);
 }
 
 QString HtmlExportTab::proposedName(const QString &name) const
@@ -113,6 +129,8 @@ QString HtmlExportTab::proposedName(const QString &name) const
 
 QString HtmlExportTab::helpTopic(bool category) const
 {
+    if (mList)
+        return QStringLiteral("exportlisthtml");
     return category ? QStringLiteral("exportcategoryhtml") : QStringLiteral("exportplayhtml");
 }
 

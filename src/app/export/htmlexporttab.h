@@ -20,6 +20,7 @@ public:
 
     bool exportsCategory() const override { return true; }
     void setCategoryMode(bool category) override;
+    void setListMode(bool list) override { mList = list; }
     void readSettings(const ParamDataSet &params) override;
     void writeSettings(ParamDataSet &params) const override;
     QString fileFilter() const override;
@@ -53,6 +54,7 @@ private:
     QLabel *mWidthLabel;
     QLineEdit *mWidth;
     bool mCategory = false;
+    bool mList = false;
     QString mLogoPath;
 };
 

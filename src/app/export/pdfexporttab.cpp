@@ -16,12 +16,31 @@
 #include <QVBoxLayout>
 
 namespace pitchlore {
+namespace {
+
+// The settings of the tab: a play's or category's, or a play list's.
+struct PdfKeys
+{
+    SettingKey contents, header, newPage, plain, fonts, quality, reader, folder;
+};
+constexpr PdfKeys kCategoryKeys{keys::Pdfcacon, keys::Pdfcahea, keys::Pdfcapag, keys::Pdfcapla,
+                                keys::Pdfcainc, keys::Pdfcaimg, keys::Pdfcabro, keys::Expcapdf};
+constexpr PdfKeys kListKeys{keys::Pdfqucon, keys::Pdfquhea, keys::Pdfqupag, keys::Pdfqupla,
+                            keys::Pdfquinc, keys::Pdfquimg, keys::Pdfqubro, keys::Expqupdf};
+const PdfKeys &keysFor(bool list)
+{
+    return list ? kListKeys : kCategoryKeys;
+}
+
+} // namespace
 
 PdfExportTab::PdfExportTab(QWidget *parent)
     : ExportTab(parent)
 {
     mContents = new QCheckBox(QStringLiteral("Show contents page"), this);
     mHeader = new QCheckBox(QStringLiteral("Show header"), this);
+    mNewCategory = new QCheckBox(QStringLiteral("Start new category on a new page"), this);
+    mNewCategory->setChecked(true);
     mNewPage = new QCheckBox(QStringLiteral("Start each play on a new page"), this);
     mPlainText = new QCheckBox(QStringLiteral("Use plain text"), this);
     mIncludeFonts = new QCheckBox(QStringLiteral("Include fonts"), this);
@@ -33,7 +52,7 @@ PdfExportTab::PdfExportTab(QWidget *parent)
     QGridLayout *quality = lowHighSlider(mQuality, QStringLiteral("Image quality"), this);
 
     auto *layout = new QVBoxLayout(this);
-    for (QCheckBox *box : {mContents, mHeader, mNewPage, mPlainText, mIncludeFonts})
+    for (QCheckBox *box : {mContents, mHeader, mNewCategory, mNewPage, mPlainText, mIncludeFonts})
         layout->addWidget(box);
     layout->addLayout(quality);
     layout->addWidget(mReader);
@@ -48,6 +67,13 @@ void PdfExportTab::setCategoryMode(bool category)
     // Hidden controls leave no gap: the box layout closes it.
     mContents->setVisible(category);
     mNewPage->setVisible(category);
+    setListMode(false);
+}
+
+void PdfExportTab::setListMode(bool list)
+{
+    mList = list;
+    mNewCategory->setVisible(list);
 }
 
 void PdfExportTab::setReaderAvailable(bool available)
@@ -58,25 +84,31 @@ void PdfExportTab::setReaderAvailable(bool available)
 
 void PdfExportTab::readSettings(const ParamDataSet &params)
 {
-    mContents->setChecked(ReadParam(params, keys::Pdfcacon).flag);
-    mHeader->setChecked(ReadParam(params, keys::Pdfcahea).flag);
-    mNewPage->setChecked(ReadParam(params, keys::Pdfcapag).flag);
-    mPlainText->setChecked(ReadParam(params, keys::Pdfcapla).flag);
-    mIncludeFonts->setChecked(ReadParam(params, keys::Pdfcainc).flag);
-    mQuality->setValue(ReadParam(params, keys::Pdfcaimg).number);
-    mReader->setChecked(ReadParam(params, keys::Pdfcabro).flag);
+    const PdfKeys &k = keysFor(mList);
+    mContents->setChecked(ReadParam(params, k.contents).flag);
+    mHeader->setChecked(ReadParam(params, k.header).flag);
+    mNewPage->setChecked(ReadParam(params, k.newPage).flag);
+    mPlainText->setChecked(ReadParam(params, k.plain).flag);
+    mIncludeFonts->setChecked(ReadParam(params, k.fonts).flag);
+    mQuality->setValue(ReadParam(params, k.quality).number);
+    mReader->setChecked(ReadParam(params, k.reader).flag);
+    if (mList)
+        mNewCategory->setChecked(storedFlag(params, keys::Pdfqucap, true));
 }
 
 void PdfExportTab::writeSettings(ParamDataSet &params) const
 {
     const auto flag = [&](SettingKey key, const QCheckBox *box) { WriteParam(params, key, QString(), box->isChecked(), 0); };
-    flag(keys::Pdfcacon, mContents);
-    flag(keys::Pdfcahea, mHeader);
-    flag(keys::Pdfcapag, mNewPage);
-    flag(keys::Pdfcapla, mPlainText);
-    flag(keys::Pdfcainc, mIncludeFonts);
-    flag(keys::Pdfcabro, mReader);
-    WriteParam(params, keys::Pdfcaimg, QString(), false, mQuality->value());
+    const PdfKeys &k = keysFor(mList);
+    flag(k.contents, mContents);
+    flag(k.header, mHeader);
+    flag(k.newPage, mNewPage);
+    flag(k.plain, mPlainText);
+    flag(k.fonts, mIncludeFonts);
+    flag(k.reader, mReader);
+    WriteParam(params, k.quality, QString(), false, mQuality->value());
+    if (mList)
+        flag(keys::Pdfqucap, mNewCategory);
 }
 
 QString PdfExportTab::fileFilter() const
@@ -91,12 +123,12 @@ QString PdfExportTab::extension() const
 
 QString PdfExportTab::savedFolder(const ParamDataSet &params) const
 {
-    return ReadParam(params, keys::Expcapdf).text;
+    return ReadParam(params, keysFor(mList).folder).text;
 }
 
 void PdfExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
 {
-    WriteParam(params, keys::Expcapdf, folder, false, 0);
+    WriteParam(params, keysFor(mList).folder, folder, false, 0);
 }
 
 QString PdfExportTab::proposedName(const QString &name) const
@@ -106,6 +138,8 @@ QString PdfExportTab::proposedName(const QString &name) const
 
 QString PdfExportTab::helpTopic(bool category) const
 {
+    if (mList)
+        return QStringLiteral("exportplaylistpdf");
     return category ? QStringLiteral("exportcategorypdf") : QStringLiteral("exportplaypdf");
 }
 
@@ -116,6 +150,7 @@ Status PdfExportTab::run(const ExportSource &source, ParamDataSet &params, const
     ExportOptions o;
     o.contents = pdf.showContents;
     o.newPagePerPlay = pdf.newPagePerPlay;
+    o.newPagePerCategory = pdf.newPagePerCategory;
     o.header = pdf.showHeader;
     o.plainText = pdf.plainText;
     o.includeFonts = pdf.includeFonts;
@@ -134,6 +169,7 @@ PdfOptions PdfExportTab::options() const
     PdfOptions o;
     o.showContents = mCategory && mContents->isChecked();
     o.newPagePerPlay = mCategory && mNewPage->isChecked();
+    o.newPagePerCategory = mList && mNewCategory->isChecked();
     o.showHeader = mHeader->isChecked();
     o.plainText = mPlainText->isChecked();
     o.includeFonts = mIncludeFonts->isChecked();
@@ -148,7 +184,7 @@ bool PdfExportTab::openInReader() const
 
 void PdfExportTab::setBusy(bool busy)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{mContents, mHeader, mNewPage, mPlainText, mIncludeFonts,
+    for (QWidget *w : std::initializer_list<QWidget *>{mContents, mHeader, mNewCategory, mNewPage, mPlainText, mIncludeFonts,
                                                        mReader, mQuality})
         w->setEnabled(!busy);
 }

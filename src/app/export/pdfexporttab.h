@@ -24,6 +24,8 @@ public:
     bool exportsCategory() const override { return true; }
     // Play mode hides the options only a category has.
     void setCategoryMode(bool category) override;
+    // A list adds "Start new category on a new page" and has settings of its own.
+    void setListMode(bool list) override;
     bool categoryMode() const { return mCategory; }
     // "Open in reader" is offered only when the desktop names a PDF reader.
     void setReaderAvailable(bool available);
@@ -51,6 +53,7 @@ public:
     QCheckBox *contentsBox() const { return mContents; }
     QCheckBox *headerBox() const { return mHeader; }
     QCheckBox *newPageBox() const { return mNewPage; }
+    QCheckBox *newCategoryBox() const { return mNewCategory; }
     QCheckBox *plainTextBox() const { return mPlainText; }
     QCheckBox *includeFontsBox() const { return mIncludeFonts; }
     QSlider *qualitySlider() const { return mQuality; }
@@ -61,9 +64,10 @@ public:
 
 private:
     bool mCategory = false;
+    bool mList = false;
     bool mReaderAvailable = false;
     QString mLogoPath;
-    QCheckBox *mContents, *mHeader, *mNewPage, *mPlainText, *mIncludeFonts, *mReader;
+    QCheckBox *mContents, *mHeader, *mNewCategory, *mNewPage, *mPlainText, *mIncludeFonts, *mReader;
     QSlider *mQuality;
 };
 

@@ -29,6 +29,19 @@ namespace {
 
 constexpr int kMaxTitle = 128;
 
+// The settings of the dialog: a play's or category's, or a play list's.
+struct PrintKeys
+{
+    SettingKey preview, listOnly, header, contents, newPage, newCategory, newspaper, columns, noText, hideNames,
+        quality;
+};
+constexpr PrintKeys kPlayKeys{keys::Prprevie, keys::Prlstonl, keys::Prshwhea, keys::Prconten,
+                              keys::Prplanep, keys::Prcatnep, keys::Prnewspa, keys::Prcolpri,
+                              keys::Prnotext, keys::prhidepl, keys::primgqua};
+constexpr PrintKeys kListKeys{keys::Pqprevie, keys::Pqlstonl, keys::Pqshwhea, keys::Pqconten,
+                              keys::Pqplanep, keys::Pqcatnep, keys::Pqnewspa, keys::Pqcolpri,
+                              keys::Pqnotext, keys::pqhidepl, keys::pqimgqua};
+
 QPrinter &sharedPrinter()
 {
     // One printer for the run, so a choice made in the setup stays.
@@ -63,6 +76,7 @@ PrintDialog::PrintDialog(ParamDataSet &params, QWidget *parent)
     mAll->hide();
     mPlay->setChecked(true);
     auto *scope = new QGroupBox(QStringLiteral("Print"), this);
+    mScopeBox = scope;
     auto *scopeLayout = new QVBoxLayout(scope);
     scopeLayout->addWidget(mPlay);
     scopeLayout->addWidget(mCategoryScope);
@@ -108,9 +122,11 @@ PrintDialog::PrintDialog(ParamDataSet &params, QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(scope);
     left->addWidget(mPreview);
+    left->addWidget(mListOnly);
     left->addWidget(mHeader);
     left->addWidget(mContents);
     left->addWidget(mTitle);
+    left->addWidget(mNewCategory);
     left->addWidget(mNewPage);
     left->addStretch();
     auto *right = new QVBoxLayout;
@@ -140,22 +156,51 @@ PrintDialog::PrintDialog(ParamDataSet &params, QWidget *parent)
     updateEnabled();
 }
 
+void PrintDialog::prepare(const PrintScope &scope)
+{
+    mScope = scope;
+    mListMode = false;
+    mListPlays.clear();
+    setWindowTitle(QStringLiteral("Prepare Print"));
+    setHelpTopic(QStringLiteral("printnew"));
+    mScopeBox->show();
+    mListOnly->hide();
+    mNewCategory->hide();
+    mPlay->setChecked(true);
+}
+
+void PrintDialog::prepareList(const PrintScope &scope, const QList<PlayKey> &plays)
+{
+    mScope = scope;
+    mListMode = true;
+    mListPlays = plays;
+    setWindowTitle(QStringLiteral("Print Play List"));
+    setHelpTopic(QStringLiteral("printlist"));
+    // There is no scope to choose: the list is printed.
+    mScopeBox->hide();
+    mAll->setChecked(true);
+    mListOnly->show();
+    mNewCategory->show();
+}
+
 void PrintDialog::readSettings()
 {
-    mPreview->setChecked(ReadParam(mParams, keys::Prprevie).flag);
-    mListOnly->setChecked(ReadParam(mParams, keys::Prlstonl).flag);
-    mHeader->setChecked(ReadParam(mParams, keys::Prshwhea).flag);
-    mContents->setChecked(ReadParam(mParams, keys::Prconten).flag);
+    const PrintKeys &k = mListMode ? kListKeys : kPlayKeys;
+    mPreview->setChecked(ReadParam(mParams, k.preview).flag);
+    mListOnly->setChecked(ReadParam(mParams, k.listOnly).flag);
+    mHeader->setChecked(ReadParam(mParams, k.header).flag);
+    mContents->setChecked(ReadParam(mParams, k.contents).flag);
     mTitle->setText(ReadParam(mParams, keys::Headtext).text.left(kMaxTitle));
-    mNewPage->setChecked(ReadParam(mParams, keys::Prplanep).flag);
-    mNewCategory->setChecked(ReadParam(mParams, keys::Prcatnep).flag);
-    mNewspaper->setChecked(ReadParam(mParams, keys::Prnewspa).flag);
-    const ParamValue columns = ReadParam(mParams, keys::Prcolpri);
+    mNewPage->setChecked(ReadParam(mParams, k.newPage).flag);
+    // Ticked in the form until the choice is stored.
+    mNewCategory->setChecked(mParams.find(k.newCategory.text()) < 0 || ReadParam(mParams, k.newCategory).flag);
+    mNewspaper->setChecked(ReadParam(mParams, k.newspaper).flag);
+    const ParamValue columns = ReadParam(mParams, k.columns);
     (columns.flag ? mColumns : mRows)->setChecked(true);
     mColumnsEdit->setText(QString::number(columns.number));
-    mNoText->setChecked(ReadParam(mParams, keys::Prnotext).flag);
-    mHideNames->setChecked(ReadParam(mParams, keys::prhidepl).flag);
-    mQuality->setValue(ReadParam(mParams, keys::primgqua).number);
+    mNoText->setChecked(ReadParam(mParams, k.noText).flag);
+    mHideNames->setChecked(ReadParam(mParams, k.hideNames).flag);
+    mQuality->setValue(ReadParam(mParams, k.quality).number);
 
     mHasPrinter = anyPrinter();
     fitColumns();
@@ -169,19 +214,20 @@ void PrintDialog::readSettings()
 void PrintDialog::writeSettings() const
 {
     const auto flag = [&](SettingKey key, const QCheckBox *box) { WriteParam(mParams, key, QString(), box->isChecked(), 0); };
-    flag(keys::Prprevie, mPreview);
-    flag(keys::Prlstonl, mListOnly);
-    flag(keys::Prshwhea, mHeader);
-    flag(keys::Prconten, mContents);
-    flag(keys::Prplanep, mNewPage);
-    flag(keys::Prcatnep, mNewCategory);
-    flag(keys::Prnewspa, mNewspaper);
-    flag(keys::Prnotext, mNoText);
-    flag(keys::prhidepl, mHideNames);
+    const PrintKeys &k = mListMode ? kListKeys : kPlayKeys;
+    flag(k.preview, mPreview);
+    flag(k.listOnly, mListOnly);
+    flag(k.header, mHeader);
+    flag(k.contents, mContents);
+    flag(k.newPage, mNewPage);
+    flag(k.newCategory, mNewCategory);
+    flag(k.newspaper, mNewspaper);
+    flag(k.noText, mNoText);
+    flag(k.hideNames, mHideNames);
     const ParamValue title = ReadParam(mParams, keys::Headtext);
     WriteParam(mParams, keys::Headtext, mTitle->text(), title.flag, title.number);
-    WriteParam(mParams, keys::Prcolpri, QString(), mColumns->isChecked(), mColumnsEdit->text().toInt());
-    WriteParam(mParams, keys::primgqua, QString(), false, mQuality->value());
+    WriteParam(mParams, k.columns, QString(), mColumns->isChecked(), mColumnsEdit->text().toInt());
+    WriteParam(mParams, k.quality, QString(), false, mQuality->value());
 }
 
 void PrintDialog::fitColumns()
@@ -225,9 +271,14 @@ void PrintDialog::updateEnabled()
 {
     if (mBusy)
         return;
-    mTitle->setEnabled(mContents->isChecked() || mListOnly->isChecked());
-    mNewPage->setEnabled((mCategoryScope->isChecked() || mAll->isChecked()) && !mListOnly->isChecked());
-    mNewCategory->setEnabled(mAll->isChecked());
+    const bool listOnly = mListMode && mListOnly->isChecked();
+    mTitle->setEnabled(mContents->isChecked() || listOnly);
+    mNewPage->setEnabled((mCategoryScope->isChecked() || mAll->isChecked()) && !listOnly);
+    mNewCategory->setEnabled(mAll->isChecked() && !listOnly);
+    // "List only" prints no play: the layout and picture options rest.
+    for (QWidget *w : std::initializer_list<QWidget *>{mContents, mNewspaper, mRows, mColumns, mColumnsEdit, mNoText,
+                                                       mHideNames, mQuality})
+        w->setEnabled(!listOnly);
 }
 
 void PrintDialog::setBusy(bool busy)
@@ -267,7 +318,10 @@ PrintOptions PrintDialog::options() const
     o.columns = std::clamp(ok ? n : 2, 1, mMaxColumns);
     o.showHeader = mHeader->isChecked();
     o.showContents = mContents->isChecked();
-    o.listOnly = mListOnly->isChecked();
+    o.listOnly = mListMode && mListOnly->isChecked();
+    // The list alone is its contents page.
+    if (o.listOnly)
+        o.showContents = true;
     o.title = mTitle->text().trimmed();
     const bool manyPlays = mCategoryScope->isChecked() || mAll->isChecked();
     o.newPagePerPlay = manyPlays && mNewPage->isChecked();
@@ -281,6 +335,11 @@ PrintOptions PrintDialog::options() const
 
 ReportPlays PrintDialog::plays() const
 {
+    if (mListMode) {
+        ReportPlays list = mScope.plays(false, mHeader->isChecked());
+        list.plays = mListPlays;
+        return list;
+    }
     return mScope.plays(mCategoryScope->isChecked() || mAll->isChecked(), mHeader->isChecked());
 }
 

@@ -26,7 +26,11 @@ public:
     explicit PrintDialog(ParamDataSet &params, QWidget *parent = nullptr);
 
     // Before the dialog is shown: what it prints from.
-    void prepare(const PrintScope &scope) { mScope = scope; }
+    void prepare(const PrintScope &scope);
+    // "Print Play List": the plays of the list in its order, with "List
+    // only" and the grouping by category, under the list's own settings.
+    void prepareList(const PrintScope &scope, const QList<PlayKey> &plays);
+    bool listMode() const { return mListMode; }
 
     // Reads the settings and fits the controls to the printer (or its absence).
     void readSettings();
@@ -44,6 +48,8 @@ public:
     QCheckBox *contentsBox() const { return mContents; }
     QLineEdit *titleEdit() const { return mTitle; }
     QCheckBox *newPageBox() const { return mNewPage; }
+    QCheckBox *listOnlyBox() const { return mListOnly; }
+    QCheckBox *newCategoryBox() const { return mNewCategory; }
     QCheckBox *newspaperBox() const { return mNewspaper; }
     QRadioButton *rowsButton() const { return mRows; }
     QRadioButton *columnsButton() const { return mColumns; }
@@ -74,6 +80,9 @@ private:
 
     ParamDataSet &mParams;
     PrintScope mScope;
+    bool mListMode = false;
+    QList<PlayKey> mListPlays;
+    QWidget *mScopeBox = nullptr;
     int mMaxColumns = 2;
     bool mHasPrinter = false;
     bool mBusy = false;

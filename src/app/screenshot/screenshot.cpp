@@ -43,6 +43,10 @@
 #include "app/window/helpdialog.h"
 #include "app/window/helpwindow.h"
 #include "app/common/messenger.h"
+#include "app/common/filechooser.h"
+#include "app/playlist/playlistcommands.h"
+#include "app/playlist/playlistpage.h"
+#include "playlist/playlistmodel.h"
 #include "richtext/plaintextrtf.h"
 #include "store/elementtypes.h"
 #include "store/folders.h"
@@ -50,6 +54,7 @@
 #include "store/settings.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -504,6 +509,99 @@ int editAsACoach(MainWindow &window, const QString &out)
     return failures;
 }
 
+// A start without the splash window and its pauses.
+StartOptions quickStart()
+{
+    StartOptions options;
+    options.firstStartPause = 0;
+    options.splashMinimum = 0;
+    options.showSplash = false;
+    return options;
+}
+
+// A mouse button pressed, moved and released on a widget, as a hand does.
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+// A training built on the "Play List" tab: five plays added from the
+// browser, one dragged, the rows sorted by category, one deleted, then the
+// list saved (short and complete) into OUT, emptied and opened again.
+int buildAPlayList(MainWindow &window, const QString &out)
+{
+    int failures = 0;
+    int added = 0;
+    for (int t = 0; t < window.typeSelector()->count() && added < 5; ++t) {
+        window.typeSelector()->setCurrentIndex(t);
+        for (int c = 0; c < window.categorySelector()->count() && added < 5; ++c) {
+            window.categorySelector()->setCurrentIndex(c);
+            for (int n = 0; n < window.nameSelector()->count() && added < 5; ++n) {
+                window.nameSelector()->setCurrentIndex(n);
+                window.playListCommands()->addCurrentPlay();
+                ++added;
+            }
+        }
+    }
+    window.playListPage()->titleField()->setText(QStringLiteral("Tuesday training"));
+    window.playList()->setTitle(QStringLiteral("Tuesday training"));
+    window.tabs()->setCurrentIndex(MainWindow::ListTab);
+    PlayListGrid *grid = window.playListPage()->grid();
+    const auto rowAt = [grid](int row) {
+        return QPoint(grid->columnViewportPosition(3) + 10, grid->rowViewportPosition(row) + grid->rowHeight(row) / 2);
+    };
+    failures += !save(&window, out + QStringLiteral("/play-list-added.png"));
+    drag(grid->viewport(), rowAt(4), rowAt(1));
+    failures += !save(&window, out + QStringLiteral("/play-list-dragged.png"));
+    QHeaderView *header = grid->horizontalHeader();
+    const QPoint category(header->sectionViewportPosition(2) + 10, header->height() / 2);
+    drag(header->viewport(), category, category);
+    failures += !save(&window, out + QStringLiteral("/play-list-sorted.png"));
+    grid->selectRow(2);
+    window.playListPage()->deleteButton()->click();
+    failures += !save(&window, out + QStringLiteral("/play-list-deleted.png"));
+
+    const FileChooser oldChooser = fileChooser();
+    for (const char *file : {"/training.clt", "/training.lst"}) {
+        fileChooser() = [&](QWidget *, const FileRequest &) { return out + QLatin1String(file); };
+        window.playListCommands()->saveDialog();
+    }
+    fileChooser() = oldChooser;
+    window.playListCommands()->clearList();
+    failures += !save(&window, out + QStringLiteral("/play-list-cleared.png"));
+    window.playListCommands()->openFile(out + QStringLiteral("/training.lst"));
+    failures += !save(&window, out + QStringLiteral("/play-list-reopened.png"));
+    // The list's own print dialog.
+    dialogRunner() = [&](QDialog &dialog) {
+        dialog.show();
+        failures += !save(&dialog, out + QStringLiteral("/print-play-list.png"));
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
+    window.printAction()->trigger();
+    dialogRunner() = {};
+    return failures;
+}
+
+// The program started again: the last list is back on its tab.
+int playListAfterRestart(const QString &out)
+{
+    MainWindow window(quickStart());
+    window.show();
+    if (!window.startUp())
+        return 1;
+    window.tabs()->setCurrentIndex(MainWindow::ListTab);
+    const int failures = !save(&window, out + QStringLiteral("/play-list-restarted.png"));
+    window.close();
+    return failures;
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -535,11 +633,7 @@ int main(int argc, char **argv)
         return QMessageBox::Ok;
     };
 
-    StartOptions options;
-    options.firstStartPause = 0;
-    options.splashMinimum = 0;
-    options.showSplash = false;
-    MainWindow window(options);
+    MainWindow window(quickStart());
     window.show();
     if (!window.startUp())
         return 1;
@@ -887,6 +981,8 @@ int main(int argc, char **argv)
         dialogRunner() = {};
     }
 
+    failures += buildAPlayList(window, out);
     window.close();
+    failures += playListAfterRestart(out);
     return failures == 0 ? 0 : 1;
 }

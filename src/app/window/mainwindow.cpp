@@ -43,6 +43,8 @@
 #include "editor/sequences.h"
 #include "store/browse.h"
 #include "playlist/playlistmodel.h"
+#include "app/playlist/playlistcommands.h"
+#include "app/playlist/playlistpage.h"
 #include "store/settings.h"
 
 #include <QAction>
@@ -211,25 +213,12 @@ void MainWindow::buildTabs()
     tl->addLayout(textSide);
     mTabs->addTab(text, QStringLiteral("Edit Text"));
 
-    // Play List: its title and the grid.
-    QWidget *list = page(mTabs);
-    auto *ll = new QVBoxLayout(list);
-    ll->setContentsMargins(6, 6, 6, 6);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(QStringLiteral("Title:"), list));
+    // Play List: its title, buttons and the grid.
     mPlayList = new PlayListModel(this);
-    mListTitle = new QLineEdit(mPlayList->title(), list);
-    mListTitle->setMaxLength(PlayListModel::kTitleLength);
-    connect(mListTitle, &QLineEdit::textEdited, mPlayList, &PlayListModel::setTitle);
-    titleRow->addWidget(mListTitle, 1);
-    ll->addLayout(titleRow);
-    mListGrid = new QTableView(list);
-    mListGrid->setModel(mPlayList);
-    mListGrid->verticalHeader()->setVisible(false);
-    mListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mListGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ll->addWidget(mListGrid, 1);
-    mTabs->addTab(list, QStringLiteral("Play List"));
+    mListPage = new PlayListPage(mPlayList, mTabs);
+    mListTitle = mListPage->titleField();
+    mListGrid = mListPage->grid();
+    mTabs->addTab(mListPage, QStringLiteral("Play List"));
 
     layout->addWidget(mTabs, 1);
     buildBrowser(central);
@@ -344,6 +333,7 @@ void MainWindow::buildMenus()
     mExportImage2Action =
         mExportMenu->addAction(QStringLiteral("I&mage 200%..."), this, [this] { exportImage(2); });
     mSendPlayAction = mFileMenu->addAction(QStringLiteral("Sen&d Play..."), this, &MainWindow::sendPlay);
+    buildListCommands();
     mFileMenu->addSeparator();
     mPrintAction = mFileMenu->addAction(QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), this,
                                         &MainWindow::printPlay);
@@ -417,6 +407,17 @@ void MainWindow::buildMenus()
     mOptionsMenu->addSeparator();
     mPreferencesAction = mOptionsMenu->addAction(QStringLiteral("&Preferences..."), this, &MainWindow::preferences);
 
+    mListMenu = menuBar()->addMenu(QStringLiteral("&List"));
+    mAddToListAction = mListMenu->addAction(QStringLiteral("Add Play to Play &List"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                            this, [this] { mListCommands->addCurrentPlay(); });
+    mAddCategoryToListAction = mListMenu->addAction(QStringLiteral("Add Category to Play List"), this,
+                                                    [this] { mListCommands->addCategory(); });
+    mClearListAction = mListMenu->addAction(QStringLiteral("&Clear Play List"), this, [this] { mListCommands->clearList(); });
+    mClearListAction->setVisible(false);
+    // The overview's pop-up menu offers the two adding commands.
+    mOverviewSketch->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mOverviewSketch->addActions({mAddToListAction, mAddCategoryToListAction});
+
     mSpecialMenu = menuBar()->addMenu(QStringLiteral("&Special"));
     mAnimationAction = mSpecialMenu->addAction(QStringLiteral("&Animation"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
                                                &MainWindow::showAnimation);
@@ -442,6 +443,36 @@ void MainWindow::buildMenus()
     connect(mUnderlineShortcut, &QAction::triggered, this, [this] { toggleEditorFormat(false); });
     addAction(mBoldShortcut);
     addAction(mUnderlineShortcut);
+}
+
+void MainWindow::buildListCommands()
+{
+    PlayListCommands::Window window;
+    window.host = this;
+    window.listTabActive = [this] { return mTabs->currentIndex() == ListTab; };
+    window.showListTab = [this] { mTabs->setCurrentIndex(ListTab); };
+    window.categoryNames = [this] {
+        QStringList names;
+        for (int i = 0; i < mNameBox->count(); ++i)
+            names << mNameBox->itemText(i);
+        return names;
+    };
+    window.notice = [this](const QString &first, const QString &second) {
+        mTimedNotice->setLines(first, second);
+        mTimedNotice->show();
+    };
+    mListCommands = std::make_unique<PlayListCommands>(window, mSession, mTables, mFolders, *mPlayList, *mListPage,
+                                                       mConflict);
+    connect(mListPage->grid(), &PlayListGrid::rowChosen, this, [this](int row) { mListCommands->rowChosen(row); });
+    connect(mListPage, &PlayListPage::clearRequested, this, [this] { mListCommands->clearList(); });
+    // The list's own "&Open..." and "&Save...", shown instead of the play ones
+    // on the "Play List" tab.
+    mListOpenAction = mFileMenu->addAction(QStringLiteral("&Open..."), this, [this] { mListCommands->openDialog(); });
+    mListSaveAction = mFileMenu->addAction(QStringLiteral("&Save..."), this, [this] { mListCommands->saveDialog(); });
+    mListExportAction = mFileMenu->addAction(QStringLiteral("&Export..."), this, [this] { exportPlay(true); });
+    mListFileActions = {mListOpenAction, mListSaveAction, mListExportAction};
+    for (QAction *action : mListFileActions)
+        action->setVisible(false);
 }
 
 void MainWindow::setUpGrid()
@@ -570,6 +601,8 @@ bool MainWindow::startUp()
             mTabs->setCurrentIndex(std::clamp(last->tab, 0, mTabs->count() - 1));
         }
     }
+    if (mListCommands->loadLastList())
+        mTabs->setCurrentIndex(OverviewTab);
     mReady = true;
     setUpGrid();
     raiseWindow();
@@ -597,6 +630,8 @@ void MainWindow::storeAtClose()
     }
     if (const Status saved = saveSettingsAtShutdown(mTables, mSettingsFiles); !saved)
         message(QMessageBox::Critical, saved.message());
+    if (const Status kept = mListCommands->storeLastList(); !kept)
+        message(QMessageBox::Critical, kept.message());
     // Closing twice (Exit, then the window's own close) must not store twice.
     mSession.close();
     mReady = false;
@@ -634,7 +669,7 @@ void MainWindow::openPendingFiles()
         return;
     }
     mOpeningFiles = true;
-    const GivenFileOpener opener{mCommands.get(), this, {}};
+    const GivenFileOpener opener{mCommands.get(), this, [this](const QString &path) { mListCommands->openFile(path); }};
     while (!mPendingFiles.isEmpty())
         opener.open(mPendingFiles.takeFirst());
     mOpeningFiles = false;
@@ -925,8 +960,7 @@ void MainWindow::deleteSequenceClick()
 void MainWindow::newPlay()
 {
     if (mTabs->currentIndex() == ListTab) {
-        // "New List": start with an empty play list.
-        mPlayList->clear();
+        mListCommands->clearList();
         return;
     }
     if (mTabs->currentIndex() == TextTab)
@@ -1020,6 +1054,7 @@ void MainWindow::applyTabRules()
     mCopyTextAction->setEnabled(tab == OverviewTab || text);
     mCopyTextAction->setText(text ? QStringLiteral("&Copy Selected Text") : QStringLiteral("&Copy All Text"));
     mEditMenu->menuAction()->setVisible(tab != ListTab);
+    mClearListAction->setVisible(tab == ListTab);
     mFontAction->setVisible(text);
     mFontAction->setEnabled(text);
     mFlipAction->setVisible(drawing);
@@ -1064,14 +1099,23 @@ void MainWindow::fileMenuAboutToShow()
         action->setVisible(!list);
         action->setEnabled(!list);
     }
-    // The play list is printed by its own dialog, which is not there yet.
-    mPrintAction->setEnabled(!list && !mSession.current().Drillname.isEmpty());
+    for (QAction *action : mListFileActions)
+        action->setVisible(list);
+    mListSaveAction->setEnabled(list && mPlayList->hasPlays());
+    mListOpenAction->setEnabled(list);
+    mPrintAction->setEnabled(list ? mPlayList->hasPlays() : !mSession.current().Drillname.isEmpty());
+    mExportMenu->menuAction()->setVisible(!list);
+    mListExportAction->setEnabled(list && mPlayList->hasPlays());
     mSendPlayAction->setEnabled(!list && !mSession.current().Drillname.isEmpty());
 }
 
 void MainWindow::printPlay()
 {
-    if (mTabs->currentIndex() == ListTab || mSession.current().Drillname.isEmpty())
+    if (mTabs->currentIndex() == ListTab) {
+        printList();
+        return;
+    }
+    if (mSession.current().Drillname.isEmpty())
         return;
     Updatetext();
     mSession.storeCurrent();
@@ -1096,6 +1140,24 @@ void MainWindow::printPlay()
     }
     scope.logo = logo.isEmpty() ? QImage() : QImage(logo);
     mPrint->prepare(scope);
+    mPrint->readSettings();
+    runDialog(*mPrint);
+    mPrint->writeSettings();
+}
+
+void MainWindow::printList()
+{
+    if (!mPlayList->hasPlays() || !mSession.isOpen())
+        return;
+    Updatetext();
+    mSession.storeCurrent();
+    mDrawingTab->releaseTool();
+    PrintScope scope;
+    scope.playFolder = mSession.database()->playFolder();
+    scope.appearance = mRenderState;
+    const QString logo = findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath());
+    scope.logo = logo.isEmpty() ? QImage() : QImage(logo);
+    mPrint->prepareList(scope, mPlayList->plays());
     mPrint->readSettings();
     runDialog(*mPrint);
     mPrint->writeSettings();
@@ -1159,20 +1221,28 @@ void MainWindow::copyImage(int scale)
     copyPicture(pictureSubject(), scale);
 }
 
-void MainWindow::exportPlay(bool category)
+std::optional<std::pair<ExportSource, QString>> MainWindow::exportSource(bool category)
 {
     Updatetext();
-    if (!mSession.hasPlay() || !mSession.isOpen())
-        return;
+    const bool list = mTabs->currentIndex() == ListTab;
+    if (!mSession.isOpen() || (list ? !mPlayList->hasPlays() : !mSession.hasPlay()))
+        return std::nullopt;
     mSession.storeCurrent();
     mDrawingTab->releaseTool();
-    const PlayKey current = mSession.current();
     ExportSource source;
     source.folder = mSession.database()->playFolder();
+    source.appearance = mRenderState;
+    if (list) {
+        // "Export Play List": the plays of the list, in its order.
+        source.listMode = true;
+        source.listName = mPlayList->title();
+        source.listPlays = mPlayList->plays();
+        return std::pair{source, mPlayList->title()};
+    }
+    const PlayKey current = mSession.current();
     source.type = current.Playtype;
     source.category = current.Category;
     source.categoryMode = category;
-    source.appearance = mRenderState;
     source.categorySize = mNameBox->count();
     if (category) {
         for (int i = 0; i < mNameBox->count(); ++i)
@@ -1180,6 +1250,15 @@ void MainWindow::exportPlay(bool category)
     } else {
         source.plays = {current.Drillname};
     }
+    return std::pair{source, category ? current.Category : current.Drillname};
+}
+
+void MainWindow::exportPlay(bool category)
+{
+    const auto wanted = exportSource(category);
+    if (!wanted)
+        return;
+    const auto &[source, name] = *wanted;
     if (!mExportDialog) {
         mExportDialog = new ExportDialog(mTables, mFolders.documents, this);
         mHtmlTab = new HtmlExportTab;
@@ -1201,7 +1280,7 @@ void MainWindow::exportPlay(bool category)
     mFlashTab->setLogoPath(logo);
     mFlashTab->setPlayColours(colourList(mRenderState, mTables.PartsDataSet, AllDrawings));
     mVideoTab->setLogoPath(logo);
-    mExportDialog->execFor(source, category ? current.Category : current.Drillname);
+    mExportDialog->execFor(source, name);
 }
 
 void MainWindow::sendPlay()

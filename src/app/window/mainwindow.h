@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -30,6 +32,7 @@ class AboutBox;
 class AddPlayDialog;
 class BackupDialog;
 class ExportDialog;
+struct ExportSource;
 class HtmlExportTab;
 class PdfExportTab;
 class GifExportTab;
@@ -43,6 +46,8 @@ class CopyPlayDialog;
 class DrawingTabPage;
 class PlayInfoDialog;
 class PlayListModel;
+class PlayListCommands;
+class PlayListPage;
 class DefaultColoursDialog;
 class FieldColourDialog;
 class FieldSetDialog;
@@ -157,6 +162,8 @@ public:
     SketchView *textSketch() const { return mTextSketch; }
     QTableView *listGrid() const { return mListGrid; }
     PlayListModel *playList() const { return mPlayList; }
+    PlayListPage *playListPage() const { return mListPage; }
+    PlayListCommands *playListCommands() const { return mListCommands.get(); }
     AddPlayDialog *addPlayDialog() const { return mAddPlay; }
     QMenu *fileMenu() const { return mFileMenu; }
     QMenu *editMenu() const { return mEditMenu; }
@@ -173,6 +180,7 @@ public:
     QAction *templateAction() const { return mTemplateAction; }
     QMenu *exportMenu() const { return mExportMenu; }
     QAction *exportPlayAction() const { return mExportPlayAction; }
+    QAction *exportListAction() const { return mListExportAction; }
     QAction *exportCategoryAction() const { return mExportCategoryAction; }
     QAction *exportImageAction() const { return mExportImageAction; }
     QAction *exportImage2Action() const { return mExportImage2Action; }
@@ -220,6 +228,11 @@ private:
     void buildBrowser(QWidget *area);
     void buildMenus();
     void setUpGrid();
+    void buildListCommands();
+    // What File > Export writes: the play, its category or, on the "Play
+    // List" tab, the list; with the name the file name is proposed from.
+    std::optional<std::pair<ExportSource, QString>> exportSource(bool category);
+    void printList();
 
     // FormCloseQuery: the shutdown writer.
     void storeAtClose();
@@ -328,6 +341,16 @@ private:
     QLineEdit *mListTitle = nullptr;
     QTableView *mListGrid = nullptr;
     PlayListModel *mPlayList = nullptr;
+    PlayListPage *mListPage = nullptr;
+    std::unique_ptr<PlayListCommands> mListCommands;
+    QMenu *mListMenu = nullptr;
+    QAction *mAddToListAction = nullptr;
+    QAction *mAddCategoryToListAction = nullptr;
+    QAction *mClearListAction = nullptr;
+    QAction *mListOpenAction = nullptr;
+    QAction *mListSaveAction = nullptr;
+    QAction *mListExportAction = nullptr;
+    QList<QAction *> mListFileActions;
     QComboBox *mTypeBox = nullptr;
     QComboBox *mCategoryBox = nullptr;
     QComboBox *mNameBox = nullptr;

@@ -1,0 +1,184 @@
+#include "playlist/listfile.h"
+
+#include "store/inputfile.h"
+#include "store/linefile.h"
+#include "store/playfile.h"
+#include "store/safefile.h"
+
+#include <QFileInfo>
+
+namespace pitchlore {
+
+namespace {
+
+constexpr QLatin1StringView kNrPlaysKey{"Nr plays ="};
+
+} // namespace
+
+bool isCompleteListPath(const QString &path)
+{
+    return QFileInfo(path).suffix() == u"clt";
+}
+
+QByteArray listHeadBytes(const QString &title, const QList<PlayKey> &rows, bool complete)
+{
+    LineWriter out;
+    out.line(kVersionLine07);
+    out.line(complete ? QLatin1StringView("Type     = Long") : QLatin1StringView("Type     = Short"));
+    out.keyed(QLatin1StringView("List name= "), title, u' ');
+    const auto row = [&](const PlayKey &k) {
+        out.line(QString(k.Playtype + u'\t' + k.Category + u'\t' + k.Drillname), u' ');
+    };
+    if (rows.isEmpty())
+        row({});
+    for (const PlayKey &k : rows)
+        row(k);
+    out.keyed(QLatin1StringView("Nr plays = "), int(std::max<qsizetype>(1, rows.size())));
+    return out.takeBytes();
+}
+
+Status saveListFile(const QString &path, const QString &title, const QList<PlayKey> &rows, PlayDatabase *db,
+                    Tables &t)
+{
+    const bool complete = isCompleteListPath(path);
+    SafeFile file(path);
+    if (Status s = file.open(); !s)
+        return s;
+    if (Status s = file.write(listHeadBytes(title, rows, complete)); !s)
+        return s;
+    if (complete) {
+        if (!db)
+            return Status::failed(QStringLiteral("A complete list needs the play folder"));
+        if (rows.isEmpty())
+            return Status::error(Status::Code::Invalid, QStringLiteral("The play list is empty"));
+        LineWriter out;
+        for (const PlayKey &key : rows) {
+            ClearPlayTables(t);
+            const Result<PlayRow> read = db->FillSequenceDataset(key);
+            // A block without its play would restore as an empty play.
+            if (!read)
+                return Status::error(Status::Code::NotFound,
+                                     QStringLiteral("The play ") + key.Category + QStringLiteral(" - ")
+                                         + key.Drillname + QStringLiteral(" is not part of your database."),
+                                     read.status().message());
+            // The block's type is the catalogue's spelling of it.
+            const qsizetype i = t.PlayDataSet.find(key);
+            const QString type = i >= 0 ? t.PlayDataSet[i].Playtype : key.Playtype;
+            writePlayBlock(out, t, key, type, key.Category, key.Drillname);
+        }
+        if (Status s = file.write(out.bytes()); !s)
+            return s;
+    }
+    return file.commit();
+}
+
+Result<ListFileContent> readListFile(const QString &path)
+{
+    Result<QByteArray> bytes = readInputFile(path, kMaxBackupFileSize);
+    if (!bytes)
+        return bytes.status();
+    const auto corrupt = [&](const QString &detail) {
+        return Status::error(Status::Code::Corrupt, importCorruptMessage(path), detail);
+    };
+    LineReader in(*bytes);
+    QString line;
+    if (!in.readLine(line) || line != kVersionLine07)
+        return corrupt(QStringLiteral("line 1: version line expected"));
+    if (!in.readLine(line) || !hasKey(line, QLatin1StringView("Type     =")))
+        return corrupt(QStringLiteral("line 2: \"Type\" line expected"));
+    ListFileContent content;
+    content.kind = line.mid(10).trimmed();
+    if (!in.readLine(line) || !hasKey(line, QLatin1StringView("List name=")))
+        return corrupt(QStringLiteral("line 3: \"List name\" line expected"));
+    content.title = line.mid(10).trimmed();
+    int count = 0;
+    bool counted = false;
+    while (in.readLine(line)) {
+        if (line.startsWith(kNrPlaysKey)) {
+            count = parseNumber(QStringView(line).mid(10));
+            counted = true;
+            break;
+        }
+        // Split at the first two tabs; a third tab stays in the name.
+        const qsizetype tab1 = line.indexOf(u'\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf(u'\t', tab1 + 1);
+        PlayKey key;
+        key.Playtype = (tab1 < 0 ? line : line.left(tab1)).trimmed();
+        if (tab1 >= 0)
+            key.Category = (tab2 < 0 ? line.mid(tab1 + 1) : line.mid(tab1 + 1, tab2 - tab1 - 1)).trimmed();
+        if (tab2 >= 0)
+            key.Drillname = line.mid(tab2 + 1).trimmed();
+        content.rows.append(key);
+    }
+    if (in.failed())
+        return Status::error(Status::Code::ReadFailed, QStringLiteral("Cannot read ") + path);
+    if (!counted || count <= 0 || count != content.rows.size())
+        return corrupt(QStringLiteral("\"Nr plays\" is %1 for %2 rows").arg(count).arg(content.rows.size()));
+    if (content.complete())
+        content.playBlocks = bytes->right(in.bytesLeft());
+    return content;
+}
+
+namespace {
+
+// The plays of a complete list go through the backup restore: its blocks
+// under a backup head, restored from memory (no temporary file to write,
+// read back and clean up).
+ImportResult restoreListPlays(const QString &path, const ListFileContent &content, PlayDatabase &db, Tables &t,
+                              const ListOpenQuestions &questions)
+{
+    LineWriter head;
+    head.line(kVersionLine07);
+    head.keyed(QLatin1StringView("Backup   = "), int(content.rows.size()));
+    QByteArray backup = head.takeBytes();
+    backup.append(content.playBlocks);
+    FixedConflictResolver skip(ConflictAnswer::fromText(QStringLiteral("SKIP")));
+    ImportOptions options = questions.restore;
+    options.allowNewName = false;
+    return restoreBackupBytes(db, t, std::move(backup), path, questions.conflicts ? *questions.conflicts : skip,
+                              options);
+}
+
+} // namespace
+
+ListOpenResult openListFile(const QString &path, PlayDatabase &db, Tables &t, const ListOpenQuestions &questions)
+{
+    ListOpenResult result;
+    Result<ListFileContent> read = readListFile(path);
+    if (!read) {
+        result.status = read.status();
+        return result;
+    }
+    const ListFileContent &content = *read;
+    if (content.complete()) {
+        result.restored = restoreListPlays(path, content, db, t, questions);
+        // A corrupt block or a failed write ends the open; a cancelled
+        // restore still lists the plays that are there.
+        if (!result.restored.ok() && !result.restored.status.is(Status::Code::Cancelled)) {
+            result.status = result.restored.status;
+            return result;
+        }
+    } else {
+        for (const PlayKey &key : content.rows) {
+            // Rows the grid would not take anyway are not asked about.
+            if (key.Playtype.isEmpty() || key.Category.isEmpty() || key.Drillname.isEmpty()
+                || PlayExists(t.PlayDataSet, key))
+                continue;
+            if (questions.continueWithoutPlay && !questions.continueWithoutPlay(key)) {
+                result.status = Status::cancelled();
+                return result;
+            }
+        }
+    }
+    result.title = content.title;
+    for (const PlayKey &key : content.rows) {
+        if (key.Playtype.isEmpty() || key.Category.isEmpty() || key.Drillname.isEmpty())
+            continue;
+        if (result.rows.contains(key) || !PlayExists(t.PlayDataSet, key))
+            continue;
+        result.rows.append(key);
+    }
+    return result;
+}
+
+} // namespace pitchlore
