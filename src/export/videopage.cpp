@@ -30,6 +30,102 @@ const char kStyle[] = "body { background: #ffffff; color: #000000; font-family: 
                       ".sequence { font-size: 10pt; }\n"
                       ".credit { font-size: 8pt; clear: both; }\n";
 
+// The rich-text conversion writes list items without a list around them and
+// lets bold and font runs cross them ("<b>points:<br><li></b>first"). This
+// puts the items into a <ul>, closes and reopens the text runs around every
+// block, and drops end tags that close nothing, so the fragment nests.
+QString nestedFragment(const QString &html)
+{
+    struct Element
+    {
+        QString name;
+        QString startTag;
+        bool inlineText;
+    };
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)([^>]*)>"));
+    static const QStringList voids = {QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr")};
+    static const QStringList blocks = {QStringLiteral("div"), QStringLiteral("p"),  QStringLiteral("ul"),
+                                       QStringLiteral("ol"),  QStringLiteral("li"), QStringLiteral("table")};
+    QString out;
+    QList<Element> open;
+    const auto closeTop = [&] {
+        out += QStringLiteral("</") + open.last().name + u'>';
+        open.removeLast();
+    };
+    // Closes the text runs on top and returns them, to be opened again inside what comes.
+    const auto closeRuns = [&] {
+        QList<Element> runs;
+        while (!open.isEmpty() && open.last().inlineText) {
+            runs.prepend(open.last());
+            closeTop();
+        }
+        return runs;
+    };
+    const auto reopen = [&](const QList<Element> &runs) {
+        for (const Element &e : runs) {
+            out += e.startTag;
+            open.append(e);
+        }
+    };
+    qsizetype at = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(at, m.capturedStart() - at);
+        at = m.capturedEnd();
+        const QString name = m.captured(2).toLower();
+        const bool end = !m.captured(1).isEmpty();
+        if (voids.contains(name)) {
+            if (!end)
+                out += m.captured(0);
+            continue;
+        }
+        if (!end) {
+            const bool block = blocks.contains(name);
+            if (!block) {
+                out += m.captured(0);
+                open.append({name, m.captured(0), true});
+                continue;
+            }
+            const QList<Element> runs = closeRuns();
+            if (name == u"li") {
+                if (!open.isEmpty() && open.last().name == u"li")
+                    closeTop();
+                if (open.isEmpty() || (open.last().name != u"ul" && open.last().name != u"ol")) {
+                    out += QStringLiteral("<ul>");
+                    open.append({QStringLiteral("ul"), QStringLiteral("<ul>"), false});
+                }
+            }
+            out += m.captured(0);
+            open.append({name, m.captured(0), false});
+            reopen(runs);
+            continue;
+        }
+        qsizetype i = open.size() - 1;
+        while (i >= 0 && open[i].name != name)
+            --i;
+        if (i < 0)
+            continue; // closes nothing
+        QList<Element> runs;
+        while (open.size() > i + 1) {
+            if (open.last().inlineText)
+                runs.prepend(open.last());
+            closeTop();
+        }
+        closeTop();
+        reopen(runs);
+    }
+    out += html.mid(at);
+    while (!open.isEmpty())
+        closeTop();
+    // A run reopened right before it ends holds nothing.
+    static const QRegularExpression empty(QStringLiteral("<(b|i|u|s|span)(\\s[^>]*)?></\\1>"));
+    for (qsizetype before = -1; before != out.size();) {
+        before = out.size();
+        out.remove(empty);
+    }
+    return out;
+}
+
 } // namespace
 
 QString html5Fragment(const QString &html)
@@ -44,7 +140,7 @@ QString html5Fragment(const QString &html)
     out.replace(QLatin1String("<div align=right>"), QLatin1String("<div style=\"text-align: right\">"));
     out.replace(QLatin1String("<strike>"), QLatin1String("<s>"));
     out.replace(QLatin1String("</strike>"), QLatin1String("</s>"));
-    return out;
+    return nestedFragment(out);
 }
 
 Result<VideoPageTarget> writeVideoPage(const Tables &tables, const Animation &animation, const QString &category,

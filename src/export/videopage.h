@@ -33,7 +33,8 @@ Status exportVideoPage(const ExportSource &source, ExportOptions &options, Video
                        const QString &pagePath, const ExportProgress &progress = {});
 
 // A sequence text's HTML with the presentational tags of the conversion
-// (font, center, strike, align) written as HTML5 elements and styles.
+// (font, center, strike, align) written as HTML5 elements and styles, and
+// its elements nested (list items in a list, no run crossing a block).
 QString html5Fragment(const QString &html);
 
 } // namespace pitchlore

@@ -20,8 +20,10 @@ using pitchlore::test::PlayFolder;
 namespace {
 
 const QString kRich = QStringLiteral(
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
-    "\\pard\\plain\\f0\\fs20 Pass to \\b B \\b0 and run.\r\n\\par\r\n\\par }");
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
+    "\\pard\\plain\\f0\\fs20 Pass to \\b B \\b0 and run.\r\n\\par \\plain\\f0\\fs20\\b Coaching points:\r\n"
+    "\\par \\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\plain\\f0\\fs20 Look up first\r\n"
+    "\\par {\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}Pass into the run}");
 
 // What HTML Tidy (an HTML5 checker) finds wrong with a page, one complaint a
 // line. Tidy 5.6 does not know the <video> attributes muted and playsinline
@@ -111,7 +113,8 @@ TEST_F(VideoPage, HeaderPlainTextAndSizeReachThePage)
     EXPECT_TRUE(html.contains("<img class=\"line\" src=\"Give/black.png\" width=\"776\" height=\"2\" alt=\"\">"));
     EXPECT_TRUE(html.contains("<video src=\"Give/give__go.mp4\" poster=\"Give/give__go-poster.png\" width=\"738\" "
                               "height=\"930\""));
-    EXPECT_TRUE(html.contains("<b>1)</b><br>\r\nPass to B and run.\r\n"));
+    EXPECT_TRUE(html.contains("<b>1)</b><br>\r\nPass to B and run."));
+    EXPECT_TRUE(html.contains("Coaching points:"));
     EXPECT_FALSE(html.contains("<span"));
     EXPECT_EQ(tidyComplaints(out.filePath("Give.html")), QStringList());
     EXPECT_EQ(pitchlore::test::probeVideo(out.filePath("Give/give__go.mp4")).value("width"), "738");
@@ -131,6 +134,12 @@ TEST(VideoPageText, PresentationalTagsBecomeHtml5)
         {"<div align=right>r</div>", R"(<div style="text-align: right">r</div>)"},
         {"<strike>s</strike><b>b</b>", "<s>s</s><b>b</b>"},
         {"a &lt;font&gt; b<br>", "a &lt;font&gt; b<br>"},
+        // List items get their list; bold and font runs crossing them are closed and reopened.
+        {"<b>Points:<br><li></b>one<br><li>two", "<b>Points:<br></b><ul><li>one<br></li><li>two</li></ul>"},
+        {R"(<font face="Arial" color=#000000 size=3 style="font-size: 10pt">x<li>y</font>)",
+         R"(<span style="font-family: 'Arial'; color: #000000; font-size: 10pt">x</span><ul><li>)"
+         R"(<span style="font-family: 'Arial'; color: #000000; font-size: 10pt">y</span></li></ul>)"},
+        {"a</b>b<i>c", "ab<i>c</i>"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(html5Fragment(QString::fromUtf8(c.legacy)), QString::fromUtf8(c.html5)) << c.legacy;
