@@ -28,6 +28,7 @@ const char kStyle[] = "body { background: #ffffff; color: #000000; font-family: 
                       "h2.play { font-size: 12pt; margin: 8px 0; }\n"
                       ".animation { float: left; padding: 0 8px 5px 0; }\n"
                       ".sequence { font-size: 10pt; }\n"
+                      ".sequence ul { overflow: hidden; margin: 0; }\n"
                       ".credit { font-size: 8pt; clear: both; }\n";
 
 // The rich-text conversion writes list items without a list around them and
