@@ -183,17 +183,16 @@ int runMail(const QStringList &args)
     db.FillPlayDataset();
     ExportSource source;
     source.folder = folder;
+    // The catalogue matches keys without regard to case; the mail shows them as stored.
     const PlayKey wanted{p.positional.at(1), p.positional.at(2), p.positional.at(3)};
-    for (const PlayRow &row : tables.PlayDataSet)
-        if (sameText(row.Playtype, wanted.Playtype) && sameText(row.Category, wanted.Category)
-            && sameText(row.Drillname, wanted.Drillname)) {
-            source.type = row.Playtype;
-            source.category = row.Category;
-            source.plays = {row.Drillname};
-        }
-    if (source.plays.isEmpty())
+    const qsizetype found = tables.PlayDataSet.find(wanted);
+    if (found < 0)
         return fail(QStringLiteral("no play %1 / %2 / %3 in %4")
                         .arg(wanted.Playtype, wanted.Category, wanted.Drillname, folder));
+    const PlayRow &row = tables.PlayDataSet.at(found);
+    source.type = row.Playtype;
+    source.category = row.Category;
+    source.plays = {row.Drillname};
 
     if (p.fields.subject.isEmpty())
         p.fields.subject = source.category + QStringLiteral(", ") + source.plays.first();

@@ -146,14 +146,6 @@ char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
     return out;
 }
 
-namespace {
-char *putAscii(char *out, QLatin1StringView text)
-{
-    std::memcpy(out, text.data(), std::size_t(text.size()));
-    return out + text.size();
-}
-} // namespace
-
 void LineWriter::line(QStringView text)
 {
     finish(putLineEnd(put(grow(text.size() + 2), text)));
@@ -167,17 +159,17 @@ void LineWriter::line(QStringView text, char16_t lineEndMark)
 void LineWriter::line(QLatin1StringView text)
 {
     // Keys and fixed texts are plain ASCII.
-    finish(putLineEnd(putAscii(grow(text.size() + 2), text)));
+    finish(putLineEnd(putBytes(grow(text.size() + 2), text)));
 }
 
 void LineWriter::keyed(QLatin1StringView key, QStringView value)
 {
-    finish(putLineEnd(put(putAscii(grow(key.size() + value.size() + 2), key), value)));
+    finish(putLineEnd(put(putBytes(grow(key.size() + value.size() + 2), key), value)));
 }
 
 void LineWriter::keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
 {
-    finish(putLineEnd(put(putAscii(grow(key.size() + value.size() + 2), key), value, lineEndMark)));
+    finish(putLineEnd(put(putBytes(grow(key.size() + value.size() + 2), key), value, lineEndMark)));
 }
 
 

@@ -97,23 +97,13 @@ public:
     void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark);
     void keyed(QLatin1StringView key, int value)
     {
-        char *out = grow(key.size() + 16);
-        std::memcpy(out, key.data(), std::size_t(key.size()));
-        finish(putLineEnd(putNumber(out + key.size(), value)));
+        finish(putLineEnd(putNumber(putBytes(grow(key.size() + 16), key), value)));
     }
     // A key line whose value is bytes already in the file's form (plain
     // ASCII without line ends: the caller makes sure).
     void keyedBytes(QLatin1StringView key, QByteArrayView value)
     {
-        char *out = grow(key.size() + value.size() + 2);
-        std::memcpy(out, key.data(), std::size_t(key.size()));
-        out += key.size();
-        if (!value.isEmpty())
-            std::memcpy(out, value.data(), std::size_t(value.size()));
-        out += value.size();
-        out[0] = '\r';
-        out[1] = '\n';
-        finish(out + 2);
+        finish(putLineEnd(putBytes(putBytes(grow(key.size() + value.size() + 2), key), value)));
     }
     void number(int value) { finish(putLineEnd(putNumber(grow(16), value))); }
 
@@ -149,23 +139,18 @@ public:
         Lines &operator=(const Lines &) = delete;
 
         void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
-        void keyed(QLatin1StringView key, int value) { mOut = putLineEnd(putNumber(putKey(key), value)); }
+        void keyed(QLatin1StringView key, int value) { mOut = putLineEnd(putNumber(putBytes(mOut, key), value)); }
         void text(QStringView value, char16_t lineEndMark)
         {
             mOut = putLineEnd(value.isEmpty() ? mOut : mWriter.put(mOut, value, lineEndMark));
         }
         void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
         {
-            char *out = putKey(key);
+            char *out = putBytes(mOut, key);
             mOut = putLineEnd(value.isEmpty() ? out : mWriter.put(out, value, lineEndMark));
         }
 
     private:
-        char *putKey(QLatin1StringView key)
-        {
-            std::memcpy(mOut, key.data(), std::size_t(key.size()));
-            return mOut + key.size();
-        }
         LineWriter &mWriter;
         char *mOut;
     };
@@ -186,6 +171,17 @@ private:
     }
     void enlarge(qsizetype n);
     void finish(const char *end) { mUsed = end - mBytes.constData(); }
+    // Bytes as they are (keys and fixed texts are plain ASCII).
+    static char *putBytes(char *out, QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty())
+            std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        return out + bytes.size();
+    }
+    static char *putBytes(char *out, QLatin1StringView text)
+    {
+        return putBytes(out, QByteArrayView(text.data(), text.size()));
+    }
     static char *putLineEnd(char *out)
     {
         out[0] = '\r';

@@ -49,9 +49,18 @@ QImage EditSurface::sketchAt(double s) const
     return image;
 }
 
+const QImage &EditSurface::sketch() const
+{
+    if (mSketchStale) {
+        mSketch = sketchAt(1.0);
+        mSketchStale = false;
+    }
+    return mSketch;
+}
+
 void EditSurface::renderSketch()
 {
-    mSketch = sketchAt(1.0);
+    mSketchStale = true;
     mLargeScale = 0; // rendered again when painted larger
     update();
 }
@@ -65,7 +74,7 @@ QImage EditSurface::composed() const
 {
     // Feedback always goes over a fresh copy, so an old rubber line or mark
     // cannot survive a change.
-    QImage surface = mSketch.copy();
+    QImage surface = sketch().copy();
     paintFeedback(surface, mRender, mEditor.feedback());
     return surface;
 }

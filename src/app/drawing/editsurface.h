@@ -33,7 +33,7 @@ public:
     // The faded overlays of the sequences before (from the second sequence on).
     void setOverlays(bool previousPlayers, bool previousLines);
     // The clean sketch picture at scale 1 (without feedback).
-    const QImage &sketch() const { return mSketch; }
+    const QImage &sketch() const;
     // The clean sketch with the overlays at scale s.
     QImage sketchAt(double s) const;
     // The sketch at scale 1 plus the current feedback.
@@ -56,7 +56,10 @@ private:
     Tables &mTables;
     RenderState &mRender;
     SketchEditor &mEditor;
-    QImage mSketch;
+    // Rendered when first asked for after a change: a larger surface paints
+    // from mLarge and needs the scale-1 picture only for the overview.
+    mutable QImage mSketch;
+    mutable bool mSketchStale = false;
     // The sketch at the surface's render scale when that is not 1.
     mutable QImage mLarge;
     mutable double mLargeScale = 0;

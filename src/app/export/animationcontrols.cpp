@@ -3,29 +3,18 @@
 #include "app/export/numberedit.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace pitchlore {
 namespace {
 
 constexpr int kDefaultWidth = 776;
-const char *const kDelayCaptions[4] = {"First frame", "Normal frame", "Sketch frame", "Last frame"};
-constexpr int kDelayDefaults[4] = {500, 10, 300, 500};
 
 } // namespace
-
-int storedNumber(const ParamDataSet &params, SettingKey key, int fallback)
-{
-    const int v = ReadParam(params, key).number;
-    return v > 0 ? v : fallback;
-}
 
 int fieldValue(const QLineEdit *edit, QString (*check)(const QString &))
 {
@@ -61,16 +50,7 @@ AnimationControls::AnimationControls(QWidget *parent, const AnimationKeys &keys)
     pageLayout->addLayout(widthRow);
     pageLayout->addWidget(browser);
 
-    delayGroup = new QGroupBox(QStringLiteral("Frame delay (1/100 sec)"), parent);
-    auto *delayGrid = new QGridLayout(delayGroup);
-    for (int i = 0; i < 4; ++i) {
-        delayBoxes[i] = new QSpinBox(delayGroup);
-        delayBoxes[i]->setRange(1, 1000);
-        delayBoxes[i]->setValue(kDelayDefaults[i]);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(kDelayCaptions[i]), delayGroup), i, 0);
-        delayGrid->addWidget(delayBoxes[i], i, 1);
-    }
-    delayGrid->setColumnStretch(2, 1);
+    delayGroup = makeFrameDelayBox(parent, delayBoxes);
 
     // The page settings count only for a page.
     QObject::connect(html, &QCheckBox::toggled, page, &QWidget::setEnabled);
@@ -85,8 +65,7 @@ void AnimationControls::readSettings(const ParamDataSet &params)
     plain->setChecked(ReadParam(params, mKeys.plain).flag);
     browser->setChecked(ReadParam(params, mKeys.browser).flag);
     width->setText(checkedPageWidth(QString::number(storedNumber(params, mKeys.width, kDefaultWidth))));
-    for (int i = 0; i < 4; ++i)
-        delayBoxes[i]->setValue(storedNumber(params, mKeys.delays[i], kDelayDefaults[i]));
+    readFrameDelays(params, mKeys.delays, delayBoxes);
     // The header pictures of a page are of the kind the web pages use.
     mPngPictures = ReadParam(params, keys::Htmlpng).flag;
 }
@@ -98,13 +77,12 @@ void AnimationControls::writeSettings(ParamDataSet &params) const
     WriteParam(params, mKeys.plain, {}, plain->isChecked(), 0);
     WriteParam(params, mKeys.browser, {}, browser->isChecked(), 0);
     WriteParam(params, mKeys.width, {}, false, fieldValue(width, checkedPageWidth));
-    for (int i = 0; i < 4; ++i)
-        WriteParam(params, mKeys.delays[i], {}, false, delayBoxes[i]->value());
+    writeFrameDelays(params, mKeys.delays, delayBoxes);
 }
 
 FrameDelays AnimationControls::delays() const
 {
-    return {delayBoxes[0]->value(), delayBoxes[1]->value(), delayBoxes[2]->value(), delayBoxes[3]->value()};
+    return frameDelaysOf(delayBoxes);
 }
 
 ExportOptions AnimationControls::pageOptions() const

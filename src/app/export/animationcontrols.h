@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/frames.h"
+#include "app/export/framedelaybox.h"
 #include "export/exportformat.h"
 #include "store/settingkeys.h"
 #include "store/tables.h"
@@ -17,7 +18,7 @@ namespace pitchlore {
 struct AnimationKeys
 {
     SettingKey html, header, plain, browser, width;
-    SettingKey delays[4]; // first, normal, sketch, last
+    FrameDelayKeys delays;
 };
 
 // What the animation tabs (GIF, FLASH) share: "Within html page" with the
@@ -52,8 +53,6 @@ private:
     QString mLogoPath;
 };
 
-// A stored number of 0 or less stands for the default.
-int storedNumber(const ParamDataSet &params, SettingKey key, int fallback);
 // The number a checked field holds.
 int fieldValue(const QLineEdit *edit, QString (*check)(const QString &));
 // Sets a checked field to its value moved by delta, kept within low ... high.

@@ -43,10 +43,15 @@ void writeFrameDelays(ParamDataSet &params, const FrameDelayKeys &stored, QSpinB
         WriteParam(params, order[i], {}, false, boxes[i]->value());
 }
 
+int storedNumber(const ParamDataSet &params, SettingKey key, int fallback)
+{
+    const int v = ReadParam(params, key).number;
+    return v > 0 ? v : fallback;
+}
+
 FrameDelays frameDelaysOf(QSpinBox *const (&boxes)[4])
 {
     return {boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value()};
 }
-
 
 } // namespace pitchlore

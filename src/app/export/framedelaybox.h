@@ -1,7 +1,6 @@
 #pragma once
 
 #include "animation/frames.h"
-#include "app/export/animationcontrols.h"
 #include "store/settings.h"
 
 class QGroupBox;
@@ -25,5 +24,8 @@ void writeFrameDelays(ParamDataSet &params, const FrameDelayKeys &stored, QSpinB
 
 // The delays as the boxes stand.
 FrameDelays frameDelaysOf(QSpinBox *const (&boxes)[4]);
+
+// A stored number of 0 or less stands for the default.
+int storedNumber(const ParamDataSet &params, SettingKey key, int fallback);
 
 } // namespace pitchlore

@@ -1285,21 +1285,12 @@ void MainWindow::exportPlay(bool category)
 
 void MainWindow::sendPlay()
 {
-    Updatetext();
-    if (!mSession.hasPlay() || !mSession.isOpen())
+    const auto wanted = exportSource(false);
+    if (!wanted || wanted->first.listMode)
         return;
-    mSession.storeCurrent();
-    mDrawingTab->releaseTool();
-    const PlayKey current = mSession.current();
-    ExportSource source;
-    source.folder = mSession.database()->playFolder();
-    source.type = current.Playtype;
-    source.category = current.Category;
-    source.plays = {current.Drillname};
-    source.appearance = mRenderState;
     if (!mSendMail)
         mSendMail = new SendMailWizard(mTables.ParamDataSet, this);
-    mSendMail->execFor(source, findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath()));
+    mSendMail->execFor(wanted->first, findLogo(mTables.ParamDataSet, mFolders.program, QDir::currentPath()));
     showplay();
 }
 
