@@ -8,6 +8,8 @@ PACKAGES=(
   # build
   cmake ninja-build clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev libgl-dev zlib1g-dev libgif-dev libcurl4-openssl-dev
+  # the Flash writer's pictures (zlib streams, faster than zlib's own)
+  libdeflate-dev
   # the video writer (H.264 and VP9 encoders come with Debian's libavcodec)
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # tests and benchmarks

@@ -7,6 +7,7 @@
 #include "store/safefile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pitchlore {
 namespace {
@@ -68,6 +69,57 @@ void addPlayerBar(SwfWriter &movie, const SwfOptions &options)
                                               action);
         movie.place(button, place.depth, place.centre);
     }
+}
+
+// The rectangles holding every pixel in which `now` differs from `before`
+// (same size, 32-bit), top to bottom; none when the pictures are the same.
+// Rows of change apart by a few unchanged rows go into separate rectangles
+// (players on both halves of the field leave the middle out), at most
+// kMaxTiles of them.
+constexpr int kTileGap = 8;
+constexpr int kMaxTiles = 8;
+QList<QRect> changedTiles(const QImage &before, const QImage &now)
+{
+    const int w = now.width(), h = now.height();
+    QList<QRect> tiles;
+    int gap = kTileGap; // unchanged rows since the last changed one
+    for (int y = 0; y < h; ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(now.constScanLine(y));
+        if (std::memcmp(a, b, std::size_t(w) * 4) == 0) {
+            ++gap;
+            continue;
+        }
+        int left = 0, right = w - 1;
+        while (a[left] == b[left])
+            ++left;
+        while (a[right] == b[right])
+            --right;
+        const QRect row(left, y, right - left + 1, 1);
+        if (gap >= kTileGap)
+            tiles.append(row);
+        else
+            tiles.last() |= row;
+        gap = 0;
+    }
+    // Too many: join the two neighbours closest to each other.
+    while (tiles.size() > kMaxTiles) {
+        qsizetype closest = 0;
+        for (qsizetype i = 1; i + 1 < tiles.size(); ++i)
+            if (tiles[i + 1].top() - tiles[i].bottom() < tiles[closest + 1].top() - tiles[closest].bottom())
+                closest = i;
+        tiles[closest] |= tiles[closest + 1];
+        tiles.removeAt(closest + 1);
+    }
+    return tiles;
+}
+
+// Copies `area` of `from` into the same place of `to`.
+void copyArea(const QImage &from, QImage &to, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + area.left() * 4, from.constScanLine(y) + area.left() * 4,
+                    std::size_t(area.width()) * 4);
 }
 
 } // namespace
@@ -138,9 +190,18 @@ Status exportSwf(const Animation &animation, const QString &path, SwfOptions &op
         for (int i = 0; i < count; ++i)
             movie.showFrame();
     };
+    // Each picture is placed above the ones before it, so only the rectangles
+    // in which it differs from the picture on screen need storing.
     QImage reduced;
+    QImage onScreen;
+    int depth = kFirstFrameDepth;
     const bool completed = produceFrames(animation, factor, [&](const FrameInfo &info, const QImage &image) {
         const QImage *picture = &image;
+        QImage converted;
+        if (factor == 1 && image.format() != QImage::Format_RGB32) {
+            converted = image.convertToFormat(QImage::Format_RGB32);
+            picture = &converted;
+        }
         if (factor > 1) {
             if (reduced.isNull())
                 reduced = QImage(SwfMovieWidth, SwfPictureHeight, QImage::Format_RGB32);
@@ -149,8 +210,20 @@ Status exportSwf(const Animation &animation, const QString &path, SwfOptions &op
         }
         if (pictures > 0)
             showPending(false);
-        const int shape = movie.defineBitmapRectangle(movie.defineBitmap(*picture), SwfMovieWidth, SwfPictureHeight);
-        movie.place(shape, pictures + kFirstFrameDepth, {0, 0});
+        QList<QRect> areas{picture->rect()};
+        if (onScreen.isNull()) {
+            onScreen = picture->copy();
+        } else {
+            areas = changedTiles(onScreen, *picture);
+            for (const QRect &area : areas)
+                copyArea(*picture, onScreen, area);
+        }
+        if (!areas.isEmpty()) {
+            QList<SwfWriter::BitmapTile> tiles;
+            for (const QRect &area : areas)
+                tiles.append({movie.defineBitmap(area == picture->rect() ? *picture : picture->copy(area)), area});
+            movie.place(movie.defineBitmapTiles(tiles), depth++, {0, 0});
+        }
         pending = info;
         ++pictures;
         if (shown)

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cmath>
 #include <vector>
@@ -14,7 +14,7 @@ namespace pitchlore {
 namespace {
 
 constexpr int Twips = 20;
-// The fastest zlib level: higher ones shrink the pictures by little and cost
+// The fastest level: higher ones shrink the pictures by little and cost
 // more than the drawing of the frames.
 constexpr int kBitmapCompression = 1;
 constexpr char kCryptLetters[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -147,19 +147,17 @@ void writeCurvedEdge(BitWriter &w, qint32 cx, qint32 cy, qint32 ax, qint32 ay)
 
 // Shape bounds, one clipped bitmap fill with its matrix, no lines, and the
 // record that moves to `start` and selects the fill; edges follow.
-BitWriter shapeStart(int id, QRect boundsTwips, int bitmap, qint32 fillX, qint32 fillY, QPoint start)
+void writeBitmapFill(BitWriter &w, int bitmap, qint32 x, qint32 y)
 {
-    BitWriter w;
-    w.u16(id);
-    writeRect(w, boundsTwips.left(), boundsTwips.right(), boundsTwips.top(), boundsTwips.bottom());
-    w.u8(1); // fill styles
     w.u8(0x43); // clipped bitmap, not smoothed
     w.u16(bitmap);
-    writeMatrix(w, Twips << 16, fillX, fillY);
-    w.u8(0); // line styles
-    w.bits(1, 4); // fill index bits
-    w.bits(0, 4); // line index bits
-    // Style change: fill style 1 (the right of the path) and a move.
+    writeMatrix(w, Twips << 16, x, y);
+}
+
+// Style change: a move to `start` and fill style 1 (the right of the path)
+// set to `fill` (counted from 1), written in `fillBits` bits.
+void writeMoveAndFill(BitWriter &w, QPoint start, int fill, int fillBits)
+{
     w.bits(0, 1);
     w.bits(0, 1); // new styles
     w.bits(0, 1); // line style
@@ -170,7 +168,20 @@ BitWriter shapeStart(int id, QRect boundsTwips, int bitmap, qint32 fillX, qint32
     w.bits(quint32(n), 5);
     w.signedBits(start.x(), n);
     w.signedBits(start.y(), n);
-    w.bits(1, 1); // fill style 1 = the first
+    w.bits(quint32(fill), fillBits);
+}
+
+BitWriter shapeStart(int id, QRect boundsTwips, int bitmap, qint32 fillX, qint32 fillY, QPoint start)
+{
+    BitWriter w;
+    w.u16(id);
+    writeRect(w, boundsTwips.left(), boundsTwips.right(), boundsTwips.top(), boundsTwips.bottom());
+    w.u8(1); // fill styles
+    writeBitmapFill(w, bitmap, fillX, fillY);
+    w.u8(0); // line styles
+    w.bits(1, 4); // fill index bits
+    w.bits(0, 4); // line index bits
+    writeMoveAndFill(w, start, 1, 1);
     return w;
 }
 
@@ -180,13 +191,30 @@ QByteArray shapeEnd(BitWriter &w)
     return w.take();
 }
 
+// A zlib stream of the data (libdeflate: the same format as zlib's, in
+// about half the time at the fast levels). A movie compresses every picture
+// at one level, so each thread keeps its compressor for the last level.
 QByteArray zlibCompress(const QByteArray &data, int level)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), level)
-        != Z_OK)
+    struct Compressor
+    {
+        libdeflate_compressor *state = nullptr;
+        int level = -1;
+        ~Compressor() { libdeflate_free_compressor(state); }
+    };
+    thread_local Compressor compressor;
+    if (compressor.level != level) {
+        libdeflate_free_compressor(compressor.state);
+        compressor.state = libdeflate_alloc_compressor(level);
+        compressor.level = compressor.state ? level : -1;
+    }
+    if (!compressor.state)
+        return {};
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.state, std::size_t(data.size()))),
+                   Qt::Uninitialized);
+    const std::size_t size = libdeflate_zlib_compress(compressor.state, data.constData(), std::size_t(data.size()),
+                                                      out.data(), std::size_t(out.size()));
+    if (size == 0)
         return {};
     out.resize(qsizetype(size));
     return out;
@@ -240,15 +268,16 @@ namespace {
 // compress. Rows are padded to four bytes. Empty when there are more colours.
 QByteArray colourMapped(const QImage &image, QList<QRgb> &palette)
 {
-    const int stride = (image.width() + 3) & ~3;
-    QByteArray indexes(qsizetype(stride) * image.height(), '\0');
+    const int width = image.width(), height = image.height();
+    const int stride = (width + 3) & ~3;
+    QByteArray indexes(qsizetype(stride) * height, '\0');
     QHash<QRgb, int> known;
     QRgb last = 0;
     int lastIndex = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         auto *out = reinterpret_cast<uchar *>(indexes.data()) + qsizetype(y) * stride;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb rgb = row[x] & 0xFFFFFF;
             if (rgb != last || lastIndex < 0) {
                 auto it = known.constFind(rgb);
@@ -313,14 +342,35 @@ int SwfWriter::defineBitmap(const QImage &picture)
 
 int SwfWriter::defineBitmapRectangle(int bitmap, int width, int height)
 {
+    return defineBitmapTiles({{bitmap, QRect(0, 0, width, height)}});
+}
+
+int SwfWriter::defineBitmapTiles(const QList<BitmapTile> &tiles)
+{
     const int id = mNextId++;
-    const int w = width * Twips, h = height * Twips;
-    BitWriter s = shapeStart(id, QRect(QPoint(0, 0), QPoint(w, h)), bitmap, 0, 0, QPoint(0, 0));
-    // Clockwise on the screen, so the fill lies to the right of the path.
-    writeStraightEdge(s, w, 0);
-    writeStraightEdge(s, 0, h);
-    writeStraightEdge(s, -w, 0);
-    writeStraightEdge(s, 0, -h);
+    QRect bounds;
+    for (const BitmapTile &t : tiles)
+        bounds |= t.area;
+    BitWriter s;
+    s.u16(id);
+    writeRect(s, bounds.left() * Twips, (bounds.right() + 1) * Twips, bounds.top() * Twips, (bounds.bottom() + 1) * Twips);
+    s.u8(int(tiles.size())); // fill styles
+    for (const BitmapTile &t : tiles)
+        writeBitmapFill(s, t.bitmap, t.area.left() * Twips, t.area.top() * Twips);
+    s.u8(0); // line styles
+    const int fillBits = signedWidth({qint32(tiles.size())}) - 1;
+    s.bits(quint32(fillBits), 4);
+    s.bits(0, 4); // line index bits
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        const QRect &a = tiles[i].area;
+        writeMoveAndFill(s, a.topLeft() * Twips, int(i + 1), fillBits);
+        // Clockwise on the screen, so the fill lies to the right of the path.
+        const qint32 w = a.width() * Twips, h = a.height() * Twips;
+        writeStraightEdge(s, w, 0);
+        writeStraightEdge(s, 0, h);
+        writeStraightEdge(s, -w, 0);
+        writeStraightEdge(s, 0, -h);
+    }
     tag(DefineShape, shapeEnd(s));
     return id;
 }

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace pitchlore {
@@ -45,6 +47,14 @@ public:
     // A width x height rectangle with its top left at (0, 0), filled with the
     // bitmap at its natural size.
     int defineBitmapRectangle(int bitmap, int width, int height);
+    // Rectangles of pixels (at most 255), each filled with its bitmap, whose
+    // top left lies at the rectangle's top left.
+    struct BitmapTile
+    {
+        int bitmap = 0;
+        QRect area;
+    };
+    int defineBitmapTiles(const QList<BitmapTile> &tiles);
     // A circle of the radius around (0, 0), filled with the bitmap whose top
     // left lies at (-radius, -radius).
     int defineBitmapCircle(int bitmap, int radius);

@@ -43,6 +43,15 @@ protected:
     }
 };
 
+// The rectangles of the picture a placed shape stores: its bitmaps where they lie.
+QList<QRect> tileAreas(const SwfMovie &m, const SwfPlace &place)
+{
+    QList<QRect> areas;
+    for (const SwfFill &fill : m.shapeFills.value(place.character))
+        areas.append(QRect((place.at + fill.at) / 20, m.bitmaps.value(fill.bitmap).size()));
+    return areas;
+}
+
 int luminance(QRgb c)
 {
     return colorToHLS(fromQRgb(c)).l;
@@ -82,12 +91,22 @@ TEST_F(SwfExport, MovieWithPlayerBar)
     const QImage barPicture = m.bitmaps.value(m.shapeBitmap.value(bar->character));
     EXPECT_EQ(barPicture.size(), QSize(369, 30));
     EXPECT_EQ(barPicture, drawPlayerBar(options.barColour).bar.convertToFormat(QImage::Format_RGB32));
-    for (int r = 0; r < 6; ++r) {
+    // The first picture whole; the later ones only where they differ, inside the picture area.
+    const SwfPlace *first = m.atDepth(5);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->at, QPoint(0, 0));
+    EXPECT_EQ(m.bitmaps.value(m.shapeBitmap.value(first->character)).size(), QSize(369, 465));
+    for (int r = 1; r < 6; ++r) {
         SCOPED_TRACE(r);
         const SwfPlace *picture = m.atDepth(5 + r);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->at, QPoint(0, 0));
-        EXPECT_EQ(m.bitmaps.value(m.shapeBitmap.value(picture->character)).size(), QSize(369, 465));
+        int pixels = 0;
+        for (const QRect &area : tileAreas(m, *picture)) {
+            EXPECT_TRUE(QRect(0, 0, 369, 465).contains(area)) << area.x() << "," << area.y();
+            pixels += area.width() * area.height();
+        }
+        EXPECT_LT(pixels, 369 * 465 / 4) << "a moving player changes a small part";
     }
     EXPECT_FALSE(m.atDepth(11));
 
@@ -124,18 +143,46 @@ TEST_F(SwfExport, MovieWithPlayerBar)
     }
 }
 
-TEST_F(SwfExport, PicturesAreTheExportedFrames)
+TEST_F(SwfExport, EveryFrameShowsTheExportedPicture)
 {
     threeSketches(p);
     p.add(1, QStringLiteral("Circlef"), 7, 200, 300, -1, QString(), [](PartRow &r) { r.color = makeColour(0, 0, 255); });
+    // A fourth sketch like the third: only its number in the corner changes.
+    p.addSequence();
+    p.add(4, QStringLiteral("Circle"), 7, 125, 100);
     SwfOptions options;
     options.buttons = false;
     const SwfMovie m = run(options);
     ASSERT_TRUE(m.ok);
+
     auto a = p.prepared();
-    const QImage still = exportStill(*a, 1, 1, 1).convertToFormat(QImage::Format_RGB32);
+    QList<QImage> pictures;
+    QList<FrameInfo> infos;
+    produceFrames(*a, 1, [&](const FrameInfo &info, const QImage &image) {
+        pictures.append(image.convertToFormat(QImage::Format_RGB32));
+        infos.append(info);
+        return true;
+    });
+    ASSERT_EQ(pictures.size(), 7);
+    QList<QImage> expected;
+    for (int r = 0; r < pictures.size(); ++r)
+        for (int i = swfDisplayCount(options.delays, infos[r], r, int(pictures.size())); i > 0; --i)
+            expected.append(pictures[r]);
+
+    const QList<QImage> screens = m.screens(QSize(369, 465), 5);
+    ASSERT_EQ(screens.size(), expected.size());
+    for (qsizetype f = 0; f < screens.size(); ++f)
+        ASSERT_EQ(screens[f], expected[f]) << "frame " << f;
+    const SwfPlace *last = m.atDepth(11);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(m.atDepth(12));
+    const QList<QRect> counter = tileAreas(m, *last);
+    ASSERT_EQ(counter.size(), 1);
+    EXPECT_GT(counter[0].x(), 300);
+    EXPECT_LT(counter[0].bottom(), 30);
+
     const int firstId = m.shapeBitmap.value(m.atDepth(5)->character);
-    EXPECT_EQ(m.bitmaps.value(firstId), still);
+    EXPECT_EQ(m.bitmaps.value(firstId), pictures[0]);
     EXPECT_EQ(m.formats.value(firstId), 3) << "a few colours go into a colour map";
 }
 
@@ -194,12 +241,12 @@ TEST_F(SwfExport, SmoothedFramesAreAveraged)
     threeSketches(p);
     SwfOptions plain;
     plain.buttons = false;
-    const QImage sharp = run(plain).bitmaps.last();
+    const QImage sharp = run(plain).screens(QSize(369, 465), 5).last();
     SwfOptions smooth = plain;
     smooth.smoothing = 8;
     const SwfMovie m = run(smooth);
     EXPECT_EQ(smooth.smoothing, 8);
-    const QImage smoothed = m.bitmaps.last();
+    const QImage smoothed = m.screens(QSize(369, 465), 5).last();
     ASSERT_EQ(smoothed.size(), QSize(369, 465));
     // The averaged picture has more colours (the edges) than the sharp one.
     QSet<QRgb> sharpColours, smoothColours;

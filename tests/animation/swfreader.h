@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <zlib.h>
@@ -137,11 +139,21 @@ struct SwfButton
     QList<SwfAction> actions;
 };
 
+// A bitmap fill of a shape: the bitmap's top left (twips, in the shape) and
+// the bounds of the edges drawn with it (twips).
+struct SwfFill
+{
+    int bitmap = 0;
+    QPoint at;
+    QRect edges;
+};
+
 struct SwfPlace
 {
     int depth = 0;
     int character = 0;
     QPoint at; // twips
+    int frame = 0; // the shown frame it first appears in (the first is 0)
 };
 
 // The parts of a movie the tests look at.
@@ -157,7 +169,8 @@ struct SwfMovie
     QList<int> tagOrder;
     QMap<int, QImage> bitmaps;
     QMap<int, int> formats; // bitmap -> 3 (colour-mapped) or 5 (24-bit)
-    QMap<int, int> shapeBitmap; // shape -> the bitmap of its fill
+    QMap<int, int> shapeBitmap; // shape -> the bitmap of its first fill
+    QMap<int, QList<SwfFill>> shapeFills;
     QMap<int, SwfButton> buttons;
     QList<SwfPlace> places;
     bool hasProtect = false;
@@ -170,6 +183,37 @@ struct SwfMovie
             if (p.depth == depth)
                 return &p;
         return nullptr;
+    }
+
+    // What the picture area (from the top left, `size`) shows in every shown
+    // frame: the bitmap shapes placed at depths from `firstDepth` on, drawn in
+    // depth order. Empty when a shape is missing or placed below an earlier one.
+    QList<QImage> screens(QSize size, int firstDepth) const
+    {
+        QImage canvas(size, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        QList<QImage> shown;
+        int lastDepth = -1;
+        qsizetype next = 0;
+        for (int f = 0; f < shownFrames; ++f) {
+            for (; next < places.size() && places[next].frame <= f; ++next) {
+                const SwfPlace &p = places[next];
+                if (p.depth < firstDepth)
+                    continue;
+                if (p.depth <= lastDepth || !shapeFills.contains(p.character))
+                    return {};
+                lastDepth = p.depth;
+                QPainter painter(&canvas);
+                // Each fill's bitmap, only where the shape's edges drawn with it reach.
+                for (const SwfFill &fill : shapeFills.value(p.character)) {
+                    const QRect edges = fill.edges.translated(p.at);
+                    painter.setClipRect(QRect(edges.topLeft() / 20, edges.bottomRight() / 20 - QPoint(1, 1)));
+                    painter.drawImage((p.at + fill.at) / 20, bitmaps.value(fill.bitmap));
+                }
+            }
+            shown.append(canvas.copy());
+        }
+        return shown;
     }
 };
 
@@ -250,11 +294,76 @@ inline SwfMovie readSwf(const QByteArray &file)
             m.bitmaps.insert(id, image);
             break;
         }
-        case 2: { // DefineShape: the bitmap of the first fill style
+        case 2: { // DefineShape: bitmap fills and straight or curved edges
             const int id = t.u16();
             readRect(t);
-            if (t.u8() >= 1 && (t.u8() & 0x40))
-                m.shapeBitmap.insert(id, t.u16());
+            QList<SwfFill> fills;
+            for (int n = t.u8(); n > 0; --n) {
+                const int type = t.u8();
+                if (type < 0x40 || type > 0x43)
+                    return m;
+                SwfFill fill;
+                fill.bitmap = t.u16();
+                fill.at = readMatrix(t).translate;
+                fills.append(fill);
+            }
+            for (int n = t.u8(); n > 0; --n) {
+                t.u16();
+                t.u8(), t.u8(), t.u8();
+            }
+            const int fillBits = int(t.ub(4)), lineBits = int(t.ub(4));
+            QPoint pen;
+            int fill = 0;
+            const auto reach = [&](QPoint p) {
+                if (fill > 0 && fill <= fills.size()) {
+                    QRect &e = fills[fill - 1].edges;
+                    e = e.isNull() ? QRect(p, p) : e.united(QRect(p, p));
+                }
+            };
+            for (;;) {
+                if (t.ub(1) == 0) { // style change or end
+                    const quint32 flags = t.ub(5);
+                    if (flags == 0)
+                        break;
+                    if (flags & 0x10)
+                        return m; // new styles: not written by us
+                    if (flags & 0x01) {
+                        const int n = int(t.ub(5));
+                        const int x = t.sb(n);
+                        pen = QPoint(x, t.sb(n));
+                    }
+                    if (flags & 0x02)
+                        t.ub(fillBits);
+                    if (flags & 0x04)
+                        fill = int(t.ub(fillBits));
+                    if (flags & 0x08)
+                        t.ub(lineBits);
+                    reach(pen);
+                } else if (t.ub(1) == 1) { // straight edge
+                    const int n = int(t.ub(4)) + 2;
+                    QPoint d;
+                    if (t.ub(1) == 1) {
+                        const int dx = t.sb(n);
+                        d = QPoint(dx, t.sb(n));
+                    } else if (t.ub(1) == 1) {
+                        d = QPoint(0, t.sb(n));
+                    } else {
+                        d = QPoint(t.sb(n), 0);
+                    }
+                    pen += d;
+                    reach(pen);
+                } else { // curved edge: control and anchor
+                    const int n = int(t.ub(4)) + 2;
+                    for (int k = 0; k < 2; ++k) {
+                        const int dx = t.sb(n);
+                        pen += QPoint(dx, t.sb(n));
+                        reach(pen);
+                    }
+                }
+            }
+            if (!fills.isEmpty())
+                m.shapeBitmap.insert(id, fills.first().bitmap);
+            m.shapeFills.insert(id, fills);
             break;
         }
         case 34: { // DefineButton2
@@ -299,6 +408,7 @@ inline SwfMovie readSwf(const QByteArray &file)
             const int flags = t.u8();
             SwfPlace place;
             place.depth = t.u16();
+            place.frame = m.shownFrames;
             if (flags & 0x02)
                 place.character = t.u16();
             if (flags & 0x04)
