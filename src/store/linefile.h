@@ -5,6 +5,8 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QtAlgorithms>
+#include <QtEndian>
 
 #include <algorithm>
 #include <charconv>
@@ -35,20 +37,13 @@ public:
     bool readLine(QString &line);
     // The same as raw bytes, valid until the next read (saves decoding
     // lines that only hold a number).
-    bool readLineBytes(QByteArrayView &line)
+    Q_ALWAYS_INLINE bool readLineBytes(QByteArrayView &line)
     {
         // The common case inline: a whole line already in the buffer.
         if (!mFailed && mPos < mBuffer.size()) {
             const char *start = mBuffer.constData() + mPos;
             const char *stop = mBuffer.constData() + mBuffer.size();
-            // Most lines hold a short number: a plain loop finds their end
-            // sooner than a call to memchr.
-            const char *nl = start;
-            const char *near = stop - nl > 24 ? nl + 24 : stop;
-            while (nl < near && *nl != '\n')
-                ++nl;
-            if (nl == near)
-                nl = nl == stop ? nullptr : static_cast<const char *>(std::memchr(nl, '\n', std::size_t(stop - nl)));
+            const char *nl = findLineFeed(start, stop);
             if (nl && nl - start <= kMaxLineLength) {
                 const char *end = nl > start && nl[-1] == '\r' ? nl - 1 : nl;
                 line = QByteArrayView(start, end - start);
@@ -70,6 +65,20 @@ public:
     qint64 lineNumber() const { return mLineNumber; }
 
 private:
+    // The first '\n' from p on, or null. Most lines hold a short number:
+    // eight bytes at a time find their end sooner than a call to memchr.
+    static Q_ALWAYS_INLINE const char *findLineFeed(const char *p, const char *stop)
+    {
+        for (int words = 0; words < 3 && stop - p >= 8; ++words, p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            const quint64 x = qFromLittleEndian(word) ^ 0x0A0A0A0A0A0A0A0Aull; // zero bytes where '\n' is
+            // The lowest set bit marks the first zero byte (higher ones may be false).
+            if (const quint64 zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)
+                return p + qCountTrailingZeroBits(zero) / 8;
+        }
+        return static_cast<const char *>(std::memchr(p, '\n', std::size_t(stop - p)));
+    }
     bool fill();
     bool readLineBytesSlow(QByteArrayView &line);
 

@@ -22,6 +22,7 @@ void TagAllocator::beginSequence(int sequence)
     mPreviousReady = false;
     mCurrent.clear();
     mUsed.clear();
+    mUsedReady = false;
 }
 
 int TagAllocator::newTagnr(const QString &type, int graphicnr)
@@ -31,6 +32,11 @@ int TagAllocator::newTagnr(const QString &type, int graphicnr)
             for (const Record &r : std::as_const(mPreviousRecords))
                 mPrevious[candidateKey(r.type, r.graphicnr)].tags.append(r.tagnr);
             mPreviousReady = true;
+        }
+        if (!mUsedReady) {
+            for (const Record &r : std::as_const(mCurrent))
+                mUsed.insert(r.tagnr);
+            mUsedReady = true;
         }
         const auto it = mPrevious.find(candidateKey(type, graphicnr));
         if (it != mPrevious.end()) {
@@ -50,7 +56,8 @@ int TagAllocator::newTagnr(const QString &type, int graphicnr)
 void TagAllocator::add(const QString &type, int graphicnr, int tagnr)
 {
     mHighest = std::max(mHighest, tagnr);
-    mUsed.insert(tagnr);
+    if (mUsedReady)
+        mUsed.insert(tagnr);
     mCurrent.append({type, graphicnr, tagnr});
 }
 

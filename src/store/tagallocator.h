@@ -39,7 +39,10 @@ private:
 
     int mSequence = 0;
     int mHighest = 0;
-    QSet<int> mUsed;              // tags of the current drawing
+    // Tags of the current drawing, gathered only once a record without a tag
+    // asks for one (most files carry every tag).
+    QSet<int> mUsed;
+    bool mUsedReady = false;
     QList<Record> mCurrent;       // records of the current drawing
     QList<Record> mPreviousRecords;
     bool mPreviousReady = false;
