@@ -1,13 +1,19 @@
 // Speed of backup and restore at 1,000 and at 10,000 plays (4 sequences of 25
 // elements, 50 plays per category), each against its floor in the same run:
-// - backup: the folders listed with readdir, every play file read with
-//   read(2) and its bytes written with write(2) into one file, which is then
-//   flushed and renamed into place (as the backup's own file is);
+// - backup: a scan and a plain copy. The scan: the folders listed with
+//   readdir and every play file's header read with one read(2), as the
+//   catalogue scan a backup starts with needs. The copy: every play file read
+//   with read(2) and its bytes written with write(2) into one file, which is
+//   then flushed and renamed into place (as the backup's own file is). A
+//   second floor writes the backup's own bytes instead (see backupFloor);
 // - restore into an empty play folder: the backup file read with read(2),
 //   the category folders made and every play file written with write(2),
 //   then one flush of the file system (as the restore's batch does).
 // The growth from 1,000 to 10,000 plays is an aim of its own: the work is
-// linear, so 10 times the plays must cost at most 12 times the time.
+// linear, so 10 times the plays must cost at most 12 times the time. It is
+// judged twice: on the whole CPU time, and on the time spent in the program
+// itself (user mode), since the file system's share of the time grows faster
+// than the number of files on some machines (the floors' growth shows it).
 // The aim lines come last, from medians over the repetitions.
 #include "store/backupfile.h"
 #include "store/conflictresolver.h"
@@ -44,6 +50,8 @@ struct Fixture
     QString backup;
     std::vector<std::string> folders;                        // relative to the play folder
     std::vector<std::pair<std::string, QByteArray>> files;   // relative path, bytes
+    std::size_t headerBytes = 0;                              // the longest play header
+    QByteArray backupBytes;
     explicit Fixture(int plays)
     {
         folder = dir.path() + QStringLiteral("/db");
@@ -63,6 +71,10 @@ struct Fixture
         backup = dir.path() + QStringLiteral("/fixture.bak");
         if (!writeBackup(db, t, backup).ok())
             std::abort();
+        QFile written(backup);
+        if (!written.open(QIODevice::ReadOnly))
+            std::abort();
+        backupBytes = written.readAll();
         const QString data = folder + QStringLiteral("/");
         QDirIterator it(folder + QStringLiteral("/data"), {QStringLiteral("*.dat")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -72,6 +84,7 @@ struct Fixture
             if (!in.open(QIODevice::ReadOnly))
                 std::abort();
             files.emplace_back(QFile::encodeName(path.mid(data.size())).toStdString(), in.readAll());
+            headerBytes = std::max(headerBytes, playHeaderLength(files.back().second));
         }
         for (const QString &pair : QDir(folder + QStringLiteral("/data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             folders.push_back(QFile::encodeName(QStringLiteral("data/") + pair).toStdString());
@@ -95,33 +108,64 @@ void backup(benchmark::State &state, int plays)
     Tables t;
     PlayDatabase db(t, f.folder);
     const QString out = f.dir.path() + QStringLiteral("/bench.bak");
+    UserTime user;
     for (auto _ : state) {
+        user.start();
         const BackupResult r = writeBackup(db, t, out);
+        user.stop();
         if (!r.ok() || r.written != plays)
             state.SkipWithError("backup failed");
     }
+    user.report(state);
 }
 
-void backupFloor(benchmark::State &state, int plays)
+// sameBytes: the copy writes the backup's own bytes (a share after each play
+// read) instead of the play files' bytes. A backup holds every element line
+// with its key, about three times the bytes of the play files, and writing
+// (and flushing) them is the kernel's and the disk's work.
+void backupFloor(benchmark::State &state, int plays, bool sameBytes)
 {
     Fixture &f = fixture(plays);
     const std::string data = QFile::encodeName(f.folder + QStringLiteral("/data")).toStdString();
     const std::string temp = QFile::encodeName(f.dir.path() + QStringLiteral("/floor.tmp")).toStdString();
     const std::string out = QFile::encodeName(f.dir.path() + QStringLiteral("/floor.bak")).toStdString();
     std::string buf;
+    std::string header(f.headerBytes, '\0');
     std::size_t copied = 0;
+    UserTime user;
     for (auto _ : state) {
+        user.start();
+        // The scan.
+        long headers = 0;
+        for (const std::string &path : plainListDatFiles(data)) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            headers += ::read(fd, header.data(), header.size());
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(headers);
+        // The copy.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const std::vector<std::string> paths = plainListDatFiles(data);
         copied = 0;
         for (const std::string &path : paths) {
             const long n = plainReadFile(path.c_str(), buf);
-            if (n > 0 && ::write(fd, buf.data(), std::size_t(n)) == n)
+            const char *bytes = buf.data();
+            long size = n;
+            if (sameBytes) {
+                const qsizetype from = f.backupBytes.size() * qsizetype(copied) / qsizetype(paths.size());
+                bytes = f.backupBytes.constData() + from;
+                size = long(f.backupBytes.size() * qsizetype(copied + 1) / qsizetype(paths.size()) - from);
+            }
+            if (n > 0 && ::write(fd, bytes, std::size_t(size)) == size)
                 ++copied;
         }
         if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), out.c_str()) != 0)
             state.SkipWithError("write failed");
+        user.stop();
     }
+    user.report(state);
     if (copied != std::size_t(plays))
         state.SkipWithError("the floor did not copy every play");
 }
@@ -130,6 +174,7 @@ void restore(benchmark::State &state, int plays)
 {
     Fixture &f = fixture(plays);
     int run = 0;
+    UserTime user;
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = f.dir.path() + QStringLiteral("/restore%1").arg(run++);
@@ -138,13 +183,16 @@ void restore(benchmark::State &state, int plays)
         PlayDatabase db(t, target);
         FixedConflictResolver resolver({ConflictAnswer::SkipAll, {}});
         state.ResumeTiming();
+        user.start();
         const ImportResult r = restoreBackup(db, t, f.backup, resolver);
+        user.stop();
         if (!r.ok() || r.stored != plays)
             state.SkipWithError("restore failed");
         state.PauseTiming();
         QDir(target).removeRecursively();
         state.ResumeTiming();
     }
+    user.report(state);
 }
 
 void restoreFloor(benchmark::State &state, int plays)
@@ -185,14 +233,19 @@ void registerAll(MedianReporter &reporter)
             b->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->Iterations(plays > 1000 ? 1 : 3);
         };
         each(benchmark::RegisterBenchmark(("Backup_" + n).c_str(), backup, plays));
-        each(benchmark::RegisterBenchmark(("BackupFloor_" + n).c_str(), backupFloor, plays));
+        each(benchmark::RegisterBenchmark(("BackupFloor_" + n).c_str(), backupFloor, plays, false));
+        each(benchmark::RegisterBenchmark(("BackupSameBytesFloor_" + n).c_str(), backupFloor, plays, true));
         each(benchmark::RegisterBenchmark(("Restore_" + n).c_str(), restore, plays));
         each(benchmark::RegisterBenchmark(("RestoreFloor_" + n).c_str(), restoreFloor, plays));
         reporter.aim("backup " + n + " plays", "Backup_" + n, "BackupFloor_" + n, 3);
         reporter.aim("restore " + n + " plays", "Restore_" + n, "RestoreFloor_" + n, 5);
+        reporter.aim("backup " + n + " plays against the same bytes written", "Backup_" + n,
+                     "BackupSameBytesFloor_" + n, 3);
     }
     reporter.aim("backup growth 10000/1000", "Backup_10000", "Backup_1000", 12);
     reporter.aim("restore growth 10000/1000", "Restore_10000", "Restore_1000", 12);
+    reporter.aimUser("backup growth 10000/1000", "Backup_10000", "Backup_1000", 12);
+    reporter.aimUser("restore growth 10000/1000", "Restore_10000", "Restore_1000", 12);
     // How the floors themselves grow: the file system's share of any growth.
     reporter.aim("backup floor growth 10000/1000", "BackupFloor_10000", "BackupFloor_1000", 12);
     reporter.aim("restore floor growth 10000/1000", "RestoreFloor_10000", "RestoreFloor_1000", 12);

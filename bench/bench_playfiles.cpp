@@ -59,11 +59,7 @@ struct ScanFixture
                 t.PlayDataSet.clear();
                 t.PlayDataSet.insert(row);
                 const QByteArray bytes = playDataBytes(t, row.key(), QDateTime::currentDateTime());
-                // The header: everything up to the end of the last information line.
-                qsizetype end = bytes.indexOf("Nr_seq");
-                for (int line = 0; line < 14 && end >= 0; ++line)
-                    end = bytes.indexOf('\n', end + 1);
-                headerBytes = std::max(headerBytes, std::size_t(end + 1));
+                headerBytes = std::max(headerBytes, playHeaderLength(bytes));
                 const QString path = folder + row.Drillname + ".dat";
                 if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
                     std::abort();

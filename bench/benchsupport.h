@@ -4,7 +4,11 @@
 // that keeps the times for the ratios printed after the table.
 #include "store/tables.h"
 
+#include <QByteArray>
+
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -114,6 +118,16 @@ inline long plainReadFile(const char *path, std::string &buf)
     return total;
 }
 
+// The header of a play file, the bytes the catalogue scan needs: everything
+// up to the end of the last information line.
+inline std::size_t playHeaderLength(const QByteArray &bytes)
+{
+    qsizetype end = bytes.indexOf("Nr_seq");
+    for (int line = 0; line < 14 && end >= 0; ++line)
+        end = bytes.indexOf('\n', end + 1);
+    return std::size_t(end + 1);
+}
+
 // Writes bytes to path with one write(2); false when anything failed.
 inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size)
 {
@@ -126,6 +140,33 @@ inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size
 
 // Keeps every repetition's real and CPU time of each benchmark, so that the
 // aims can be judged on medians, and prints the aim lines after the table.
+// The user-mode CPU time of the timed work, for aims judged without the
+// kernel's share: start() and stop() around the timed part of each iteration,
+// then report() sets the counter MedianReporter reads (milliseconds per
+// iteration).
+inline constexpr const char *kUserCounter = "user_ms";
+class UserTime
+{
+public:
+    void start() { mStarted = now(); }
+    void stop() { mTotal += now() - mStarted; }
+    void report(benchmark::State &state) const
+    {
+        if (state.iterations() > 0)
+            state.counters[kUserCounter] = mTotal * 1000 / double(state.iterations());
+    }
+
+private:
+    static double now()
+    {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+    }
+    double mStarted = 0;
+    double mTotal = 0;
+};
+
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -139,14 +180,20 @@ public:
                 r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
             mReal[name].push_back(r.GetAdjustedRealTime());
             mCpu[name].push_back(r.GetAdjustedCPUTime());
+            if (const auto user = r.counters.find(kUserCounter); user != r.counters.end())
+                mUser[name].push_back(user->second.value);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // Which time an aim compares.
+    enum class Clock { Real, Cpu, User };
+
     // The median over the repetitions of one benchmark; 0 when it did not run.
-    double median(const std::string &name, bool cpu = false) const
+    double median(const std::string &name, bool cpu = false) const { return median(name, cpu ? Clock::Cpu : Clock::Real); }
+    double median(const std::string &name, Clock clock) const
     {
-        const auto &all = cpu ? mCpu : mReal;
+        const auto &all = clock == Clock::User ? mUser : clock == Clock::Cpu ? mCpu : mReal;
         const auto it = all.find(name);
         if (it == all.end() || it->second.empty())
             return 0;
@@ -163,13 +210,19 @@ public:
     // judged on real time.
     void aim(std::string label, std::string what, std::string floor, double aim, bool cpu = true)
     {
-        mAims.push_back({std::move(label), std::move(what), std::move(floor), 0, aim, cpu});
+        mAims.push_back({std::move(label), std::move(what), std::move(floor), 0, aim, cpu ? Clock::Cpu : Clock::Real});
+    }
+    // The same on the CPU time spent in the program itself (user mode), for
+    // benchmarks that report it with UserTime: the kernel's share left out.
+    void aimUser(std::string label, std::string what, std::string floor, double aim)
+    {
+        mAims.push_back({std::move(label), std::move(what), std::move(floor), 0, aim, Clock::User});
     }
     // The same against a fixed budget (in the benchmark's unit) instead of a
     // floor benchmark, e.g. a frame against the animation's tick.
     void budget(std::string label, std::string what, double budget, double aim, bool cpu = true)
     {
-        mAims.push_back({std::move(label), std::move(what), {}, budget, aim, cpu});
+        mAims.push_back({std::move(label), std::move(what), {}, budget, aim, cpu ? Clock::Cpu : Clock::Real});
     }
 
     // One line per aim, last in the output: "name: ratio X (aim Y) met|NOT MET".
@@ -189,15 +242,16 @@ public:
                             median(a.floor), median(a.floor, true));
         }
         for (const Aim &a : mAims) {
-            const double w = median(a.what, a.cpu);
-            const double f = a.floor.empty() ? a.budget : median(a.floor, a.cpu);
+            const double w = median(a.what, a.clock);
+            const double f = a.floor.empty() ? a.budget : median(a.floor, a.clock);
             if (w <= 0 || f <= 0) {
                 std::printf("%s: not measured (aim %g) NOT MET\n", a.label.c_str(), a.aim);
                 complete = false;
                 continue;
             }
             const double ratio = w / f;
-            std::printf("%s (%s): ratio %.2f (aim %g) %s\n", a.label.c_str(), a.cpu ? "cpu" : "real", ratio,
+            const char *clock = a.clock == Clock::User ? "user cpu" : a.clock == Clock::Cpu ? "cpu" : "real";
+            std::printf("%s (%s): ratio %.2f (aim %g) %s\n", a.label.c_str(), clock, ratio,
                         a.aim, ratio <= a.aim ? "met" : "NOT MET");
         }
         std::fflush(stdout);
@@ -210,9 +264,9 @@ private:
         std::string label, what, floor; // no floor: judged against `budget`
         double budget;
         double aim;
-        bool cpu;
+        Clock clock;
     };
-    std::map<std::string, std::vector<double>> mReal, mCpu;
+    std::map<std::string, std::vector<double>> mReal, mCpu, mUser;
     std::vector<Aim> mAims;
 };
 

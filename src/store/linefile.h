@@ -54,6 +54,9 @@ public:
         }
         return readLineBytesSlow(line);
     }
+    // True for a reader of bytes in memory: there the lines readLineBytes
+    // gives stay valid as long as the reader lives.
+    bool linesStayValid() const { return mDevice == nullptr; }
     bool failed() const { return mFailed; }
     // True when every line has been read (a reader of bytes in memory, or a
     // device read to its end).
@@ -148,6 +151,10 @@ public:
         Lines &operator=(const Lines &) = delete;
 
         void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
+        void keyedBytes(QLatin1StringView key, QByteArrayView value)
+        {
+            mOut = putLineEnd(putBytes(putBytes(mOut, key), value));
+        }
         void keyed(QLatin1StringView key, int value) { mOut = putLineEnd(putNumber(putBytes(mOut, key), value)); }
         void text(QStringView value, char16_t lineEndMark)
         {

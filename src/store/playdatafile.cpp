@@ -463,6 +463,64 @@ bool isWrittenText(QByteArrayView b)
 
 } // namespace
 
+namespace {
+
+// True when a record line's bytes are already what the keyed block holds
+// after its key. An element text qualifies too: its '|' marks stand for line
+// ends, which the block writes as '|' again.
+inline bool carriedAsIs(const PartLine &field, QByteArrayView bytes)
+{
+    switch (field.value) {
+    case PartValue::Number:
+    case PartValue::OpenNumber: return isWrittenNumber(bytes, false);
+    case PartValue::Coordinate: return isWrittenNumber(bytes, true);
+    case PartValue::Text:
+    case PartValue::ElementText: return isWrittenText(bytes);
+    }
+    return false;
+}
+
+// One record line as a key line; false when the play cannot be carried.
+bool carryField(LineWriter &out, const PartLine &field, QByteArrayView bytes)
+{
+    if (carriedAsIs(field, bytes)) {
+        out.keyedBytes(field.key, bytes);
+        return true;
+    }
+    switch (field.value) {
+    case PartValue::Coordinate: out.keyed(field.key, int(parseCoordinate(bytes))); break;
+    case PartValue::Number:
+    case PartValue::OpenNumber: {
+        const bool open = field.value == PartValue::OpenNumber;
+        const int value = parseNumber(bytes, open ? kNoValue : 0);
+        // An open tag or level is settled by the whole play.
+        if (open && value == kNoValue)
+            return false;
+        out.keyed(field.key, value);
+        break;
+    }
+    case PartValue::Text: out.keyed(field.key, fromCp1252(bytes.data(), bytes.size()), u' '); break;
+    case PartValue::ElementText:
+        out.keyed(field.key, tekstFromFile(fromCp1252(bytes.data(), bytes.size())), u'|');
+        break;
+    }
+    return true;
+}
+
+// The bytes of the keys of one record, with a line end per line.
+qsizetype recordKeyBytes()
+{
+    static const qsizetype bytes = [] {
+        qsizetype n = 0;
+        for (const PartLine &field : kPartLines)
+            n += field.key.size() + 2;
+        return n;
+    }();
+    return bytes;
+}
+
+} // namespace
+
 bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, const PlayKey &key)
 {
     int version = 0;
@@ -477,7 +535,7 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
     };
     writeBlockHead(out, true, info, key.Playtype, key.Category, key.Drillname, n);
     QString line;
-    QByteArrayView bytes;
+    std::array<QByteArrayView, kPartLines.size()> record;
     for (int s = 1; s <= n; ++s) {
         SequenceRow seq;
         int m = 0;
@@ -485,41 +543,32 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
             return giveUp();
         writeSequenceHead(out, true, seq, m);
         for (int r = 0; r < m; ++r) {
-            for (const PartLine &field : kPartLines) {
-                if (!in.readLineBytes(bytes))
+            if (!in.linesStayValid()) {
+                for (const PartLine &field : kPartLines) {
+                    if (!in.readLineBytes(record[0]) || !carryField(out, field, record[0]))
+                        return giveUp();
+                }
+                continue;
+            }
+            // The whole record first: mostly every line is carried as it is,
+            // into room taken once.
+            qsizetype room = recordKeyBytes();
+            bool asIs = true;
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                if (!in.readLineBytes(record[i]))
                     return giveUp();
-                switch (field.value) {
-                case PartValue::Number:
-                case PartValue::Coordinate:
-                case PartValue::OpenNumber: {
-                    const bool coordinate = field.value == PartValue::Coordinate;
-                    if (isWrittenNumber(bytes, coordinate)) {
-                        out.keyedBytes(field.key, bytes);
-                    } else if (coordinate) {
-                        out.keyed(field.key, int(parseCoordinate(bytes)));
-                    } else {
-                        const bool open = field.value == PartValue::OpenNumber;
-                        const int value = parseNumber(bytes, open ? kNoValue : 0);
-                        // An open tag or level is settled by the whole play.
-                        if (open && value == kNoValue)
-                            return giveUp();
-                        out.keyed(field.key, value);
-                    }
-                    break;
-                }
-                case PartValue::Text:
-                    if (isWrittenText(bytes))
-                        out.keyedBytes(field.key, bytes);
-                    else
-                        out.keyed(field.key, fromCp1252(bytes.data(), bytes.size()), u' ');
-                    break;
-                case PartValue::ElementText:
-                    if (bytes.isEmpty())
-                        out.keyedBytes(field.key, bytes);
-                    else
-                        out.keyed(field.key, tekstFromFile(fromCp1252(bytes.data(), bytes.size())), u'|');
-                    break;
-                }
+                room += record[i].size();
+                asIs = asIs && carriedAsIs(kPartLines[i], record[i]);
+            }
+            if (asIs) {
+                LineWriter::Lines lines(out, room);
+                for (std::size_t i = 0; i < record.size(); ++i)
+                    lines.keyedBytes(kPartLines[i].key, record[i]);
+                continue;
+            }
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                if (!carryField(out, kPartLines[i], record[i]))
+                    return giveUp();
             }
         }
     }

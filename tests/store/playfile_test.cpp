@@ -694,14 +694,21 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
             LineWriter expected;
             writePlayBlock(expected, full, key, key.Playtype, key.Category, key.Drillname);
 
-            LineWriter carried;
-            carried.line(QLatin1StringView("before"));
-            LineReader carrying(file);
-            EXPECT_EQ(appendDataAsBlock(carrying, carried, info, key), c.carried) << what;
-            if (c.carried)
-                EXPECT_EQ(carried.bytes(), "before\r\n" + expected.bytes()) << what;
-            else
-                EXPECT_EQ(carried.bytes(), QByteArray("before\r\n")) << what;
+            // From bytes in memory (whole records at a time) and from a device
+            // read in small chunks (line by line).
+            for (const bool device : {false, true}) {
+                QByteArray source = file;
+                QBuffer buffer(&source);
+                buffer.open(QIODevice::ReadOnly);
+                LineReader carrying = device ? LineReader(&buffer, 300) : LineReader(file);
+                LineWriter carried;
+                carried.line(QLatin1StringView("before"));
+                EXPECT_EQ(appendDataAsBlock(carrying, carried, info, key), c.carried) << what << " device " << device;
+                if (c.carried)
+                    EXPECT_EQ(carried.bytes(), "before\r\n" + expected.bytes()) << what << " device " << device;
+                else
+                    EXPECT_EQ(carried.bytes(), QByteArray("before\r\n")) << what << " device " << device;
+            }
         }
     }
 }
