@@ -96,10 +96,15 @@ QByteArray InputFile::head(qsizetype n) const
     return bytes;
 }
 
+Status InputFile::checkSize(qint64 maxSize) const
+{
+    return mSize > maxSize ? tooLarge(mPath, maxSize) : Status::ok();
+}
+
 Result<QByteArray> InputFile::readAll(qint64 maxSize)
 {
-    if (mSize > maxSize)
-        return tooLarge(mPath, maxSize);
+    if (Status s = checkSize(maxSize); !s)
+        return s;
     // The size is only a hint: a file that grows while it is read is read to
     // its end, up to the cap.
     QByteArray bytes(qsizetype(mSize) + 1, Qt::Uninitialized);

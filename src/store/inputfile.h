@@ -31,6 +31,12 @@ public:
     ~InputFile();
 
     qint64 size() const { return mSize; }
+    // The open descriptor, for reading the file piece by piece (it stays
+    // owned by this object).
+    int handle() const { return mFd; }
+    // Refuses a file larger than maxSize with "<path> is too large (more
+    // than N MB)".
+    Status checkSize(qint64 maxSize) const;
     // The first bytes of the file (at most n), whatever was read before.
     QByteArray head(qsizetype n) const;
     // The whole file; a file larger than maxSize is refused with

@@ -9,7 +9,9 @@
 #include "store/playformat.h"
 #include "store/tagallocator.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -162,22 +164,40 @@ public:
     // False when the input ends inside the record.
     bool read(LineReader &in)
     {
-        mRecord.resize(0);
+        // Bytes in memory stay where they are: the values are taken in place.
+        if (in.linesStayValid()) {
+            for (int i = 0; i < mLines; ++i) {
+                QByteArrayView bytes;
+                if (!in.readLineBytes(bytes))
+                    return false;
+                mValues[std::size_t(i)] = bytes.size() > 11 ? bytes.sliced(11) : QByteArrayView();
+            }
+            return true;
+        }
+        // Otherwise a refill may move them: copied into one buffer.
+        std::array<std::pair<qsizetype, qsizetype>, 18> spans{};
+        qsizetype used = 0;
         for (int i = 0; i < mLines; ++i) {
             QByteArrayView bytes;
             if (!in.readLineBytes(bytes))
                 return false;
             const qsizetype n = bytes.size() > 11 ? bytes.size() - 11 : 0;
-            mSpans[std::size_t(i)] = {mRecord.size(), n};
+            if (used + n > mRecord.size())
+                mRecord.resize(std::max(used + n, 2 * mRecord.size()));
             if (n > 0)
-                mRecord.append(bytes.data() + 11, n);
+                std::memcpy(mRecord.data() + used, bytes.data() + 11, std::size_t(n));
+            spans[std::size_t(i)] = {used, n};
+            used += n;
         }
+        for (int i = 0; i < mLines; ++i)
+            mValues[std::size_t(i)] = QByteArrayView(mRecord.constData() + spans[std::size_t(i)].first,
+                                                     spans[std::size_t(i)].second);
         return true;
     }
 
     // The record read last as part r of drawing; tagnr and level are kNoValue
     // when the file leaves them open.
-    PartRow part(int drawing, int r) const
+    PartRow part(int drawing, int r)
     {
         PartRow p;
         p.Drawingnr = drawing;
@@ -228,22 +248,15 @@ public:
     }
 
 private:
-    QByteArrayView raw(int i) const
-    {
-        const auto [from, n] = mSpans[std::size_t(i)];
-        return QByteArrayView(mRecord.constData() + from, n);
-    }
-    QString textAt(int i) const
-    {
-        const QByteArrayView b = raw(i);
-        return fromCp1252(b.data(), b.size());
-    }
+    QByteArrayView raw(int i) const { return mValues[std::size_t(i)]; }
+    QString textAt(int i) { return mTexts.text(std::size_t(i), raw(i)); }
     int number(int i, int defaultValue = 0) const { return parseNumber(raw(i), defaultValue); }
 
     int mVersion;
     int mLines;
-    QByteArray mRecord;
-    std::array<std::pair<qsizetype, qsizetype>, 18> mSpans{};
+    QByteArray mRecord;                     // the values, when they are copied
+    std::array<QByteArrayView, 18> mValues; // of the record read last
+    RecentTexts mTexts;
 };
 
 // The sequences and their parts after the information lines.

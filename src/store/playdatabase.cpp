@@ -69,18 +69,23 @@ QString PlayDatabase::pairName(const PlayKey &key)
     return pathPart(key.Playtype) + u'_' + pathPart(key.Category);
 }
 
-QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, bool folders) const
+QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, bool folders, bool *exists) const
 {
+    const auto answer = [exists](const QString &chosen, bool found) {
+        if (exists)
+            *exists = found;
+        return chosen;
+    };
     if (existsOnDisk(folder + name))
-        return name;
+        return answer(name, true);
     if (folders) {
         // Few entries (one per type and category): listed each time.
         const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString &d : dirs) {
             if (d.compare(name, Qt::CaseInsensitive) == 0)
-                return d;
+                return answer(d, true);
         }
-        return name;
+        return answer(name, false);
     }
     auto it = mFileNames.find(folder);
     if (it == mFileNames.end()) {
@@ -92,7 +97,7 @@ QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, boo
     }
     const QString found = it->value(name.toLower());
     // A file removed since the listing does not count.
-    return !found.isEmpty() && existsOnDisk(folder + found) ? found : name;
+    return !found.isEmpty() && existsOnDisk(folder + found) ? answer(found, true) : answer(name, false);
 }
 
 QString PlayDatabase::pairPath(const PlayKey &key) const
@@ -100,14 +105,19 @@ QString PlayDatabase::pairPath(const PlayKey &key) const
     return dataFolder() + nameOnDisk(dataFolder(), pairName(key), true) + u'/';
 }
 
-QString PlayDatabase::playFilePathIn(const QString &pairFolder, const PlayKey &key) const
+QString PlayDatabase::playFilePathIn(const QString &pairFolder, const PlayKey &key, bool *exists) const
 {
-    return pairFolder + nameOnDisk(pairFolder, pathPart(key.Drillname) + QStringLiteral(".dat"), false);
+    return pairFolder + nameOnDisk(pairFolder, pathPart(key.Drillname) + QStringLiteral(".dat"), false, exists);
 }
 
 QString PlayDatabase::playFilePath(const PlayKey &key) const
 {
     return playFilePathIn(pairPath(key), key);
+}
+
+QString PlayDatabase::playFilePath(const PlayKey &key, bool &exists) const
+{
+    return playFilePathIn(pairPath(key), key, &exists);
 }
 
 QString PlayDatabase::playBackupPath(const PlayKey &key) const

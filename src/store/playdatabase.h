@@ -46,6 +46,8 @@ public:
     // that play's file (keys compare without regard to case), so a replace
     // replaces it instead of writing a second file beside it.
     QString playFilePath(const PlayKey &key) const;
+    // The same, and whether that file exists.
+    QString playFilePath(const PlayKey &key, bool &exists) const;
     QString playBackupPath(const PlayKey &key) const;
     // Why a key cannot be stored, naming the play: a control character
     // (NUL, tab, line end ...), a part that is empty or blank once it is a
@@ -149,10 +151,11 @@ private:
     void unlock();
     // The name an entry of folder has on disk when one matches name without
     // regard to case; name itself otherwise.
-    QString nameOnDisk(const QString &folder, const QString &name, bool folders) const;
+    // `exists` (when given) tells whether the name returned is on disk.
+    QString nameOnDisk(const QString &folder, const QString &name, bool folders, bool *exists = nullptr) const;
     QString pairPath(const PlayKey &key) const;
     // The play's file in its pair folder (as pairPath gives it).
-    QString playFilePathIn(const QString &pairFolder, const PlayKey &key) const;
+    QString playFilePathIn(const QString &pairFolder, const PlayKey &key, bool *exists = nullptr) const;
 
     Tables &mTables;
     QString mPlayFolder;

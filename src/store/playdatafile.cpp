@@ -296,34 +296,8 @@ public:
     }
 
 private:
-    // The text of line i of a record. Most records repeat a few values (the
-    // element types, one font, empty extras), so the last few distinct values
-    // of each line are kept and shared instead of decoded and allocated again.
-    QString text(int i, QByteArrayView bytes)
-    {
-        if (bytes.isEmpty())
-            return {};
-        Recent &recent = mRecent[std::size_t(i)];
-        for (std::size_t k = 0; k < recent.bytes.size(); ++k) {
-            if (recent.bytes[k] == bytes)
-                return recent.text[k];
-        }
-        QString decoded = fromCp1252(bytes.data(), bytes.size());
-        if (bytes.size() <= kShortText) {
-            const std::size_t slot = recent.next++ % recent.bytes.size();
-            recent.bytes[slot] = bytes.toByteArray();
-            recent.text[slot] = decoded;
-        }
-        return decoded;
-    }
-    static constexpr qsizetype kShortText = 32;
-    struct Recent
-    {
-        std::array<QByteArray, 8> bytes;
-        std::array<QString, 8> text;
-        std::size_t next = 0;
-    };
-    std::array<Recent, 18> mRecent;
+    QString text(int i, QByteArrayView bytes) { return mTexts.text(std::size_t(i), bytes); }
+    RecentTexts mTexts;
 
     // Per record line: which are texts (the rest are numbers).
     static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,

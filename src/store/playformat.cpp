@@ -1,5 +1,7 @@
 #include "store/playformat.h"
 
+#include "richtext/cp1252.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -173,6 +175,24 @@ const std::array<PartLine, 18> kPartLines = {{
     {QLatin1StringView("extra3   = "), PartValue::Text},
     {QLatin1StringView("extra4   = "), PartValue::Text},
 }};
+
+QString RecentTexts::text(std::size_t line, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    Recent &recent = mRecent[line];
+    for (std::size_t k = 0; k < recent.bytes.size(); ++k) {
+        if (recent.bytes[k] == bytes)
+            return recent.text[k];
+    }
+    QString decoded = fromCp1252(bytes.data(), bytes.size());
+    if (bytes.size() <= kShortText) {
+        const std::size_t slot = recent.next++ % recent.bytes.size();
+        recent.bytes[slot] = bytes.toByteArray();
+        recent.text[slot] = decoded;
+    }
+    return decoded;
+}
 
 void writeBlockHead(LineWriter &out, bool keyed, const PlayRow &info, const QString &type, const QString &category,
                     const QString &name, int sequences)

@@ -92,4 +92,24 @@ struct PartLine
 };
 extern const std::array<PartLine, 18> kPartLines;
 
+// Decodes the text lines of element records. Most records repeat a few
+// values per line (the element types, one font, empty extras), so the last
+// few distinct short values of each line are kept and shared instead of
+// decoded and allocated again.
+class RecentTexts
+{
+public:
+    QString text(std::size_t line, QByteArrayView bytes);
+
+private:
+    static constexpr qsizetype kShortText = 32;
+    struct Recent
+    {
+        std::array<QByteArray, 8> bytes;
+        std::array<QString, 8> text;
+        std::size_t next = 0;
+    };
+    std::array<Recent, 18> mRecent;
+};
+
 } // namespace pitchlore::playformat

@@ -17,7 +17,11 @@ bool keyTaken(const PlayDatabase &db, const Tables &t, const PlayKey &key)
 {
     // Two keys that differ only in characters a file name cannot hold share
     // one file: storing the second would silently overwrite the first.
-    return PlayExists(t.PlayDataSet, key) || QFileInfo::exists(db.playFilePath(key));
+    if (PlayExists(t.PlayDataSet, key))
+        return true;
+    bool exists = false;
+    db.playFilePath(key, exists);
+    return exists;
 }
 
 enum class Settled { Store, Replace, Skip, Cancel };
@@ -250,17 +254,45 @@ ImportResult importExchangeFile(PlayDatabase &db, Tables &t, const QString &path
     });
 }
 
+namespace {
+
+ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QString &path, ConflictResolver &resolver,
+                         const ImportOptions &options);
+
+} // namespace
+
 ImportResult restoreBackup(PlayDatabase &db, Tables &t, const QString &path, ConflictResolver &resolver,
                            const ImportOptions &options)
 {
-    Result<QByteArray> bytes = readInputFile(path, kMaxBackupFileSize);
-    if (!bytes)
-        return failed(Status::Code::Failed, bytes.status().message());
-    return restoreBackupBytes(db, t, std::move(*bytes), path, resolver, options);
+    Result<InputFile> file = InputFile::open(path);
+    if (!file)
+        return failed(Status::Code::Failed, file.status().message());
+    if (Status s = file->checkSize(kMaxBackupFileSize); !s)
+        return failed(Status::Code::Failed, s.message());
+    // Read piece by piece: a backup of thousands of plays need not be in
+    // memory whole, and each piece is parsed while it is still in the cache.
+    QFile device;
+    if (!device.open(file->handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return failed(Status::Code::Failed, QStringLiteral("Cannot open %1: %2").arg(path, device.errorString()));
+    LineReader in(&device, 256 * 1024);
+    ImportResult result = restoreFrom(db, t, in, path, resolver, options);
+    if (in.failed() && device.error() != QFileDevice::NoError)
+        result.status = Status::error(Status::Code::Failed,
+                                      QStringLiteral("Cannot read %1: %2").arg(path, device.errorString()));
+    return result;
 }
 
 ImportResult restoreBackupBytes(PlayDatabase &db, Tables &t, QByteArray bytes, const QString &path,
                                 ConflictResolver &resolver, const ImportOptions &options)
+{
+    LineReader in(std::move(bytes));
+    return restoreFrom(db, t, in, path, resolver, options);
+}
+
+namespace {
+
+ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QString &path, ConflictResolver &resolver,
+                         const ImportOptions &options)
 {
     ImportResult result;
     result.backup = true;
@@ -269,7 +301,6 @@ ImportResult restoreBackupBytes(PlayDatabase &db, Tables &t, QByteArray bytes, c
     const PlayDatabase::WriteLock lock(db);
     if (!lock.status())
         return failed(Status::Code::Failed, lock.status().message());
-    LineReader in(std::move(bytes));
     const int version = readVersionLine(in);
     if (version < 0) {
         result.status = Status::error(Status::Code::Unsupported, QString());
@@ -338,5 +369,7 @@ ImportResult restoreBackupBytes(PlayDatabase &db, Tables &t, QByteArray bytes, c
     }
     return result;
 }
+
+} // namespace
 
 } // namespace pitchlore

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -422,4 +423,58 @@ TEST(Restore, ShippedSamplePlaysRestoreWhole)
     EXPECT_EQ(r.stored, announced);
     EXPECT_EQ(d.names().size(), announced);
     EXPECT_TRUE(none.asked.isEmpty());
+}
+
+TEST(Restore, LargeBackupReadInPiecesRestoresEveryPlayWhole)
+{
+    // Large enough for the restore to read the file in several pieces, so
+    // element records straddle the pieces' ends.
+    Db source;
+    QList<PlayKey> keys;
+    for (int i = 0; i < 24; ++i) {
+        ClearPlayTables(source.t);
+        for (int s = 1; s <= 4; ++s) {
+            AddSequence(source.t.SequenceDataSet, s, s, s == 3);
+            for (int r = 1; r <= 60; ++r) {
+                PartRow p;
+                p.Drawingnr = s;
+                p.Partnr = r;
+                p.Type = r % 3 ? QStringLiteral("Circle") : QStringLiteral("Text");
+                p.Graphicnr = r % 11;
+                p.x1 = std::int16_t(i * 7 + r);
+                p.y1 = std::int16_t(s * 13 + r);
+                p.x2 = std::int16_t(-r);
+                p.y2 = std::int16_t(r * 2);
+                p.color = 0x123456 + r;
+                p.color2 = -1;
+                p.tekst = r % 3 ? QString() : QStringLiteral("Play %1 element %2\r\nsecond line").arg(i).arg(r);
+                p.fontname = QStringLiteral("Arial");
+                p.tagnr = r;
+                p.level = r % 5;
+                source.t.PartsDataSet.insert(p);
+            }
+        }
+        keys.append({QStringLiteral("Drill"), QStringLiteral("Big"), QStringLiteral("Play %1").arg(i)});
+        ASSERT_TRUE(source.db.DBUpdate(keys.last()).isOk());
+    }
+    const QString path = source.file("big.bak");
+    ASSERT_TRUE(writeBackup(source.db, source.t, path).ok());
+    ASSERT_GT(QFileInfo(path).size(), 1024 * 1024);
+
+    Db target;
+    ScriptedConflictResolver never;
+    const ImportResult r = restoreBackup(target.db, target.t, path, never);
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString();
+    EXPECT_EQ(r.stored, keys.size());
+    for (const PlayKey &key : keys) {
+        Tables before, after;
+        ASSERT_TRUE(PlayDatabase(before, source.dir.path()).FillSequenceDataset(key).isOk());
+        ASSERT_TRUE(PlayDatabase(after, target.dir.path()).FillSequenceDataset(key).isOk()) << key.Drillname.toStdString();
+        ASSERT_EQ(after.PartsDataSet.size(), before.PartsDataSet.size());
+        for (qsizetype k = 0; k < before.PartsDataSet.size(); ++k)
+            ASSERT_EQ(after.PartsDataSet.at(k), before.PartsDataSet.at(k)) << key.Drillname.toStdString() << " row " << k;
+        ASSERT_EQ(after.SequenceDataSet.size(), before.SequenceDataSet.size());
+        for (qsizetype k = 0; k < before.SequenceDataSet.size(); ++k)
+            EXPECT_EQ(after.SequenceDataSet.at(k).Animationonly, before.SequenceDataSet.at(k).Animationonly);
+    }
 }
