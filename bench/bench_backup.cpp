@@ -249,6 +249,8 @@ void registerAll(MedianReporter &reporter)
     // How the floors themselves grow: the file system's share of any growth.
     reporter.aim("backup floor growth 10000/1000", "BackupFloor_10000", "BackupFloor_1000", 12);
     reporter.aim("restore floor growth 10000/1000", "RestoreFloor_10000", "RestoreFloor_1000", 12);
+    reporter.aim("backup same-bytes floor growth 10000/1000", "BackupSameBytesFloor_10000", "BackupSameBytesFloor_1000",
+                 12);
 }
 
 } // namespace

@@ -59,10 +59,10 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 
 std::optional<PlayRow> readPlayHeader(LineReader &in)
 {
-    QString line;
-    if (!in.readLine(line))
+    QString first;
+    if (!in.readLine(first))
         return std::nullopt;
-    const int version = versionOfLine(line);
+    const int version = versionOfLine(first);
     if (version < 5 || version > 7)
         return std::nullopt;
 
@@ -72,38 +72,46 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
             return std::nullopt;
         return std::move(row);
     };
+    // The lines are taken as bytes: only the values become text (the keys
+    // are plain ASCII, a character per byte, so the value starts at byte 11).
+    const auto decoded = [](QByteArrayView bytes) { return fromCp1252(bytes.data(), bytes.size()); };
+    const auto value = [&](QByteArrayView bytes) { return bytes.size() > 11 ? decoded(bytes.sliced(11)) : QString(); };
+    const auto keyed = [](QByteArrayView bytes, QLatin1StringView key) {
+        return bytes.startsWith(QByteArrayView(key.data(), key.size()));
+    };
 
-    if (!in.readLine(line))
+    QByteArrayView line;
+    if (!in.readLineBytes(line))
         return judged();
-    if (hasKey(line, kIntro10)) {
+    if (keyed(line, kIntro10)) {
         QStringList intro;
         bool more = false;
-        while ((more = in.readLine(line))) {
-            if (hasKey(line, kType10) || intro.size() == kMaxIntroLines)
+        while ((more = in.readLineBytes(line))) {
+            if (keyed(line, kType10) || intro.size() == kMaxIntroLines)
                 break;
-            intro.append(line);
+            intro.append(decoded(line));
         }
         row.Intro = joinedValue(intro);
         if (!more)
             return judged();
     }
-    if (hasKey(line, kType10))
-        row.Playtype = keyValue(line);
-    if (!in.readLine(line))
+    if (keyed(line, kType10))
+        row.Playtype = value(line);
+    if (!in.readLineBytes(line))
         return judged();
-    if (hasKey(line, kCategory10))
-        row.Category = keyValue(line);
-    if (!in.readLine(line))
+    if (keyed(line, kCategory10))
+        row.Category = value(line);
+    if (!in.readLineBytes(line))
         return judged();
-    if (hasKey(line, kPlayname10))
-        row.Drillname = keyValue(line);
+    if (keyed(line, kPlayname10))
+        row.Drillname = value(line);
 
     // The Nr_seq line, then the information lines without their keys.
-    if (!in.readLine(line))
+    if (!in.readLineBytes(line))
         return judged();
     const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLine(line))
+        if (!in.readLineBytes(line))
             return judged();
         setInformation(row, i, line);
     }

@@ -102,6 +102,16 @@ void setInformation(PlayRow &row, int index, const QString &value)
     }
 }
 
+void setInformation(PlayRow &row, int index, QByteArrayView value)
+{
+    // The first five are numbers: read from the bytes, no text made.
+    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
+    if (index >= 0 && index < int(std::size(numbers)))
+        *numbers[index] = parseNumber(value);
+    else
+        setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size()));
+}
+
 QString at(qint64 lineNumber, const QString &what)
 {
     return QStringLiteral("line %1: %2").arg(lineNumber).arg(what);

@@ -63,6 +63,8 @@ QString joinedValue(const QStringList &lines);
 // before remove_enter.
 QString terminatedValue(const QStringList &lines);
 void setInformation(PlayRow &row, int index, const QString &value);
+// The same from the line's bytes (Windows-1252).
+void setInformation(PlayRow &row, int index, QByteArrayView value);
 // "line N: what"
 QString at(qint64 lineNumber, const QString &what);
 
