@@ -58,16 +58,7 @@ struct Fixture
         QDir().mkpath(folder);
         Tables t;
         PlayDatabase db(t, folder);
-        makePlay(t, 4, 25);
-        {
-            PlayDatabase::Batch batch(db);
-            for (int i = 0; i < plays; ++i) {
-                const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i / kPlaysPerCategory),
-                                  QStringLiteral("Play %1").arg(i)};
-                if (!db.DBUpdate(key).isOk())
-                    std::abort();
-            }
-        }
+        fillDatabase(db, t, plays, kPlaysPerCategory);
         backup = dir.path() + QStringLiteral("/fixture.bak");
         if (!writeBackup(db, t, backup).ok())
             std::abort();

@@ -42,17 +42,7 @@ struct Fixture
         QDir().mkpath(folder);
         Tables t;
         PlayDatabase db(t, folder);
-        makePlay(t, 4, 25);
-        {
-            PlayDatabase::Batch batch(db);
-            for (int i = 0; i < kPlays; ++i) {
-                const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i / kPlaysPerCategory),
-                                  QStringLiteral("Play %1").arg(i)};
-                if (!db.DBUpdate(key).isOk())
-                    std::abort();
-                rows.append(key);
-            }
-        }
+        rows = fillDatabase(db, t, kPlays, kPlaysPerCategory);
         db.FillPlayDataset();
         backup = dir.path() + QStringLiteral("/fixture.bak");
         list = dir.path() + QStringLiteral("/fixture.clt");

@@ -2,6 +2,7 @@
 
 // What the benchmarks share: the play they measure with and the reporter
 // that keeps the times for the ratios printed after the table.
+#include "store/playdatabase.h"
 #include "store/tables.h"
 
 #include <QByteArray>
@@ -116,6 +117,24 @@ inline long plainReadFile(const char *path, std::string &buf)
     ::close(fd);
     buf.resize(std::size_t(total));
     return total;
+}
+
+// Stores `plays` copies of one play (4 sequences of 25 elements) in the
+// database, `perCategory` to a category named "Category N" under the type
+// "Drill", in one batch; returns their keys in the order stored.
+inline QList<PlayKey> fillDatabase(PlayDatabase &db, Tables &t, int plays, int perCategory)
+{
+    makePlay(t, 4, 25);
+    QList<PlayKey> keys;
+    PlayDatabase::Batch batch(db);
+    for (int i = 0; i < plays; ++i) {
+        const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Category %1").arg(i / perCategory),
+                          QStringLiteral("Play %1").arg(i)};
+        if (!db.DBUpdate(key).isOk())
+            std::abort();
+        keys.append(key);
+    }
+    return keys;
 }
 
 // The header of a play file, the bytes the catalogue scan needs: everything

@@ -202,7 +202,8 @@ void writeAnimationSequenceText(HtmlText &out, const PageLook &look, int n, cons
     out.line(QStringLiteral("<br><br>"));
 }
 
-void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links)
+// The table and the "Contents" title a contents block starts with.
+static void writeContentsHead(HtmlText &out, const PageLook &look)
 {
     out.line(tableLine(look.width));
     out.line(QStringLiteral("<td width=\"%1\" border=\"0\" bgcolor=\"#FFFFFF\">").arg(look.width));
@@ -210,6 +211,11 @@ void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pa
                             : QStringLiteral("<font face=arial color=#000000 size=3 style=\"font-size: 14pt\">"
                                              "Contents</font><br>")
                                   + font10);
+}
+
+void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pair<QString, QString>> &links)
+{
+    writeContentsHead(out, look);
     for (const auto &[href, name] : links)
         out.line(QStringLiteral("<a href=\"%1\">").arg(href) + escapeHtmlText(name) + QStringLiteral("</a><br>"));
     out.line(look.plainText ? QStringLiteral("</h3>") : QStringLiteral("</font>"));
@@ -218,12 +224,7 @@ void writeContentsBlock(HtmlText &out, const PageLook &look, const QList<std::pa
 
 void writeListContentsBlock(HtmlText &out, const PageLook &look, const QList<ListContentsLink> &links)
 {
-    out.line(tableLine(look.width));
-    out.line(QStringLiteral("<td width=\"%1\" border=\"0\" bgcolor=\"#FFFFFF\">").arg(look.width));
-    out.line(look.plainText ? QStringLiteral("<h3>Contents</h3><br><h4>")
-                            : QStringLiteral("<font face=arial color=#000000 size=3 style=\"font-size: 14pt\">"
-                                             "Contents</font><br>")
-                                  + font10);
+    writeContentsHead(out, look);
     QString category;
     for (qsizetype i = 0; i < links.size(); ++i) {
         const ListContentsLink &link = links.at(i);

@@ -82,4 +82,16 @@ public:
     }
 };
 
+// Three sketches: a player runs 20 units (frames 2-4 of the first
+// transition), then 5 (a still of its own). Six pictures in all: still 1,
+// three moving frames, still 2 and still 3.
+inline void threeSketches(PlayBuilder &p)
+{
+    for (int i = 0; i < 3; ++i)
+        p.addSequence();
+    p.add(1, QStringLiteral("Circle"), 7, 100, 100);
+    p.add(2, QStringLiteral("Circle"), 7, 120, 100);
+    p.add(3, QStringLiteral("Circle"), 7, 125, 100);
+}
+
 } // namespace pitchlore::test

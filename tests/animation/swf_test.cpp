@@ -16,17 +16,6 @@
 namespace pitchlore::test {
 namespace {
 
-// Three sketches: the player runs 20 units (4 frames), then 5 (1 frame), so
-// the pictures are still 1, three moving frames, still 2 and still 3.
-void threeSketches(PlayBuilder &p)
-{
-    for (int i = 0; i < 3; ++i)
-        p.addSequence();
-    p.add(1, QStringLiteral("Circle"), 7, 100, 100);
-    p.add(2, QStringLiteral("Circle"), 7, 120, 100);
-    p.add(3, QStringLiteral("Circle"), 7, 125, 100);
-}
-
 class SwfExport : public ::testing::Test
 {
 protected:

@@ -14,17 +14,6 @@
 namespace pitchlore::test {
 namespace {
 
-// Three sketches: a player runs 20 units (frames 2-4 of the first
-// transition), then 5 (a still of its own). Six pictures in all.
-void threeSketches(PlayBuilder &p)
-{
-    for (int i = 0; i < 3; ++i)
-        p.addSequence();
-    p.add(1, QStringLiteral("Circle"), 7, 100, 100);
-    p.add(2, QStringLiteral("Circle"), 7, 120, 100);
-    p.add(3, QStringLiteral("Circle"), 7, 125, 100);
-}
-
 // A point of the still whose 5 x 5 neighbourhood has one colour other than
 // `not`, so chroma subsampling leaves it alone; (-1, -1) when there is none.
 QPoint uniformPoint(const QImage &still, QRgb notColour, QRect within)

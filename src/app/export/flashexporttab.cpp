@@ -4,7 +4,6 @@
 #include "app/animation/gifexportwindow.h"
 #include "export/exportsource.h"
 #include "export/flashpage.h"
-#include "export/webnames.h"
 #include "store/settingkeys.h"
 
 #include <QCheckBox>
@@ -52,7 +51,7 @@ constexpr int kCustomColours = 16;
 } // namespace
 
 FlashExportTab::FlashExportTab(QWidget *parent)
-    : ExportTab(parent)
+    : PlayAnimationTab(keys::Expcaswf, QStringLiteral("exportplayflash"), parent)
     , mControls(this, {keys::Swfhtml,
                        keys::Swfhead,
                        keys::Swfplain,
@@ -144,34 +143,14 @@ void FlashExportTab::writeSettings(ParamDataSet &params) const
     WriteParam(params, keys::Swfpassw, mPassword->text(), false, 0);
 }
 
-QString FlashExportTab::fileFilter() const
+QString FlashExportTab::ownFileFilter() const
 {
-    return withinPage() ? QStringLiteral("HTML files (*.html)") : QStringLiteral("Macromedia flash (*.swf)");
+    return QStringLiteral("Macromedia flash (*.swf)");
 }
 
-QString FlashExportTab::extension() const
+QString FlashExportTab::ownExtension() const
 {
-    return withinPage() ? QStringLiteral("html") : QStringLiteral("swf");
-}
-
-QString FlashExportTab::savedFolder(const ParamDataSet &params) const
-{
-    return ReadParam(params, keys::Expcaswf).text;
-}
-
-void FlashExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
-{
-    WriteParam(params, keys::Expcaswf, folder, true, 0);
-}
-
-QString FlashExportTab::proposedName(const QString &name) const
-{
-    return web_name(name);
-}
-
-QString FlashExportTab::helpTopic(bool) const
-{
-    return QStringLiteral("exportplayflash");
+    return QStringLiteral("swf");
 }
 
 SwfOptions FlashExportTab::swfOptions() const

@@ -2,7 +2,7 @@
 
 #include "animation/swfexport.h"
 #include "app/export/animationcontrols.h"
-#include "app/export/exporttab.h"
+#include "app/export/playanimationtab.h"
 #include "render/colour.h"
 
 #include <QList>
@@ -22,7 +22,7 @@ namespace pitchlore {
 // The FLASH tab (plays only): the play as a Flash movie, optionally with a
 // player bar in a colour of the coach's choice, on its own or within a web
 // page. Its run shows the animation export window with progress and Cancel.
-class FlashExportTab : public ExportTab
+class FlashExportTab : public PlayAnimationTab
 {
 public:
     explicit FlashExportTab(QWidget *parent = nullptr);
@@ -34,16 +34,8 @@ public:
     // Lets a test or the screenshot tool answer the colour dialog.
     void setColourDialogRunner(std::function<bool(QColorDialog &)> run) { mRunColourDialog = std::move(run); }
 
-    bool exportsCategory() const override { return false; }
-    void setCategoryMode(bool) override {}
     void readSettings(const ParamDataSet &params) override;
     void writeSettings(ParamDataSet &params) const override;
-    QString fileFilter() const override;
-    QString extension() const override;
-    QString savedFolder(const ParamDataSet &params) const override;
-    void storeFolder(ParamDataSet &params, const QString &folder) const override;
-    QString proposedName(const QString &name) const override;
-    QString helpTopic(bool category) const override;
     Status run(const ExportSource &source, ParamDataSet &params, const QString &path,
                const ExportProgress &progress) override;
     bool opensResult() const override;
@@ -51,7 +43,7 @@ public:
     // The movie options and the page options as the controls stand.
     SwfOptions swfOptions() const;
     ExportOptions pageOptions() const;
-    bool withinPage() const { return mControls.withinPage(); }
+    bool withinPage() const override { return mControls.withinPage(); }
     Colour barColour() const { return mBarColour; }
 
     // Opens the colour dialog for the bar (only with "Show buttons").
@@ -73,6 +65,10 @@ public:
 
     // The grey of the bar preview while there are no buttons.
     static constexpr Colour DisabledBarColour = colours::Silver;
+
+protected:
+    QString ownFileFilter() const override;
+    QString ownExtension() const override;
 
 private:
     void showBar();

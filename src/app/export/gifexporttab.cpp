@@ -4,7 +4,6 @@
 #include "app/export/numberedit.h"
 #include "export/exportsource.h"
 #include "export/gifpage.h"
-#include "export/webnames.h"
 #include "store/settingkeys.h"
 
 #include <QCheckBox>
@@ -22,7 +21,7 @@
 namespace pitchlore {
 
 GifExportTab::GifExportTab(QWidget *parent)
-    : ExportTab(parent)
+    : PlayAnimationTab(keys::Expcagif, QStringLiteral("exportplaygif"), parent)
     , mControls(this, {keys::Gifhtml,
                        keys::Gifhead,
                        keys::Gifplain,
@@ -86,34 +85,14 @@ bool GifExportTab::withinPage() const
     return mControls.withinPage();
 }
 
-QString GifExportTab::fileFilter() const
+QString GifExportTab::ownFileFilter() const
 {
-    return withinPage() ? QStringLiteral("HTML files (*.html)") : QStringLiteral("Animated gif (*.gif)");
+    return QStringLiteral("Animated gif (*.gif)");
 }
 
-QString GifExportTab::extension() const
+QString GifExportTab::ownExtension() const
 {
-    return withinPage() ? QStringLiteral("html") : QStringLiteral("gif");
-}
-
-QString GifExportTab::savedFolder(const ParamDataSet &params) const
-{
-    return ReadParam(params, keys::Expcagif).text;
-}
-
-void GifExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
-{
-    WriteParam(params, keys::Expcagif, folder, true, 0);
-}
-
-QString GifExportTab::proposedName(const QString &name) const
-{
-    return web_name(name);
-}
-
-QString GifExportTab::helpTopic(bool) const
-{
-    return QStringLiteral("exportplaygif");
+    return QStringLiteral("gif");
 }
 
 GifOptions GifExportTab::gifOptions() const

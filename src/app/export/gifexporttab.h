@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/export/animationcontrols.h"
-#include "app/export/exporttab.h"
+#include "app/export/playanimationtab.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ namespace pitchlore {
 // The GIF tab (plays only): the animated GIF of the play, on its own or
 // within a web page that shows it above the sequence texts. Its run shows the
 // animation export window, which has its own progress and Cancel.
-class GifExportTab : public ExportTab
+class GifExportTab : public PlayAnimationTab
 {
 public:
     explicit GifExportTab(QWidget *parent = nullptr);
@@ -22,16 +22,8 @@ public:
     // The logo the page header shows (empty: none).
     void setLogoPath(const QString &path) { mControls.setLogoPath(path); }
 
-    bool exportsCategory() const override { return false; }
-    void setCategoryMode(bool) override {}
     void readSettings(const ParamDataSet &params) override;
     void writeSettings(ParamDataSet &params) const override;
-    QString fileFilter() const override;
-    QString extension() const override;
-    QString savedFolder(const ParamDataSet &params) const override;
-    void storeFolder(ParamDataSet &params, const QString &folder) const override;
-    QString proposedName(const QString &name) const override;
-    QString helpTopic(bool category) const override;
     Status run(const ExportSource &source, ParamDataSet &params, const QString &path,
                const ExportProgress &progress) override;
     bool opensResult() const override;
@@ -39,7 +31,7 @@ public:
     // The animation and page options as the controls stand.
     GifOptions gifOptions() const;
     ExportOptions pageOptions() const;
-    bool withinPage() const;
+    bool withinPage() const override;
 
     QCheckBox *transparentBox() const { return mTransparent; }
     QRadioButton *loopButton() const { return mLoop; }
@@ -53,6 +45,10 @@ public:
     QLineEdit *widthEdit() const { return mControls.width; }
     // First, normal, sketch and last frame.
     QSpinBox *delayBox(int i) const { return mControls.delayBoxes[i]; }
+
+protected:
+    QString ownFileFilter() const override;
+    QString ownExtension() const override;
 
 private:
     AnimationControls mControls;

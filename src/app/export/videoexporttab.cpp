@@ -3,7 +3,6 @@
 #include "app/common/messenger.h"
 #include "app/export/framedelaybox.h"
 #include "export/videopage.h"
-#include "export/webnames.h"
 #include "store/settingkeys.h"
 
 #include <QCheckBox>
@@ -28,7 +27,7 @@ const char *const kSizeCaptions[3] = {"Normal size", "Double size", "Full HD"};
 } // namespace
 
 VideoExportTab::VideoExportTab(QWidget *parent)
-    : ExportTab(parent)
+    : PlayAnimationTab(keys::Expcavid, QStringLiteral("exportplayvideo"), parent)
     , mFormat(new QComboBox(this))
     , mQuality(new QSlider(Qt::Horizontal, this))
     , mQualityText(new QLabel(this))
@@ -136,38 +135,14 @@ bool VideoExportTab::withinPage() const
     return mHtml->isChecked();
 }
 
-QString VideoExportTab::fileFilter() const
+QString VideoExportTab::ownFileFilter() const
 {
-    if (withinPage())
-        return QStringLiteral("HTML files (*.html)");
     return container() == VideoContainer::Mp4 ? QStringLiteral("MP4 video (*.mp4)") : QStringLiteral("WebM video (*.webm)");
 }
 
-QString VideoExportTab::extension() const
+QString VideoExportTab::ownExtension() const
 {
-    if (withinPage())
-        return QStringLiteral("html");
     return container() == VideoContainer::Mp4 ? QStringLiteral("mp4") : QStringLiteral("webm");
-}
-
-QString VideoExportTab::savedFolder(const ParamDataSet &params) const
-{
-    return ReadParam(params, keys::Expcavid).text;
-}
-
-void VideoExportTab::storeFolder(ParamDataSet &params, const QString &folder) const
-{
-    WriteParam(params, keys::Expcavid, folder, true, 0);
-}
-
-QString VideoExportTab::proposedName(const QString &name) const
-{
-    return web_name(name);
-}
-
-QString VideoExportTab::helpTopic(bool) const
-{
-    return QStringLiteral("exportplayvideo");
 }
 
 VideoOptions VideoExportTab::videoOptions() const

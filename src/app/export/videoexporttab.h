@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/videoexport.h"
-#include "app/export/exporttab.h"
+#include "app/export/playanimationtab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace pitchlore {
 // The Video tab (plays only): the play's animation as an MP4 or WebM video,
 // on its own or within an HTML5 page that plays it above the sequence texts.
 // It runs with the dialog's progress bar and Cancel.
-class VideoExportTab : public ExportTab
+class VideoExportTab : public PlayAnimationTab
 {
 public:
     explicit VideoExportTab(QWidget *parent = nullptr);
@@ -24,16 +24,8 @@ public:
     // The logo the page header shows (empty: none).
     void setLogoPath(const QString &path) { mLogoPath = path; }
 
-    bool exportsCategory() const override { return false; }
-    void setCategoryMode(bool) override {}
     void readSettings(const ParamDataSet &params) override;
     void writeSettings(ParamDataSet &params) const override;
-    QString fileFilter() const override;
-    QString extension() const override;
-    QString savedFolder(const ParamDataSet &params) const override;
-    void storeFolder(ParamDataSet &params, const QString &folder) const override;
-    QString proposedName(const QString &name) const override;
-    QString helpTopic(bool category) const override;
     Status run(const ExportSource &source, ParamDataSet &params, const QString &path,
                const ExportProgress &progress) override;
     bool opensResult() const override;
@@ -42,7 +34,7 @@ public:
     // The video and page options as the controls stand.
     VideoOptions videoOptions() const;
     ExportOptions pageOptions() const;
-    bool withinPage() const;
+    bool withinPage() const override;
 
     QComboBox *formatBox() const { return mFormat; }
     QRadioButton *sizeButton(VideoSize size) const { return mSizes[int(size)]; }
@@ -55,6 +47,10 @@ public:
     QCheckBox *openBox() const { return mOpen; }
     // First, normal, sketch and last frame.
     QSpinBox *delayBox(int i) const { return mDelays[i]; }
+
+protected:
+    QString ownFileFilter() const override;
+    QString ownExtension() const override;
 
 private:
     void showQuality(int value);
