@@ -6,9 +6,9 @@
 //   with read(2) and its bytes written with write(2) into one file, which is
 //   then flushed and renamed into place (as the backup's own file is). A
 //   second floor writes the backup's own bytes instead (see backupFloor);
-// - restore into an empty play folder: the backup file read with read(2),
-//   the category folders made and every play file written with write(2),
-//   then one flush of the file system (as the restore's batch does).
+// - restore into an empty play folder: the backup file read with read(2) in
+//   pieces, the category folders made and every play file written with
+//   write(2), then one flush of the file system (as the restore's batch does).
 // The growth from 1,000 to 10,000 plays is an aim of its own: the work is
 // linear, so 10 times the plays must cost at most 12 times the time. It is
 // judged twice: on the whole CPU time, and on the time spent in the program
@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -99,6 +100,13 @@ void backup(benchmark::State &state, int plays)
     Tables t;
     PlayDatabase db(t, f.folder);
     const QString out = f.dir.path() + QStringLiteral("/bench.bak");
+    // Untimed backups first (in the first repetition), so that every timed
+    // one finds the backup and the older one it keeps, and deletes the
+    // oldest, as it does in use.
+    for (int i = 0; i < 2 && !QFileInfo::exists(olderBackupPath(out)); ++i) {
+        if (!writeBackup(db, t, out).ok())
+            state.SkipWithError("backup failed");
+    }
     UserTime user;
     for (auto _ : state) {
         user.start();
@@ -123,20 +131,7 @@ void backupFloor(benchmark::State &state, int plays, bool sameBytes)
     std::string buf;
     std::string header(f.headerBytes, '\0');
     std::size_t copied = 0;
-    UserTime user;
-    for (auto _ : state) {
-        user.start();
-        // The scan.
-        long headers = 0;
-        for (const std::string &path : plainListDatFiles(data)) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            headers += ::read(fd, header.data(), header.size());
-            ::close(fd);
-        }
-        benchmark::DoNotOptimize(headers);
-        // The copy.
+    const auto copy = [&] {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const std::vector<std::string> paths = plainListDatFiles(data);
         copied = 0;
@@ -152,7 +147,27 @@ void backupFloor(benchmark::State &state, int plays, bool sameBytes)
             if (n > 0 && ::write(fd, bytes, std::size_t(size)) == size)
                 ++copied;
         }
-        if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), out.c_str()) != 0)
+        return ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(temp.c_str(), out.c_str()) == 0;
+    };
+    // One untimed copy first (in the first repetition), so that every timed
+    // one replaces a file, as the timed backups do.
+    if (::access(out.c_str(), F_OK) != 0 && !copy())
+        state.SkipWithError("write failed");
+    UserTime user;
+    for (auto _ : state) {
+        user.start();
+        // The scan.
+        long headers = 0;
+        for (const std::string &path : plainListDatFiles(data)) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            headers += ::read(fd, header.data(), header.size());
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(headers);
+        // The copy.
+        if (!copy())
             state.SkipWithError("write failed");
         user.stop();
     }
@@ -190,7 +205,19 @@ void restoreFloor(benchmark::State &state, int plays)
 {
     Fixture &f = fixture(plays);
     const QByteArray backupPath = QFile::encodeName(f.backup);
-    std::string buf;
+    // The backup is read in pieces, as the restore reads it: reading it whole
+    // would time the faulting-in of a buffer of its size, which is no part
+    // of the work.
+    std::vector<char> piece(256 * 1024);
+    const auto readPieces = [&] {
+        const int fd = ::open(backupPath.constData(), O_RDONLY | O_CLOEXEC);
+        long total = 0;
+        for (ssize_t got; fd >= 0 && (got = ::read(fd, piece.data(), piece.size())) > 0;)
+            total += got;
+        if (fd >= 0)
+            ::close(fd);
+        return total;
+    };
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -198,7 +225,8 @@ void restoreFloor(benchmark::State &state, int plays)
         const std::string root = QFile::encodeName(target).toStdString() + "/";
         QDir().mkpath(target);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(plainReadFile(backupPath.constData(), buf));
+        if (readPieces() != f.backupBytes.size())
+            state.SkipWithError("read failed");
         ::mkdir((root + "data").c_str(), 0755);
         for (const std::string &folder : f.folders)
             ::mkdir((root + folder).c_str(), 0755);
@@ -219,7 +247,7 @@ void registerAll(MedianReporter &reporter)
 {
     for (int plays : {1000, 10000}) {
         const std::string n = std::to_string(plays);
-        const int repetitions = plays > 1000 ? 3 : 5;
+        const int repetitions = 5;
         const auto each = [&](benchmark::internal::Benchmark *b) {
             b->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->Iterations(plays > 1000 ? 1 : 3);
         };

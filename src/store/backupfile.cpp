@@ -28,19 +28,20 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     };
 
     db.FillPlayDataset();
-    // The keys to write, in catalogue order (taken first: loading a play must
-    // not disturb the walk).
-    std::vector<PlayKey> keys;
-    keys.reserve(std::size_t(t.PlayDataSet.size()));
+    // The catalogue rows to write, in catalogue order (taken first: loading a
+    // play must not disturb the walk). Each row is the information its block
+    // carries, so no play is looked up by its key again.
+    std::vector<PlayRow> rows;
+    rows.reserve(std::size_t(t.PlayDataSet.size()));
     for (const PlayRow &row : t.PlayDataSet) {
         if (!options.category || row.Category.compare(*options.category, Qt::CaseInsensitive) == 0)
-            keys.push_back(row.key());
+            rows.push_back(row);
     }
     // An empty category backup is almost always a mistyped category; the
     // file it names is left alone.
-    if (options.category && keys.empty())
+    if (options.category && rows.empty())
         return failure(QStringLiteral("no plays in category ") + *options.category);
-    const int total = int(keys.size());
+    const int total = int(rows.size());
 
     SafeFile file(path);
     if (Status s = file.open(); !s)
@@ -63,14 +64,14 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
         out.clear();
         return s;
     };
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const PlayKey &key = keys[i];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PlayKey key = rows[i].key();
         // A play file in the form the program writes is carried over line by
         // line; anything else is read into the tables and written from there.
         bool carried = false;
-        if (Result<QByteArray> bytes = readInputFile(db.playFilePath(key), kMaxPlayFileSize)) {
+        if (Result<QByteArray> bytes = db.readPlayFile(key)) {
             LineReader in(std::move(*bytes));
-            carried = appendDataAsBlock(in, out, playformat::infoRow(t, key), key);
+            carried = appendDataAsBlock(in, out, rows[i], key);
         }
         if (!carried) {
             ClearPlayTables(t);
@@ -78,7 +79,7 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
                 result.unreadable.append(key.Drillname);
             writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
         }
-        if (Status s = flushPiece(i + 1 == keys.size() ? 0 : kPiece); !s)
+        if (Status s = flushPiece(i + 1 == rows.size() ? 0 : kPiece); !s)
             return failure(s.message());
         ++result.written;
         result.last = key;

@@ -187,12 +187,35 @@ private:
     }
     void enlarge(qsizetype n);
     void finish(const char *end) { mUsed = end - mBytes.constData(); }
-    // Bytes as they are (keys and fixed texts are plain ASCII).
-    static char *putBytes(char *out, QByteArrayView bytes)
+    // Bytes as they are (keys and fixed texts are plain ASCII). Keys and most
+    // values are a few bytes long: those are copied with two overlapping
+    // moves of a fixed size, which cost less than a call to memcpy.
+    static Q_ALWAYS_INLINE char *putBytes(char *out, QByteArrayView bytes)
     {
-        if (!bytes.isEmpty())
-            std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
-        return out + bytes.size();
+        const char *in = bytes.data();
+        const std::size_t n = std::size_t(bytes.size());
+        if (n >= 8 && n <= 16) {
+            copyFixed<8>(out, in);
+            copyFixed<8>(out + n - 8, in + n - 8);
+        } else if (n >= 4 && n < 8) {
+            copyFixed<4>(out, in);
+            copyFixed<4>(out + n - 4, in + n - 4);
+        } else if (n > 16) {
+            std::memcpy(out, in, n);
+        } else if (n >= 2) {
+            copyFixed<2>(out, in);
+            copyFixed<2>(out + n - 2, in + n - 2);
+        } else if (n == 1) {
+            out[0] = in[0];
+        }
+        return out + n;
+    }
+    template <std::size_t N>
+    static Q_ALWAYS_INLINE void copyFixed(char *out, const char *in)
+    {
+        char word[N];
+        std::memcpy(word, in, N);
+        std::memcpy(out, word, N);
     }
     static char *putBytes(char *out, QLatin1StringView text)
     {

@@ -1,5 +1,6 @@
 #include "store/playdatabase.h"
 
+#include "store/inputfile.h"
 #include "store/names.h"
 #include "store/safefile.h"
 
@@ -45,6 +46,13 @@ bool existsOnDisk(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// A folder, or a link to one: one stat.
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The ".~at" twin of a ".dat" path.
 QString backupPathOf(QString path)
 {
@@ -79,13 +87,29 @@ QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, boo
     if (existsOnDisk(folder + name))
         return answer(name, true);
     if (folders) {
-        // Few entries (one per type and category): listed each time.
-        const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-        for (const QString &d : dirs) {
-            if (d.compare(name, Qt::CaseInsensitive) == 0)
-                return answer(d, true);
+        // One entry per type and category: listed each time, with readdir
+        // (a restore of many categories asks once for every new one).
+        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            return answer(name, false);
+        QString found;
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *n = entry->d_name;
+            if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                continue;
+            const QString d = QFile::decodeName(n);
+            if (d.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            struct stat st;
+            if (entry->d_type == DT_DIR
+                || ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
+                    && ::stat(QFile::encodeName(folder + d).constData(), &st) == 0 && S_ISDIR(st.st_mode))) {
+                found = d;
+                break;
+            }
         }
-        return answer(name, false);
+        ::closedir(dir);
+        return found.isEmpty() ? answer(name, false) : answer(found, true);
     }
     auto it = mFileNames.find(folder);
     if (it == mFileNames.end()) {
@@ -118,6 +142,17 @@ QString PlayDatabase::playFilePath(const PlayKey &key) const
 QString PlayDatabase::playFilePath(const PlayKey &key, bool &exists) const
 {
     return playFilePathIn(pairPath(key), key, &exists);
+}
+
+Result<QByteArray> PlayDatabase::readPlayFile(const PlayKey &key) const
+{
+    const QString name = pathPart(key.Drillname) + QStringLiteral(".dat");
+    Result<QByteArray> bytes = readInputFile(dataFolder() + pairName(key) + u'/' + name, kMaxPlayFileSize);
+    if (bytes || bytes.status().code() != Status::Code::NotFound)
+        return bytes;
+    bool exists = false;
+    const QString path = playFilePath(key, exists);
+    return exists ? readInputFile(path, kMaxPlayFileSize) : std::move(bytes);
 }
 
 QString PlayDatabase::playBackupPath(const PlayKey &key) const
@@ -196,10 +231,10 @@ PlayDatabase::WriteLock::~WriteLock()
 Status PlayDatabase::checkdir(const QString &pair) const
 {
     const QString pairPath = dataFolder() + pair;
-    if (QFileInfo(pairPath).isDir())
+    if (isFolder(pairPath))
         return {};
     const QString dataPath = mPlayFolder + QStringLiteral("data");
-    if (!QFileInfo(dataPath).isDir() && !QDir().mkdir(dataPath))
+    if (!isFolder(dataPath) && !QDir().mkdir(dataPath))
         return failure(QStringLiteral("Cannot create ") + dataPath);
     if (!QDir().mkdir(pairPath))
         return failure(QStringLiteral("Cannot create ") + pairPath);
@@ -318,8 +353,9 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
     if (Status dir = checkdir(pairFolder.mid(dataFolder().size()).chopped(1)); !dir)
         return dir;
     Written written;
-    const QByteArray bytes = playDataBytes(mTables, key, QDateTime::currentDateTime(), &written.lossless, dates);
-    const QString path = playFilePathIn(pairFolder, key);
+    const QByteArray bytes = playDataBytesNow(mTables, key, &written.lossless, dates);
+    bool exists = false;
+    const QString path = playFilePathIn(pairFolder, key, &exists);
     QList<std::pair<QString, QString>> retire;
     // The old file first: on a file system that ignores case the old and the
     // new name may be one file, which must then be retired only once.
@@ -328,7 +364,9 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
         if (oldPath != path)
             retire.append({oldPath, backupPathOf(oldPath)});
     }
-    retire.append({path, backupPathOf(path)});
+    // A file the lookup just found missing has nothing to retire.
+    if (exists)
+        retire.append({path, backupPathOf(path)});
     if (Status s = storeSafely(path, bytes, retire); !s)
         return s;
     const QFileInfo info(path);

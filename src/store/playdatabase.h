@@ -49,6 +49,10 @@ public:
     // The same, and whether that file exists.
     QString playFilePath(const PlayKey &key, bool &exists) const;
     QString playBackupPath(const PlayKey &key) const;
+    // The bytes of the play's file, found as playFilePath finds it. The name
+    // as the key spells it is opened straight away (no lookups before it);
+    // only when that fails is the file searched without regard to case.
+    Result<QByteArray> readPlayFile(const PlayKey &key) const;
     // Why a key cannot be stored, naming the play: a control character
     // (NUL, tab, line end ...), a part that is empty or blank once it is a
     // file name, or a part longer than the catalogue holds (type and

@@ -25,8 +25,10 @@ namespace pitchlore {
 
 using namespace playformat;
 
-QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
-                         PlayDates dates)
+namespace {
+
+template <typename Now>
+QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *lossless, PlayDates dates)
 {
     LineWriter out;
     out.reserve(64 * 1024);
@@ -35,9 +37,9 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
     // A play keeps the creation date it has; only a change moves Moddate.
     if (dates != PlayDates::AsRead) {
         if (info.Credate.trimmed().isEmpty())
-            info.Credate = dateText(now);
+            info.Credate = dateText(now());
         if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
-            info.Moddate = dateText(now);
+            info.Moddate = dateText(now());
     }
     writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     if (lossless)
@@ -45,10 +47,33 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
     return out.takeBytes();
 }
 
+} // namespace
+
+QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
+                         PlayDates dates)
+{
+    return dataBytes(t, key, [&] { return now; }, lossless, dates);
+}
+
+QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates)
+{
+    // Reading the clock looks up the local time zone, which costs a file
+    // system call: not worth it for every play an import stores.
+    std::optional<QDateTime> now;
+    return dataBytes(
+        t, key,
+        [&] {
+            if (!now)
+                now = QDateTime::currentDateTime();
+            return *now;
+        },
+        lossless, dates);
+}
+
 Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables &t)
 {
     Written written;
-    const QByteArray bytes = playDataBytes(t, key, QDateTime::currentDateTime(), &written.lossless, PlayDates::AsRead);
+    const QByteArray bytes = playDataBytesNow(t, key, &written.lossless, PlayDates::AsRead);
     if (Status s = writeFileSafely(path, bytes); !s)
         return s;
     return written;

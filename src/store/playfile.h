@@ -58,6 +58,8 @@ enum class PlayDates { Changed, Kept, AsRead };
 // be written as '?'.
 QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now,
                          bool *lossless = nullptr, PlayDates dates = PlayDates::Changed);
+// The same with the current time, asked for only when a date needs it.
+QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates);
 
 // Appends one keyed play block for the current play; type, category and name
 // are the texts written on the three key lines, the information comes from

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pitchlore::playformat {
@@ -29,6 +30,10 @@ QString dateText(const QDateTime &when)
 
 bool isFilledByDefault(const QString &type, bool withText)
 {
+    // Asked for every element written: the lengths rule out most types.
+    const qsizetype n = type.size();
+    if (n != 7 && n != 4 && n != 5)
+        return false;
     return type.compare(u"ellipse", Qt::CaseInsensitive) == 0 || type.compare(u"poly", Qt::CaseInsensitive) == 0
            || type.compare(u"ppoly", Qt::CaseInsensitive) == 0
            || (withText && type.compare(u"text", Qt::CaseInsensitive) == 0);
@@ -191,16 +196,17 @@ QString RecentTexts::text(std::size_t line, QByteArrayView bytes)
     if (bytes.isEmpty())
         return {};
     Recent &recent = mRecent[line];
+    if (bytes.size() > kShortText)
+        return fromCp1252(bytes.data(), bytes.size());
     for (std::size_t k = 0; k < recent.bytes.size(); ++k) {
-        if (recent.bytes[k] == bytes)
+        if (recent.size[k] == bytes.size() && std::memcmp(recent.bytes[k].data(), bytes.data(), std::size_t(bytes.size())) == 0)
             return recent.text[k];
     }
     QString decoded = fromCp1252(bytes.data(), bytes.size());
-    if (bytes.size() <= kShortText) {
-        const std::size_t slot = recent.next++ % recent.bytes.size();
-        recent.bytes[slot] = bytes.toByteArray();
-        recent.text[slot] = decoded;
-    }
+    const std::size_t slot = recent.next++ % recent.bytes.size();
+    std::memcpy(recent.bytes[slot].data(), bytes.data(), std::size_t(bytes.size()));
+    recent.size[slot] = bytes.size();
+    recent.text[slot] = decoded;
     return decoded;
 }
 

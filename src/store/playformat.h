@@ -104,10 +104,13 @@ public:
     QString text(std::size_t line, QByteArrayView bytes);
 
 private:
+    // The bytes of a short text are kept in place, so remembering one costs
+    // no allocation.
     static constexpr qsizetype kShortText = 32;
     struct Recent
     {
-        std::array<QByteArray, 8> bytes;
+        std::array<std::array<char, kShortText>, 8> bytes{};
+        std::array<qsizetype, 8> size{};
         std::array<QString, 8> text;
         std::size_t next = 0;
     };

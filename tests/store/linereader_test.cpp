@@ -46,5 +46,37 @@ TEST(LineReader, ReadsEveryLineLengthAndLineEnd)
     }
 }
 
+// Keys and values of every length from 0 to 40, written one key line at a
+// time and as a whole record: every size the writer's short copies handle.
+TEST(LineWriter, WritesKeyLinesOfEveryLength)
+{
+    QRandomGenerator random(11);
+    const auto text = [&](int length) {
+        QByteArray bytes;
+        for (int i = 0; i < length; ++i)
+            bytes.append(char('A' + random.bounded(58)));
+        return bytes;
+    };
+    LineWriter single;
+    LineWriter record;
+    QByteArray expected;
+    for (int keyLength = 0; keyLength <= 40; ++keyLength) {
+        const QByteArray key = text(keyLength);
+        QList<QByteArray> values;
+        qsizetype room = 0;
+        for (int valueLength = 0; valueLength <= 40; ++valueLength) {
+            values.append(text(valueLength));
+            expected.append(key).append(values.last()).append("\r\n");
+            single.keyedBytes(QLatin1StringView(key), values.last());
+            room += key.size() + valueLength + 2;
+        }
+        LineWriter::Lines lines(record, room);
+        for (const QByteArray &value : values)
+            lines.keyedBytes(QLatin1StringView(key), value);
+    }
+    EXPECT_EQ(single.bytes(), expected);
+    EXPECT_EQ(record.bytes(), expected);
+}
+
 } // namespace
 } // namespace pitchlore::test

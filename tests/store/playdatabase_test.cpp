@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 using namespace pitchlore;
@@ -317,4 +318,46 @@ TEST_F(PlayDatabaseTest, NamesOutsideWindows1252StayReachableUnderTheirStoredFor
     EXPECT_FALSE(r->lossless);
     EXPECT_EQ(catalogue(), QStringList{"Drill/C/?\u00f3d?"});
     EXPECT_TRUE(db.FillSequenceDataset(tables.PlayDataSet.at(0).key()).isOk());
+}
+
+// The play's file is read under the name its key spells, and when a copy from
+// another system left the folder or the file in another case, under that one.
+TEST_F(PlayDatabaseTest, APlayFileIsReadWhateverTheCaseOfItsFolderAndName)
+{
+    const PlayKey key{"Drill", "Passing", "Give and Go"};
+    setPlay("x");
+    ASSERT_TRUE(db.DBUpdate(key).isOk());
+    const QByteArray stored = readAll(data("Drill_Passing/Give and Go.dat"));
+    ASSERT_FALSE(stored.isEmpty());
+    QFile::remove(data("Drill_Passing/Give and Go.~at"));
+    const struct
+    {
+        const char *folder;
+        const char *file;
+    } cases[] = {
+        {"Drill_Passing", "Give and Go.dat"},
+        {"Drill_Passing", "GIVE AND GO.DAT"},
+        {"DRILL_passing", "Give and Go.dat"},
+        {"drill_PASSING", "give AND go.Dat"},
+    };
+    QString folder = "Drill_Passing", file = "Give and Go.dat";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.file);
+        const auto move = [](const QString &from, const QString &to) {
+            return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        ASSERT_TRUE(move(data(folder + "/" + file), data(folder + "/" + c.file)));
+        ASSERT_TRUE(move(data(folder), data(c.folder)));
+        folder = c.folder;
+        file = c.file;
+        Tables t;
+        PlayDatabase fresh(t, dir.path());
+        const Result<QByteArray> bytes = fresh.readPlayFile(key);
+        ASSERT_TRUE(bytes.isOk()) << bytes.status().message().toStdString();
+        EXPECT_EQ(*bytes, stored);
+    }
+    QFile::remove(data(folder + "/" + file));
+    const Result<QByteArray> gone = db.readPlayFile(key);
+    ASSERT_FALSE(gone.isOk());
+    EXPECT_EQ(gone.status().code(), Status::Code::NotFound);
 }
