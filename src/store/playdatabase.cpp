@@ -84,7 +84,7 @@ QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, boo
             *exists = found;
         return chosen;
     };
-    if (existsOnDisk(folder + name))
+    if (folders ? isFolder(folder + name) : existsOnDisk(folder + name))
         return answer(name, true);
     if (folders) {
         // One entry per type and category: listed each time, with readdir
@@ -124,9 +124,9 @@ QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, boo
     return !found.isEmpty() && existsOnDisk(folder + found) ? answer(found, true) : answer(name, false);
 }
 
-QString PlayDatabase::pairPath(const PlayKey &key) const
+QString PlayDatabase::pairPath(const PlayKey &key, bool *exists) const
 {
-    return dataFolder() + nameOnDisk(dataFolder(), pairName(key), true) + u'/';
+    return dataFolder() + nameOnDisk(dataFolder(), pairName(key), true, exists) + u'/';
 }
 
 QString PlayDatabase::playFilePathIn(const QString &pairFolder, const PlayKey &key, bool *exists) const
@@ -349,9 +349,12 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
     if (!lock.status())
         return lock.status();
     // The pair folder as it exists on disk, in whatever case.
-    const QString pairFolder = pairPath(key);
-    if (Status dir = checkdir(pairFolder.mid(dataFolder().size()).chopped(1)); !dir)
-        return dir;
+    bool pairExists = false;
+    const QString pairFolder = pairPath(key, &pairExists);
+    if (!pairExists) {
+        if (Status dir = checkdir(pairFolder.mid(dataFolder().size()).chopped(1)); !dir)
+            return dir;
+    }
     Written written;
     const QByteArray bytes = playDataBytesNow(mTables, key, &written.lossless, dates);
     bool exists = false;
@@ -369,10 +372,11 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
         retire.append({path, backupPathOf(path)});
     if (Status s = storeSafely(path, bytes, retire); !s)
         return s;
-    const QFileInfo info(path);
-    const auto names = mFileNames.find(info.path() + u'/');
-    if (names != mFileNames.end())
-        names->insert(info.fileName().toLower(), info.fileName());
+    const auto names = mFileNames.find(pairFolder);
+    if (names != mFileNames.end()) {
+        const QString name = path.mid(pairFolder.size());
+        names->insert(name.toLower(), name);
+    }
     return written;
 }
 

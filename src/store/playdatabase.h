@@ -157,7 +157,9 @@ private:
     // regard to case; name itself otherwise.
     // `exists` (when given) tells whether the name returned is on disk.
     QString nameOnDisk(const QString &folder, const QString &name, bool folders, bool *exists = nullptr) const;
-    QString pairPath(const PlayKey &key) const;
+    // The pair folder of key as it is on disk; `exists` (when given) tells
+    // whether it is there as a folder.
+    QString pairPath(const PlayKey &key, bool *exists = nullptr) const;
     // The play's file in its pair folder (as pairPath gives it).
     QString playFilePathIn(const QString &pairFolder, const PlayKey &key, bool *exists = nullptr) const;
 
