@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,23 @@ namespace {
 // from the file (Windows-1252), without the characters a file name cannot hold.
 QString pathPart(const QString &text)
 {
-    return removechars(storedForm(text));
+    // A store asks for the same parts several times (the key check, the
+    // conflict check, the paths), and plays of one category share two of
+    // them: the last few answers are kept.
+    struct Recent
+    {
+        QString text;
+        QString part;
+    };
+    thread_local std::array<Recent, 4> recent;
+    thread_local std::size_t next = 0;
+    for (const Recent &r : recent) {
+        if (!r.part.isEmpty() && r.text == text)
+            return r.part;
+    }
+    QString part = removechars(storedForm(text));
+    recent[next++ % recent.size()] = {text, part};
+    return part;
 }
 
 Status failure(const QString &message)
