@@ -118,6 +118,15 @@ public:
         finish(putLineEnd(putBytes(putBytes(grow(key.size() + value.size() + 2), key), value)));
     }
     void number(int value) { finish(putLineEnd(putNumber(grow(16), value))); }
+    // What another writer collected, as it is (its lossless() counts too).
+    void append(const LineWriter &other)
+    {
+        const qsizetype n = other.mUsed;
+        if (n > 0)
+            std::memcpy(grow(n), other.mBytes.constData(), std::size_t(n));
+        mUsed += n;
+        mLossless = mLossless && other.mLossless;
+    }
 
     const QByteArray &bytes() const
     {
@@ -137,7 +146,11 @@ public:
             mBytes.resize(n);
     }
     // Empties the bytes (keeping the memory) for the next piece.
-    void clear() { mUsed = 0; }
+    void clear()
+    {
+        mUsed = 0;
+        mLossless = true;
+    }
     // Several lines written into room taken once (the element records of a
     // play are thousands of short lines); `room` must hold them all: a line
     // takes its key, at most one byte per character of its text or 12 for a
@@ -151,6 +164,8 @@ public:
         Lines &operator=(const Lines &) = delete;
 
         void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
+        // A line of bytes already in the file's form.
+        void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
         void keyedBytes(QLatin1StringView key, QByteArrayView value)
         {
             mOut = putLineEnd(putBytes(putBytes(mOut, key), value));

@@ -247,7 +247,73 @@ public:
         return p;
     }
 
+    // Writes the record read last as the lines of a data file: in the
+    // writer's own form every value is one line as it is, with nothing
+    // decoded; anything else goes through the element row, as a read into
+    // the tables and a store would write it. Open tags and levels are
+    // settled as the tables' read settles them.
+    void writeAsData(LineWriter &out, TagAllocator &tags, int drawing, int r)
+    {
+        std::array<QByteArrayView, 18> values;
+        bool asIs = mVersion == 7;
+        qsizetype room = 0;
+        for (int i = 0; asIs && i < mLines; ++i) {
+            const PartLine &field = kPartLines[std::size_t(i)];
+            // The value starts after the key; the reader takes it from
+            // column 12 on, where a longer key leaves its blank.
+            QByteArrayView value = raw(i);
+            if (field.key.size() > 11) {
+                const qsizetype blank = field.key.size() - 11;
+                if (value.size() < blank || value.first(blank).count(' ') != blank)
+                    asIs = false;
+                else
+                    value = value.sliced(blank);
+            }
+            asIs = asIs && keptAsIs(field.value, value);
+            values[std::size_t(i)] = value;
+            room += value.size() + 2;
+        }
+        if (asIs) {
+            LineWriter::Lines lines(out, room);
+            for (int i = 0; i < mLines; ++i)
+                lines.bytes(values[std::size_t(i)]);
+            tags.add(textAt(1), number(0), number(13));
+            return;
+        }
+        PartRow p = part(drawing, r);
+        settle(p, tags);
+        writePart(out, false, p);
+    }
+
+    // What a read leaves open in an element row, settled by the records
+    // before it (and remembered for those after it).
+    void settle(PartRow &p, TagAllocator &tags) const
+    {
+        if (p.tagnr == kNoValue)
+            p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+        if (p.level == kNoValue)
+            p.level = LevelOfType(p.Type);
+        tags.add(p.Type, p.Graphicnr, p.tagnr);
+    }
+
 private:
+    // A value that part() and the data writer would put back byte for byte.
+    static bool keptAsIs(PartValue value, QByteArrayView b)
+    {
+        switch (value) {
+        case PartValue::Number: return isWrittenNumber(b, false);
+        case PartValue::Coordinate: return isWrittenNumber(b, true);
+        case PartValue::OpenNumber: return isWrittenNumber(b, false) && b != "-9999";
+        case PartValue::Text:
+        case PartValue::ElementText:
+            // Texts are trimmed as they are read (the extras), so a blank at
+            // either end is left to the row.
+            return isWrittenText(b)
+                   && (b.isEmpty() || (b.front() != ' ' && b.front() != '\t' && b.back() != ' ' && b.back() != '\t'));
+        }
+        return false;
+    }
+
     QByteArrayView raw(int i) const { return mValues[std::size_t(i)]; }
     QString textAt(int i) { return mTexts.text(std::size_t(i), raw(i)); }
     int number(int i, int defaultValue = 0) const { return parseNumber(raw(i), defaultValue); }
@@ -259,9 +325,12 @@ private:
     RecentTexts mTexts;
 };
 
-// The sequences and their parts after the information lines.
+// The sequences and their parts after the information lines: into the
+// tables, or with `data` as the lines of a data file (parts and seqs are
+// then left alone).
 std::optional<BlockFailure> readBlockSequences(LineReader &in, int version, int n, SequenceDataSet &seqs,
-                                               PartsDataSet &parts, const RichTextDefaults &fonts)
+                                               PartsDataSet &parts, const RichTextDefaults &fonts,
+                                               LineWriter *data = nullptr)
 {
     TagAllocator tags;
     KeyedPartReader records(version);
@@ -276,31 +345,38 @@ std::optional<BlockFailure> readBlockSequences(LineReader &in, int version, int 
         const int drawing = seq.Drawingnr;
 
         tags.beginSequence(s);
-        reserveParts(parts, in, m, records.lines());
+        if (data)
+            writeSequenceHead(*data, false, seq, m);
+        else
+            reserveParts(parts, in, m, records.lines());
         for (int r = 1; r <= m; ++r) {
             if (!records.read(in))
                 return BlockFailure{Status::Code::Corrupt,
                                     endsIn().arg(QStringLiteral("part %1 of sequence %2").arg(r).arg(s))};
+            if (data) {
+                records.writeAsData(*data, tags, drawing, r);
+                continue;
+            }
             PartRow p = records.part(drawing, r);
-            if (p.tagnr == kNoValue)
-                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
-            if (p.level == kNoValue)
-                p.level = LevelOfType(p.Type);
             // In 0.2 a part at x2 999 marked a step of the animation only.
             if (version < 3 && p.x2 == 999)
                 seq.Animationonly = true;
-            tags.add(p.Type, p.Graphicnr, p.tagnr);
+            records.settle(p, tags);
             parts.insert(std::move(p));
         }
-        seqs.insert(std::move(seq));
+        if (!data)
+            seqs.insert(std::move(seq));
     }
     return std::nullopt;
 }
 
 } // namespace
 
-Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
-                                    const RichTextDefaults &fonts)
+namespace {
+
+// With `data` the sequences go there as data-file lines and t is not used.
+Result<PlayBlock> readBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables *t, LineWriter *data,
+                                const RichTextDefaults &fonts)
 {
     const auto fail = [&](const BlockFailure &failure) {
         return Status::error(failure.code, QString(),
@@ -325,13 +401,30 @@ Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlock
     if (const auto failure = readBlockInformation(in, version, block.info))
         return fail(*failure);
 
+    block.sequences = n;
+
     SequenceDataSet seqs;
     PartsDataSet parts;
-    if (const auto failure = readBlockSequences(in, version, n, seqs, parts, fonts))
+    if (const auto failure = readBlockSequences(in, version, n, seqs, parts, fonts, data))
         return fail(*failure);
-    t.SequenceDataSet = std::move(seqs);
-    t.PartsDataSet = std::move(parts);
+    if (t) {
+        t->SequenceDataSet = std::move(seqs);
+        t->PartsDataSet = std::move(parts);
+    }
     return block;
+}
+
+} // namespace
+
+Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
+                                    const RichTextDefaults &fonts)
+{
+    return readBlockBody(in, version, head, &t, nullptr, fonts);
+}
+
+Result<PlayBlock> readPlayBlockBodyAsData(LineReader &in, const PlayBlockHead &head, LineWriter &data)
+{
+    return readBlockBody(in, 7, head, nullptr, &data, {});
 }
 
 Result<PlayBlock> readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts)

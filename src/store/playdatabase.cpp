@@ -358,7 +358,7 @@ Status PlayDatabase::storeSafely(const QString &path, const QByteArray &bytes,
     return {};
 }
 
-Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates)
+Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body)
 {
     if (Status s = checkKey(key); !s)
         return s;
@@ -373,7 +373,8 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
             return dir;
     }
     Written written;
-    const QByteArray bytes = playDataBytesNow(mTables, key, &written.lossless, dates);
+    const QByteArray bytes = body ? playDataBytesNow(mTables, key, body->sequences, body->lines, &written.lossless, dates)
+                                  : playDataBytesNow(mTables, key, &written.lossless, dates);
     bool exists = false;
     const QString path = playFilePathIn(pairFolder, key, &exists);
     QList<std::pair<QString, QString>> retire;
@@ -400,6 +401,12 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
 Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
 {
     return store(key, nullptr, dates);
+}
+
+Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates)
+{
+    const Body lines{sequences, body};
+    return store(key, nullptr, dates, &lines);
 }
 
 Result<Written> PlayDatabase::updateName(const PlayKey &oldKey, const PlayKey &newKey)

@@ -70,6 +70,9 @@ public:
     // catalogue row is kept; Moddate becomes now unless dates is Kept (an
     // import stores a play nobody changed).
     Result<Written> DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
+    // The same for a play read straight into data-file lines (its sequences
+    // in body, readPlayBlockBodyAsData) instead of into the tables.
+    Result<Written> DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates);
     // Stores the current play under newKey (information from newKey's
     // catalogue row) and turns the file of oldKey into its ".~at".
     Result<Written> updateName(const PlayKey &oldKey, const PlayKey &newKey);
@@ -149,7 +152,13 @@ private:
     // and puts the new file in place.
     Status storeSafely(const QString &path, const QByteArray &bytes,
                        const QList<std::pair<QString, QString>> &retire);
-    Result<Written> store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates);
+    // body: the play's sequences as data-file lines, instead of the tables.
+    struct Body
+    {
+        int sequences;
+        const LineWriter &lines;
+    };
+    Result<Written> store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body = nullptr);
 
     Status lock(int waitMs);
     void unlock();

@@ -27,8 +27,9 @@ using namespace playformat;
 
 namespace {
 
-template <typename Now>
-QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *lossless, PlayDates dates)
+template <typename Now, typename Write>
+QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *lossless, PlayDates dates,
+                     const Write &write)
 {
     LineWriter out;
     out.reserve(64 * 1024);
@@ -41,33 +42,53 @@ QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *
         if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
             info.Moddate = dateText(now());
     }
-    writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
+    write(out, info);
     if (lossless)
         *lossless = out.lossless();
     return out.takeBytes();
 }
+
+// The current time, read the first time it is asked for.
+class LazyNow
+{
+public:
+    QDateTime operator()() const
+    {
+        // Reading the clock looks up the local time zone, which costs a file
+        // system call: not worth it for every play an import stores.
+        if (!mNow)
+            mNow = QDateTime::currentDateTime();
+        return *mNow;
+    }
+
+private:
+    mutable std::optional<QDateTime> mNow;
+};
 
 } // namespace
 
 QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
                          PlayDates dates)
 {
-    return dataBytes(t, key, [&] { return now; }, lossless, dates);
+    return dataBytes(t, key, [&] { return now; }, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+        writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
+    });
 }
 
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates)
 {
-    // Reading the clock looks up the local time zone, which costs a file
-    // system call: not worth it for every play an import stores.
-    std::optional<QDateTime> now;
-    return dataBytes(
-        t, key,
-        [&] {
-            if (!now)
-                now = QDateTime::currentDateTime();
-            return *now;
-        },
-        lossless, dates);
+    return dataBytes(t, key, LazyNow(), lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+        writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
+    });
+}
+
+QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, int sequences, const LineWriter &body,
+                            bool *lossless, PlayDates dates)
+{
+    return dataBytes(t, key, LazyNow(), lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+        writeBlockHead(out, false, info, key.Playtype, key.Category, key.Drillname, sequences);
+        out.append(body);
+    });
 }
 
 Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables &t)
@@ -438,37 +459,6 @@ Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name)
         return corrupt(*failure);
     return header;
 }
-
-namespace {
-
-// A number as the writer puts it: an optional minus, no leading zero, at
-// most nine digits (and for a coordinate, inside 16 bits).
-bool isWrittenNumber(QByteArrayView b, bool coordinate)
-{
-    qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
-    const qsizetype digits = b.size() - i;
-    if (digits < 1 || digits > 9 || (b[i] == '0' && (digits > 1 || i == 1)))
-        return false;
-    int value = 0;
-    for (; i < b.size(); ++i) {
-        if (b[i] < '0' || b[i] > '9')
-            return false;
-        value = value * 10 + (b[i] - '0');
-    }
-    return !coordinate || value <= (b[0] == '-' ? 32768 : 32767);
-}
-
-// Text the writer would put back byte for byte: printable ASCII and tabs.
-bool isWrittenText(QByteArrayView b)
-{
-    for (const char c : b) {
-        if ((c < 0x20 || c > 0x7e) && c != '\t')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 namespace {
 

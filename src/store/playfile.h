@@ -60,6 +60,11 @@ QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &n
                          bool *lossless = nullptr, PlayDates dates = PlayDates::Changed);
 // The same with the current time, asked for only when a date needs it.
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates);
+// The same for a play whose `sequences` sequences are already written into
+// body as data-file lines (readPlayBlockBodyAsData); only the information
+// comes from the catalogue row of key.
+QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, int sequences, const LineWriter &body,
+                            bool *lossless, PlayDates dates);
 
 // Appends one keyed play block for the current play; type, category and name
 // are the texts written on the three key lines, the information comes from
@@ -133,7 +138,8 @@ struct PlayBlockHead
 struct PlayBlock
 {
     PlayKey key;
-    PlayRow info; // key, intro and the information lines read
+    PlayRow info;      // key, intro and the information lines read
+    int sequences = 0; // how many the block holds
 };
 
 // Reads up to and including the "Playname" line. The reader is on the line
@@ -147,6 +153,11 @@ PlayBlockHead readPlayBlockHead(LineReader &in);
 // is missing, Corrupt for an incomplete head and everything else.
 Result<PlayBlock> readPlayBlockBody(LineReader &in, int version, const PlayBlockHead &head, Tables &t,
                             const RichTextDefaults &fonts = {});
+// The same for a block of version 0.7, read straight into `data` as the
+// lines of the play's data file after its information lines (the sequences
+// and their elements, as playDataBytes would write them once the block were
+// read into the tables). The tables are not touched.
+Result<PlayBlock> readPlayBlockBodyAsData(LineReader &in, const PlayBlockHead &head, LineWriter &data);
 // Both steps in one.
 Result<PlayBlock> readPlayBlock(LineReader &in, int version, Tables &t, const RichTextDefaults &fonts = {});
 

@@ -292,6 +292,14 @@ void writePart(LineWriter &out, const PartRow &p)
 
 } // namespace
 
+void writePart(LineWriter &out, bool keyed, const PartRow &p)
+{
+    if (keyed)
+        writePart<true>(out, p);
+    else
+        writePart<false>(out, p);
+}
+
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
                 const QString &category, const QString &name)
 {

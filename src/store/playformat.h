@@ -94,6 +94,35 @@ struct PartLine
 };
 extern const std::array<PartLine, 18> kPartLines;
 
+// A number as the writer puts it: an optional minus, no leading zero, at
+// most nine digits (and for a coordinate, inside 16 bits).
+inline bool isWrittenNumber(QByteArrayView b, bool coordinate)
+{
+    qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
+    const qsizetype digits = b.size() - i;
+    if (digits < 1 || digits > 9 || (b[i] == '0' && (digits > 1 || i == 1)))
+        return false;
+    int value = 0;
+    for (; i < b.size(); ++i) {
+        if (b[i] < '0' || b[i] > '9')
+            return false;
+        value = value * 10 + (b[i] - '0');
+    }
+    return !coordinate || value <= (b[0] == '-' ? 32768 : 32767);
+}
+// Text the writer would put back byte for byte: printable ASCII and tabs.
+inline bool isWrittenText(QByteArrayView b)
+{
+    for (const char c : b) {
+        if ((c < 0x20 || c > 0x7e) && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+// One element record as its lines, keyed or as the data file holds them.
+void writePart(LineWriter &out, bool keyed, const PartRow &p);
+
 // Decodes the text lines of element records. Most records repeat a few
 // values per line (the element types, one font, empty extras), so the last
 // few distinct short values of each line are kept and shared instead of

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -61,8 +62,9 @@ Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, Co
 }
 
 // Writes the information read with the play into its catalogue row and
-// stores the play.
-Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block)
+// stores the play: from the tables, or with `body` from the data-file lines
+// its block was read into.
+Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block, const LineWriter *body = nullptr)
 {
     PlayRow info = block.info;
     block.key.writeTo(info);
@@ -76,6 +78,8 @@ Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &bloc
     } else {
         t.PlayDataSet.insert(info);
     }
+    if (body)
+        return db.DBUpdate(block.key, block.sequences, *body, PlayDates::Kept);
     return db.DBUpdate(block.key, PlayDates::Kept);
 }
 
@@ -317,6 +321,17 @@ ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QStr
 
     PlayDatabase::Batch batch(db);
     ConflictAnswer remembered;
+    // Blocks of 0.7 go straight into the lines of their data files, without
+    // the tables. Callers show the last play stored from the tables, so that
+    // one is read into them at the end.
+    const bool asData = version == 7;
+    LineWriter body;
+    // Kept apart from result.last, which may be moved away when the guard runs.
+    std::optional<PlayKey> lastAsData;
+    const auto loadLast = qScopeGuard([&] {
+        if (lastAsData)
+            db.FillSequenceDataset(*lastAsData);
+    });
     for (int j = 1; j <= count; ++j) {
         if (options.cancelRequested && options.cancelRequested()) {
             result.status = Status::cancelled();
@@ -354,16 +369,21 @@ ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QStr
 
         if (options.reading)
             options.reading(head.key.Drillname, j, count);
-        const Result<PlayBlock> read = readPlayBlockBody(in, version, head, t, options.fonts);
+        body.clear();
+        const Result<PlayBlock> read = asData ? readPlayBlockBodyAsData(in, head, body)
+                                              : readPlayBlockBody(in, version, head, t, options.fonts);
         if (!read)
             return corrupt(markerOf(read.status()), read.status().detail());
         const PlayBlock &block = *read;
-        if (const Result<Written> stored = storeImported(db, t, block); !stored) {
+        if (const Result<Written> stored = storeImported(db, t, block, asData ? &body : nullptr); !stored) {
             result.status = Status::failed(stored.status().message());
             return result;
         }
         ++result.stored;
         result.last = block.key;
+        lastAsData.reset();
+        if (asData)
+            lastAsData = block.key;
         if (options.done)
             options.done(block.key, settled == Settled::Replace ? PlayOutcome::Replaced : PlayOutcome::Imported);
     }

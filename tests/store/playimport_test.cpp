@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <functional>
+
 using namespace pitchlore;
 using pitchlore::test::dataPath;
 using pitchlore::test::readAll;
@@ -425,38 +428,52 @@ TEST(Restore, ShippedSamplePlaysRestoreWhole)
     EXPECT_TRUE(none.asked.isEmpty());
 }
 
+// Stores plays "Play 0", "Play 1" ... under Drill/category in source, each
+// of `sequences` sequences (sequence 3 marked as a step of the animation
+// when `step3`) of `records` elements made by element(play, sequence,
+// record); returns their keys.
+QList<PlayKey> storeMadePlays(Db &source, const QString &category, int plays, int sequences, int records, bool step3,
+                              const std::function<PartRow(int, int, int)> &element)
+{
+    QList<PlayKey> keys;
+    for (int i = 0; i < plays; ++i) {
+        ClearPlayTables(source.t);
+        for (int s = 1; s <= sequences; ++s) {
+            AddSequence(source.t.SequenceDataSet, s, s, step3 && s == 3);
+            for (int r = 1; r <= records; ++r) {
+                PartRow p = element(i, s, r);
+                p.Drawingnr = s;
+                p.Partnr = r;
+                source.t.PartsDataSet.insert(p);
+            }
+        }
+        keys.append({QStringLiteral("Drill"), category, QStringLiteral("Play %1").arg(i)});
+        EXPECT_TRUE(source.db.DBUpdate(keys.last()).isOk());
+    }
+    return keys;
+}
+
 TEST(Restore, LargeBackupReadInPiecesRestoresEveryPlayWhole)
 {
     // Large enough for the restore to read the file in several pieces, so
     // element records straddle the pieces' ends.
     Db source;
-    QList<PlayKey> keys;
-    for (int i = 0; i < 24; ++i) {
-        ClearPlayTables(source.t);
-        for (int s = 1; s <= 4; ++s) {
-            AddSequence(source.t.SequenceDataSet, s, s, s == 3);
-            for (int r = 1; r <= 60; ++r) {
-                PartRow p;
-                p.Drawingnr = s;
-                p.Partnr = r;
-                p.Type = r % 3 ? QStringLiteral("Circle") : QStringLiteral("Text");
-                p.Graphicnr = r % 11;
-                p.x1 = std::int16_t(i * 7 + r);
-                p.y1 = std::int16_t(s * 13 + r);
-                p.x2 = std::int16_t(-r);
-                p.y2 = std::int16_t(r * 2);
-                p.color = 0x123456 + r;
-                p.color2 = -1;
-                p.tekst = r % 3 ? QString() : QStringLiteral("Play %1 element %2\r\nsecond line").arg(i).arg(r);
-                p.fontname = QStringLiteral("Arial");
-                p.tagnr = r;
-                p.level = r % 5;
-                source.t.PartsDataSet.insert(p);
-            }
-        }
-        keys.append({QStringLiteral("Drill"), QStringLiteral("Big"), QStringLiteral("Play %1").arg(i)});
-        ASSERT_TRUE(source.db.DBUpdate(keys.last()).isOk());
-    }
+    const QList<PlayKey> keys = storeMadePlays(source, QStringLiteral("Big"), 24, 4, 60, true, [](int i, int s, int r) {
+        PartRow p;
+        p.Type = r % 3 ? QStringLiteral("Circle") : QStringLiteral("Text");
+        p.Graphicnr = r % 11;
+        p.x1 = std::int16_t(i * 7 + r);
+        p.y1 = std::int16_t(s * 13 + r);
+        p.x2 = std::int16_t(-r);
+        p.y2 = std::int16_t(r * 2);
+        p.color = 0x123456 + r;
+        p.color2 = -1;
+        p.tekst = r % 3 ? QString() : QStringLiteral("Play %1 element %2\r\nsecond line").arg(i).arg(r);
+        p.fontname = QStringLiteral("Arial");
+        p.tagnr = r;
+        p.level = r % 5;
+        return p;
+    });
     const QString path = source.file("big.bak");
     ASSERT_TRUE(writeBackup(source.db, source.t, path).ok());
     ASSERT_GT(QFileInfo(path).size(), 1024 * 1024);
@@ -477,4 +494,95 @@ TEST(Restore, LargeBackupReadInPiecesRestoresEveryPlayWhole)
         for (qsizetype k = 0; k < before.SequenceDataSet.size(); ++k)
             EXPECT_EQ(after.SequenceDataSet.at(k).Animationonly, before.SequenceDataSet.at(k).Animationonly);
     }
+}
+
+// A restore writes the element records of a block in the writer's own form
+// straight into the play's data file, and everything else through the
+// tables. Whatever the values, each play's file must be the one an import of
+// the same block through the tables writes, byte for byte: checked with one
+// value of one line changed per record, into forms the reader accepts but
+// reads differently (blanks, leading zeros, unreadable or open numbers,
+// coordinates out of range, texts outside ASCII, "|" line ends).
+TEST(Restore, RecordsCarriedAsTheyAreGiveTheFilesTheTablesWould)
+{
+    Db source;
+    const QList<PlayKey> keys = storeMadePlays(source, QStringLiteral("Odd"), 3, 2, 12, false, [](int, int s, int r) {
+        PartRow p;
+        p.Type = r % 4 ? QStringLiteral("Player") : QStringLiteral("Text");
+        p.Graphicnr = r % 3;
+        p.x1 = std::int16_t(10 * r);
+        p.y1 = std::int16_t(20 + s);
+        p.x2 = std::int16_t(-r);
+        p.y2 = 0;
+        p.thickness = 2;
+        p.color = 255 + r;
+        p.color2 = -1;
+        p.tekst = r % 4 ? QString() : QStringLiteral("note %1").arg(r);
+        p.fontname = QStringLiteral("Arial");
+        p.tagnr = r;
+        p.level = 3;
+        return p;
+    });
+    const QString path = source.file("odd.bak");
+    ASSERT_TRUE(writeBackup(source.db, source.t, path).ok());
+    QByteArray backup = readAll(path);
+
+    // Each change goes to the next record that has the line, in file order.
+    const struct
+    {
+        const char *line;
+        const char *value;
+    } changes[] = {
+        {"Graphicnr= ", "007"},      {"Graphicnr= ", "two"},     {"Graphicnr= ", ""},
+        {"type     = ", " Player"},  {"type     = ", "Jou\xe9"}, {"x1       = ", "40000"},
+        {"x1       = ", "-0"},       {"y1       = ", "+12"},     {"thickness = ", "3"},
+        {"thickness = ", "  4"},     {"rotation  = ", "x"},      {"color    = ", "0012"},
+        {"playtext = ", "one|two"},  {"playtext = ", "caf\xe9"}, {"playtext = ", " padded "},
+        {"fontname = ", "Arial "},   {"tagnr    = ", ""},        {"tagnr    = ", "-9999"},
+        {"tagnr    = ", "abc"},      {"level    = ", ""},        {"level    = ", "-9999"},
+        {"transpar = ", "yes"},      {"extra3   = ", " 1 "},     {"extra3   = ", "\t"},
+        {"extra4   = ", "x y"},      {"tagnr    = ", ""},        {"tagnr    = ", ""},
+    };
+    qsizetype from = backup.indexOf("Graphicnr= ");
+    for (const auto &change : changes) {
+        const qsizetype at = backup.indexOf(change.line, from);
+        ASSERT_GE(at, 0) << change.line;
+        const qsizetype valueAt = at + qsizetype(std::strlen(change.line));
+        const qsizetype end = backup.indexOf("\r\n", valueAt);
+        backup.replace(valueAt, end - valueAt, change.value);
+        // On to the next record.
+        from = backup.indexOf("Graphicnr= ", end);
+        ASSERT_GE(from, 0);
+    }
+    writeAll(path, backup);
+
+    Db restored;
+    ScriptedConflictResolver never;
+    const ImportResult r = restoreBackup(restored.db, restored.t, path, never);
+    ASSERT_TRUE(r.ok()) << r.status.message().toStdString() << " " << r.status.detail().toStdString();
+    ASSERT_EQ(r.stored, keys.size());
+
+    // The same blocks, each as an exchange file, imported through the tables.
+    Db imported;
+    QList<qsizetype> starts;
+    for (qsizetype at = backup.indexOf("Intro    = "); at >= 0; at = backup.indexOf("Intro    = ", at + 1))
+        starts.append(at);
+    ASSERT_EQ(starts.size(), keys.size());
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : backup.size();
+        const QString kvt = imported.file(QStringLiteral("play%1.kvt").arg(k));
+        writeAll(kvt, "Version  = Soccer Pitchlore 0.7\r\n" + backup.mid(starts[k], end - starts[k]));
+        const ImportResult one = importExchangeFile(imported.db, imported.t, kvt, never);
+        ASSERT_TRUE(one.ok()) << one.status.message().toStdString();
+    }
+    for (const PlayKey &key : keys) {
+        SCOPED_TRACE(key.Drillname.toStdString());
+        const QByteArray carried = readAll(restored.db.playFilePath(key));
+        ASSERT_FALSE(carried.isEmpty());
+        EXPECT_EQ(carried, readAll(imported.db.playFilePath(key)));
+    }
+    // The last play stored is in the tables, as after a read into them.
+    ASSERT_EQ(restored.t.PartsDataSet.size(), imported.t.PartsDataSet.size());
+    for (qsizetype k = 0; k < imported.t.PartsDataSet.size(); ++k)
+        EXPECT_EQ(restored.t.PartsDataSet.at(k), imported.t.PartsDataSet.at(k)) << "row " << k;
 }
