@@ -335,6 +335,11 @@ std::optional<BlockFailure> readBlockSequences(LineReader &in, int version, int 
     TagAllocator tags;
     KeyedPartReader records(version);
     int highestDrawing = 0; // NextDrawingnr of the rows read so far
+    // Room for the rows at once, as far as the bytes at hand can hold them
+    // (a sequence takes a dozen lines at the least): the count comes from
+    // the file.
+    if (!data)
+        seqs.reserve(std::min<qsizetype>(n, in.bytesLeft() / 64));
     for (int s = 1; s <= n; ++s) {
         SequenceRow seq;
         seq.Sequence = s;
