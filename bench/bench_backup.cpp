@@ -14,7 +14,8 @@
 // judged twice: on the whole CPU time, and on the time spent in the program
 // itself (user mode), since the file system's share of the time grows faster
 // than the number of files on some machines (the floors' growth shows it).
-// The aim lines come last, from medians over the repetitions.
+// The repetitions of all benchmarks run interleaved in random order, and the
+// aim lines come last, from medians over the repetitions.
 #include "store/backupfile.h"
 #include "store/conflictresolver.h"
 #include "store/playdatabase.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -245,17 +247,28 @@ void restoreFloor(benchmark::State &state, int plays)
 
 void registerAll(MedianReporter &reporter)
 {
+    // Both databases first, so that none is made between the repetitions
+    // (which run interleaved, see main).
+    fixture(1000);
+    fixture(10000);
+    // Ten backups or restores of 1,000 plays per repetition, so that each
+    // repetition's user time (counted in scheduler ticks) is long enough to
+    // be read to a few per cent.
+    const auto each = [](benchmark::internal::Benchmark *b, int plays) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(plays > 1000 ? 1 : 10);
+    };
+    for (const auto &[name, run] : std::initializer_list<std::pair<std::string, std::function<void(benchmark::State &, int)>>>{
+             {"Backup_", backup},
+             {"BackupFloor_", [](benchmark::State &state, int plays) { backupFloor(state, plays, false); }},
+             {"BackupSameBytesFloor_", [](benchmark::State &state, int plays) { backupFloor(state, plays, true); }},
+             {"Restore_", restore},
+             {"RestoreFloor_", restoreFloor},
+         }) {
+        for (int plays : {1000, 10000})
+            each(benchmark::RegisterBenchmark((name + std::to_string(plays)).c_str(), run, plays), plays);
+    }
     for (int plays : {1000, 10000}) {
         const std::string n = std::to_string(plays);
-        const int repetitions = 5;
-        const auto each = [&](benchmark::internal::Benchmark *b) {
-            b->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->Iterations(plays > 1000 ? 1 : 3);
-        };
-        each(benchmark::RegisterBenchmark(("Backup_" + n).c_str(), backup, plays));
-        each(benchmark::RegisterBenchmark(("BackupFloor_" + n).c_str(), backupFloor, plays, false));
-        each(benchmark::RegisterBenchmark(("BackupSameBytesFloor_" + n).c_str(), backupFloor, plays, true));
-        each(benchmark::RegisterBenchmark(("Restore_" + n).c_str(), restore, plays));
-        each(benchmark::RegisterBenchmark(("RestoreFloor_" + n).c_str(), restoreFloor, plays));
         reporter.aim("backup " + n + " plays", "Backup_" + n, "BackupFloor_" + n, 3);
         reporter.aim("restore " + n + " plays", "Restore_" + n, "RestoreFloor_" + n, 5);
         reporter.aim("backup " + n + " plays against the same bytes written", "Backup_" + n,
@@ -276,7 +289,9 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args = interleavedArguments(argc, argv);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);

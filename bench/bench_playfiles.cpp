@@ -316,7 +316,9 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args = interleavedArguments(argc, argv);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -157,6 +157,20 @@ inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size
     return ::close(fd) == 0 && ok;
 }
 
+// The command line with the repetitions of all benchmarks interleaved in
+// random order (a later --benchmark_enable_random_interleaving=false still
+// turns it off). This machine's speed changes for minutes at a time; run one
+// benchmark after another, such a change falls on one side of a ratio, and
+// interleaved it falls on both sides alike.
+inline std::vector<char *> interleavedArguments(int argc, char **argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> args(argv, argv + argc);
+    args.insert(args.begin() + std::min<std::ptrdiff_t>(1, argc), interleave);
+    args.push_back(nullptr);
+    return args;
+}
+
 // Keeps every repetition's real and CPU time of each benchmark, so that the
 // aims can be judged on medians, and prints the aim lines after the table.
 // The user-mode CPU time of the timed work, for aims judged without the

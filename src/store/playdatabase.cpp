@@ -161,6 +161,14 @@ QString PlayDatabase::playFilePath(const PlayKey &key, bool &exists) const
     return playFilePathIn(pairPath(key), key, &exists);
 }
 
+PlayDatabase::FileLookup PlayDatabase::lookUpPlayFile(const PlayKey &key) const
+{
+    FileLookup found;
+    found.pairFolder = pairPath(key, &found.pairExists);
+    found.path = playFilePathIn(found.pairFolder, key, &found.exists);
+    return found;
+}
+
 Result<QByteArray> PlayDatabase::readPlayFile(const PlayKey &key) const
 {
     const QString name = pathPart(key.Drillname) + QStringLiteral(".dat");
@@ -358,25 +366,26 @@ Status PlayDatabase::storeSafely(const QString &path, const QByteArray &bytes,
     return {};
 }
 
-Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body)
+Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body,
+                                    const FileLookup *known)
 {
     if (Status s = checkKey(key); !s)
         return s;
     const WriteLock lock(*this, kStoreLockWaitMs);
     if (!lock.status())
         return lock.status();
-    // The pair folder as it exists on disk, in whatever case.
-    bool pairExists = false;
-    const QString pairFolder = pairPath(key, &pairExists);
-    if (!pairExists) {
+    // The pair folder as it exists on disk, in whatever case, and the file in it.
+    const FileLookup found = known ? *known : lookUpPlayFile(key);
+    const QString &pairFolder = found.pairFolder;
+    const QString &path = found.path;
+    const bool exists = found.exists;
+    if (!found.pairExists) {
         if (Status dir = checkdir(pairFolder.mid(dataFolder().size()).chopped(1)); !dir)
             return dir;
     }
     Written written;
     const QByteArray bytes = body ? playDataBytesNow(mTables, key, body->sequences, body->lines, &written.lossless, dates)
                                   : playDataBytesNow(mTables, key, &written.lossless, dates);
-    bool exists = false;
-    const QString path = playFilePathIn(pairFolder, key, &exists);
     QList<std::pair<QString, QString>> retire;
     // The old file first: on a file system that ignores case the old and the
     // new name may be one file, which must then be retired only once.
@@ -403,10 +412,11 @@ Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
     return store(key, nullptr, dates);
 }
 
-Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates)
+Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates,
+                                       const FileLookup *known)
 {
     const Body lines{sequences, body};
-    return store(key, nullptr, dates, &lines);
+    return store(key, nullptr, dates, &lines, known);
 }
 
 Result<Written> PlayDatabase::updateName(const PlayKey &oldKey, const PlayKey &newKey)

@@ -48,6 +48,16 @@ public:
     QString playFilePath(const PlayKey &key) const;
     // The same, and whether that file exists.
     QString playFilePath(const PlayKey &key, bool &exists) const;
+    // Everything the two lookups find: the pair folder (as on disk, ending
+    // in '/') and whether it is there, the file's path and whether it exists.
+    struct FileLookup
+    {
+        QString pairFolder;
+        bool pairExists = false;
+        QString path;
+        bool exists = false;
+    };
+    FileLookup lookUpPlayFile(const PlayKey &key) const;
     QString playBackupPath(const PlayKey &key) const;
     // The bytes of the play's file, found as playFilePath finds it. The name
     // as the key spells it is opened straight away (no lookups before it);
@@ -72,7 +82,10 @@ public:
     Result<Written> DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
     // The same for a play read straight into data-file lines (its sequences
     // in body, readPlayBlockBodyAsData) instead of into the tables.
-    Result<Written> DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates);
+    // `known`: the lookup of key made under the same write lock, when the
+    // caller has it (a restore looks each play up for its conflict check).
+    Result<Written> DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates,
+                             const FileLookup *known = nullptr);
     // Stores the current play under newKey (information from newKey's
     // catalogue row) and turns the file of oldKey into its ".~at".
     Result<Written> updateName(const PlayKey &oldKey, const PlayKey &newKey);
@@ -158,7 +171,8 @@ private:
         int sequences;
         const LineWriter &lines;
     };
-    Result<Written> store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body = nullptr);
+    Result<Written> store(const PlayKey &key, const PlayKey *oldKey, PlayDates dates, const Body *body = nullptr,
+                          const FileLookup *known = nullptr);
 
     Status lock(int waitMs);
     void unlock();

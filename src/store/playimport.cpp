@@ -14,15 +14,16 @@ namespace pitchlore {
 
 namespace {
 
-bool keyTaken(const PlayDatabase &db, const Tables &t, const PlayKey &key)
+// `found` (when given) keeps the lookup of the play's file for the store.
+bool keyTaken(const PlayDatabase &db, const Tables &t, const PlayKey &key, PlayDatabase::FileLookup *found)
 {
     // Two keys that differ only in characters a file name cannot hold share
     // one file: storing the second would silently overwrite the first.
-    if (PlayExists(t.PlayDataSet, key))
-        return true;
-    bool exists = false;
-    db.playFilePath(key, exists);
-    return exists;
+    PlayDatabase::FileLookup lookup = db.lookUpPlayFile(key);
+    const bool taken = PlayExists(t.PlayDataSet, key) || lookup.exists;
+    if (found)
+        *found = std::move(lookup);
+    return taken;
 }
 
 enum class Settled { Store, Replace, Skip, Cancel };
@@ -30,9 +31,9 @@ enum class Settled { Store, Replace, Skip, Cancel };
 // Asks until the key is free or the user replaces, skips or cancels. With
 // `remembered`, a "SKIPALL" or "REPLACEALL" given earlier answers without asking.
 Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, ConflictResolver &resolver,
-                       bool allowNewName, ConflictAnswer *remembered)
+                       bool allowNewName, ConflictAnswer *remembered, PlayDatabase::FileLookup *found = nullptr)
 {
-    while (keyTaken(db, t, key)) {
+    while (keyTaken(db, t, key, found)) {
         ConflictAnswer answer;
         if (remembered && (remembered->kind == ConflictAnswer::SkipAll || remembered->kind == ConflictAnswer::ReplaceAll)) {
             answer = *remembered;
@@ -64,7 +65,8 @@ Settled settleConflict(const PlayDatabase &db, const Tables &t, PlayKey &key, Co
 // Writes the information read with the play into its catalogue row and
 // stores the play: from the tables, or with `body` from the data-file lines
 // its block was read into.
-Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block, const LineWriter *body = nullptr)
+Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &block, const LineWriter *body = nullptr,
+                              const PlayDatabase::FileLookup *known = nullptr)
 {
     PlayRow info = block.info;
     block.key.writeTo(info);
@@ -79,7 +81,7 @@ Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &bloc
         t.PlayDataSet.insert(info);
     }
     if (body)
-        return db.DBUpdate(block.key, block.sequences, *body, PlayDates::Kept);
+        return db.DBUpdate(block.key, block.sequences, *body, PlayDates::Kept, known);
     return db.DBUpdate(block.key, PlayDates::Kept);
 }
 
@@ -349,8 +351,11 @@ ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QStr
             return result;
         }
 
+        // The lookup of the play's file for the conflict check serves the
+        // store too: the restore holds the write lock throughout.
+        PlayDatabase::FileLookup lookup;
         const Settled settled =
-            settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered);
+            settleConflict(db, t, head.key, resolver, options.allowNewName, &remembered, &lookup);
         if (settled == Settled::Cancel) {
             result.status = Status::cancelled();
             return result;
@@ -375,7 +380,7 @@ ImportResult restoreFrom(PlayDatabase &db, Tables &t, LineReader &in, const QStr
         if (!read)
             return corrupt(markerOf(read.status()), read.status().detail());
         const PlayBlock &block = *read;
-        if (const Result<Written> stored = storeImported(db, t, block, asData ? &body : nullptr); !stored) {
+        if (const Result<Written> stored = storeImported(db, t, block, asData ? &body : nullptr, &lookup); !stored) {
             result.status = Status::failed(stored.status().message());
             return result;
         }
