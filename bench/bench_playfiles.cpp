@@ -316,9 +316,7 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> args = interleavedArguments(argc, argv);
-    int count = argc + 1;
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -159,9 +159,10 @@ inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size
 
 // The command line with the repetitions of all benchmarks interleaved in
 // random order (a later --benchmark_enable_random_interleaving=false still
-// turns it off). This machine's speed changes for minutes at a time; run one
+// turns it off). A machine's speed may change for minutes at a time; run one
 // benchmark after another, such a change falls on one side of a ratio, and
-// interleaved it falls on both sides alike.
+// interleaved it falls on both sides alike. (Not for benchmarks whose
+// repetitions rely on caches warmed by the one before.)
 inline std::vector<char *> interleavedArguments(int argc, char **argv)
 {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
