@@ -297,21 +297,18 @@ public:
     }
 
 private:
-    // A value that part() and the data writer would put back byte for byte.
+    // A value that part() and the data writer would put back byte for byte:
+    // in the written form, a tag or level not left open, and (since texts are
+    // trimmed as they are read) no blank at either end of a text.
     static bool keptAsIs(PartValue value, QByteArrayView b)
     {
-        switch (value) {
-        case PartValue::Number: return isWrittenNumber(b, false);
-        case PartValue::Coordinate: return isWrittenNumber(b, true);
-        case PartValue::OpenNumber: return isWrittenNumber(b, false) && b != "-9999";
-        case PartValue::Text:
-        case PartValue::ElementText:
-            // Texts are trimmed as they are read (the extras), so a blank at
-            // either end is left to the row.
-            return isWrittenText(b)
-                   && (b.isEmpty() || (b.front() != ' ' && b.front() != '\t' && b.back() != ' ' && b.back() != '\t'));
-        }
-        return false;
+        if (!isWrittenValue(value, b))
+            return false;
+        if (value == PartValue::OpenNumber)
+            return b != "-9999";
+        if (value == PartValue::Text || value == PartValue::ElementText)
+            return b.isEmpty() || (b.front() != ' ' && b.front() != '\t' && b.back() != ' ' && b.back() != '\t');
+        return true;
     }
 
     QByteArrayView raw(int i) const { return mValues[std::size_t(i)]; }

@@ -407,9 +407,9 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
     return written;
 }
 
-Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates)
+Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, PlayDates dates, const FileLookup *known)
 {
-    return store(key, nullptr, dates);
+    return store(key, nullptr, dates, nullptr, known);
 }
 
 Result<Written> PlayDatabase::DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates,

@@ -79,11 +79,12 @@ public:
     // its ".~at". The catalogue is not changed. The creation date in the
     // catalogue row is kept; Moddate becomes now unless dates is Kept (an
     // import stores a play nobody changed).
-    Result<Written> DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed);
-    // The same for a play read straight into data-file lines (its sequences
-    // in body, readPlayBlockBodyAsData) instead of into the tables.
     // `known`: the lookup of key made under the same write lock, when the
     // caller has it (a restore looks each play up for its conflict check).
+    Result<Written> DBUpdate(const PlayKey &key, PlayDates dates = PlayDates::Changed,
+                             const FileLookup *known = nullptr);
+    // The same for a play read straight into data-file lines (its sequences
+    // in body, readPlayBlockBodyAsData) instead of into the tables.
     Result<Written> DBUpdate(const PlayKey &key, int sequences, const LineWriter &body, PlayDates dates,
                              const FileLookup *known = nullptr);
     // Stores the current play under newKey (information from newKey's

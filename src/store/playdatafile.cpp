@@ -462,25 +462,10 @@ Result<PlayRow> readPlayData(LineReader &in, Tables &t, const QString &name)
 
 namespace {
 
-// True when a record line's bytes are already what the keyed block holds
-// after its key. An element text qualifies too: its '|' marks stand for line
-// ends, which the block writes as '|' again.
-inline bool carriedAsIs(const PartLine &field, QByteArrayView bytes)
-{
-    switch (field.value) {
-    case PartValue::Number:
-    case PartValue::OpenNumber: return isWrittenNumber(bytes, false);
-    case PartValue::Coordinate: return isWrittenNumber(bytes, true);
-    case PartValue::Text:
-    case PartValue::ElementText: return isWrittenText(bytes);
-    }
-    return false;
-}
-
 // One record line as a key line; false when the play cannot be carried.
 bool carryField(LineWriter &out, const PartLine &field, QByteArrayView bytes)
 {
-    if (carriedAsIs(field, bytes)) {
+    if (isWrittenValue(field.value, bytes)) {
         out.keyedBytes(field.key, bytes);
         return true;
     }
@@ -555,7 +540,7 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
                 if (!in.readLineBytes(record[i]))
                     return giveUp();
                 room += record[i].size();
-                asIs = asIs && carriedAsIs(kPartLines[i], record[i]);
+                asIs = asIs && isWrittenValue(kPartLines[i].value, record[i]);
             }
             if (asIs) {
                 LineWriter::Lines lines(out, room);

@@ -119,6 +119,20 @@ inline bool isWrittenText(QByteArrayView b)
     }
     return true;
 }
+// True when a record line's value is already what the writer puts after its
+// key (or on its own line in a data file). An element text qualifies too: its
+// '|' marks stand for line ends, which the writer writes as '|' again.
+inline bool isWrittenValue(PartValue value, QByteArrayView bytes)
+{
+    switch (value) {
+    case PartValue::Number:
+    case PartValue::OpenNumber: return isWrittenNumber(bytes, false);
+    case PartValue::Coordinate: return isWrittenNumber(bytes, true);
+    case PartValue::Text:
+    case PartValue::ElementText: return isWrittenText(bytes);
+    }
+    return false;
+}
 
 // One element record as its lines, keyed or as the data file holds them.
 void writePart(LineWriter &out, bool keyed, const PartRow &p);

@@ -82,7 +82,7 @@ Result<Written> storeImported(PlayDatabase &db, Tables &t, const PlayBlock &bloc
     }
     if (body)
         return db.DBUpdate(block.key, block.sequences, *body, PlayDates::Kept, known);
-    return db.DBUpdate(block.key, PlayDates::Kept);
+    return db.DBUpdate(block.key, PlayDates::Kept, known);
 }
 
 ImportResult failed(Status::Code code, const QString &message, const QString &detail = {})
