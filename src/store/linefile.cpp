@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pitchlore {
 
 // ---------------------------------------------------------------------------
@@ -46,6 +50,14 @@ bool LineReader::fill()
     if (got == 0)
         mEof = true;
     return got > 0;
+}
+
+bool LineReader::readLineBytesSlow(Cursor &c, QByteArrayView &line)
+{
+    commit(c);
+    const bool read = readLineBytes(line);
+    c = cursor();
+    return read;
 }
 
 bool LineReader::readLineBytesSlow(QByteArrayView &line)
@@ -109,18 +121,26 @@ void LineWriter::enlarge(qsizetype n)
 
 char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
 {
-    // Most values are plain ASCII without line ends: copied as they are.
+    // Most values are plain ASCII without line ends: copied as they are, as
+    // far as they are plain (eight at a time where the machine can).
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype size = text.size();
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        seen |= chars[i] < 0x20 ? char16_t(0x8000) : chars[i];
-    if (seen < 0x80) {
-        for (qsizetype i = 0; i < size; ++i)
-            out[i] = char(chars[i]);
-        return out + size;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // Signed compares: characters from U+8000 on count as below blank.
+        const __m128i notPlain = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                              _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)));
+        if (_mm_movemask_epi8(notPlain) != 0)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
     }
-    for (qsizetype i = 0; i < text.size(); ++i) {
+#endif
+    for (; i < size && chars[i] >= 0x20 && chars[i] < 0x80; ++i)
+        out[i] = char(chars[i]);
+    out += i;
+    for (; i < text.size(); ++i) {
         char16_t u = text[i].unicode();
         if (lineEndMark && (u == u'\r' || u == u'\n')) {
             if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
@@ -237,42 +257,12 @@ qint16 toCoordinate(Text text)
 } // namespace
 
 int parseNumber(QStringView text, int defaultValue) { return toNumber(text, defaultValue); }
-namespace {
-// The common case of a number in a file: an optional minus and at most nine
-// digits, nothing else. False for anything else, which the full rule reads.
-bool plainNumber(QByteArrayView text, int &value)
-{
-    const char *p = text.data();
-    const qsizetype n = text.size();
-    const bool negative = n > 0 && p[0] == '-';
-    qsizetype i = negative ? 1 : 0;
-    if (i >= n || n - i > 9)
-        return false;
-    int v = 0;
-    for (; i < n; ++i) {
-        const unsigned d = unsigned(uchar(p[i])) - unsigned('0');
-        if (d > 9)
-            return false;
-        v = v * 10 + int(d);
-    }
-    value = negative ? -v : v;
-    return true;
-}
-} // namespace
-
-int parseNumber(QByteArrayView text, int defaultValue)
-{
-    int v = 0;
-    return plainNumber(text, v) ? v : toNumber(text, defaultValue);
-}
 qint16 parseCoordinate(QStringView text) { return toCoordinate(text); }
-qint16 parseCoordinate(QByteArrayView text)
-{
-    int v = 0;
-    if (plainNumber(text, v))
-        return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
-    return toCoordinate(text);
-}
+
+namespace linefile_detail {
+int numberByFullRule(QByteArrayView text, int defaultValue) { return toNumber(text, defaultValue); }
+qint16 coordinateByFullRule(QByteArrayView text) { return toCoordinate(text); }
+} // namespace linefile_detail
 
 int versionOfLine(QStringView line)
 {

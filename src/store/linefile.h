@@ -9,8 +9,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 class QIODevice;
 
@@ -54,6 +56,65 @@ public:
         }
         return readLineBytesSlow(line);
     }
+    // A reading position held by the caller, for tight loops over many short
+    // lines (the position stays in registers): take it with cursor(), read
+    // with the overloads that take it, and hand it back with commit() before
+    // the reader is used any other way. Lines read through it are valid as
+    // those of readLineBytes are.
+    struct Cursor
+    {
+        const char *pos;
+        const char *end;
+        qint64 lineNumber;
+    };
+    Cursor cursor() const
+    {
+        const char *end = mBuffer.constData() + mBuffer.size();
+        return {mFailed ? end : mBuffer.constData() + mPos, end, mLineNumber};
+    }
+    void commit(const Cursor &c)
+    {
+        if (!mFailed) {
+            mPos = c.pos - mBuffer.constData();
+            mLineNumber = c.lineNumber;
+        }
+    }
+    Q_ALWAYS_INLINE bool readLineBytes(Cursor &c, QByteArrayView &line)
+    {
+        const char *nl = findLineFeed(c.pos, c.end);
+        if (nl && nl - c.pos <= kMaxLineLength) {
+            const char *end = nl > c.pos && nl[-1] == '\r' ? nl - 1 : nl;
+            line = QByteArrayView(c.pos, end - c.pos);
+            c.pos = nl + 1;
+            ++c.lineNumber;
+            return true;
+        }
+        return readLineBytesSlow(c, line);
+    }
+    // The next line when it holds a plain number (an optional minus and one
+    // to nine digits, as parseNumber reads first), read in one pass; false,
+    // with nothing read, when it holds anything else or is the last line.
+    Q_ALWAYS_INLINE bool readPlainNumber(Cursor &c, int &value)
+    {
+        const char *p = c.pos;
+        const bool negative = p < c.end && *p == '-';
+        p += negative;
+        const char *digits = p;
+        int v = 0;
+        // A tenth digit stops the loop too, and is no line end.
+        for (unsigned d; p < c.end && p - digits < 9 && (d = unsigned(uchar(*p)) - unsigned('0')) <= 9; ++p)
+            v = v * 10 + int(d);
+        if (p == digits || p >= c.end)
+            return false;
+        if (*p == '\r' && ++p == c.end)
+            return false;
+        if (*p != '\n')
+            return false;
+        c.pos = p + 1;
+        ++c.lineNumber;
+        value = negative ? -v : v;
+        return true;
+    }
     // True for a reader of bytes in memory: there the lines readLineBytes
     // gives stay valid as long as the reader lives.
     bool linesStayValid() const { return mDevice == nullptr; }
@@ -84,6 +145,7 @@ private:
     }
     bool fill();
     bool readLineBytesSlow(QByteArrayView &line);
+    bool readLineBytesSlow(Cursor &c, QByteArrayView &line);
 
     QIODevice *mDevice = nullptr;
     QByteArray mBuffer;
@@ -163,14 +225,17 @@ public:
         Lines(const Lines &) = delete;
         Lines &operator=(const Lines &) = delete;
 
-        void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
+        Q_ALWAYS_INLINE void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
         // A line of bytes already in the file's form.
         void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
         void keyedBytes(QLatin1StringView key, QByteArrayView value)
         {
             mOut = putLineEnd(putBytes(putBytes(mOut, key), value));
         }
-        void keyed(QLatin1StringView key, int value) { mOut = putLineEnd(putNumber(putBytes(mOut, key), value)); }
+        Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value)
+        {
+            mOut = putLineEnd(putNumber(putBytes(mOut, key), value));
+        }
         void text(QStringView value, char16_t lineEndMark)
         {
             mOut = putLineEnd(value.isEmpty() ? mOut : mWriter.put(mOut, value, lineEndMark));
@@ -242,22 +307,65 @@ private:
         out[1] = '\n';
         return out + 2;
     }
-    // Most numbers of a play are small (coordinates, sizes, -1 for "none"):
-    // those skip the general conversion.
-    static char *putNumber(char *out, int value)
+    // Numbers are written two digits at a time from a table of the pairs
+    // "00" to "99"; most numbers of a play are small (coordinates, sizes, -1
+    // for "none") and take one or two steps.
+    static Q_ALWAYS_INLINE char *putNumber(char *out, int value)
     {
-        if (value >= 0 && value < 10000) {
-            if (value >= 1000)
-                *out++ = char('0' + value / 1000);
-            if (value >= 100)
-                *out++ = char('0' + value / 100 % 10);
-            if (value >= 10)
-                *out++ = char('0' + value / 10 % 10);
-            *out++ = char('0' + value % 10);
-            return out;
+        unsigned u = unsigned(value);
+        if (value < 0) {
+            *out++ = '-';
+            u = 0u - u;
         }
-        return std::to_chars(out, out + 14, value).ptr;
+        if (u < 10) {
+            *out = char('0' + u);
+            return out + 1;
+        }
+        if (u < 100) {
+            putPair(out, u);
+            return out + 2;
+        }
+        if (u < 10000) {
+            const unsigned high = u / 100;
+            if (high < 10) {
+                *out++ = char('0' + high);
+            } else {
+                putPair(out, high);
+                out += 2;
+            }
+            putPair(out, u % 100);
+            return out + 2;
+        }
+        return putLargeNumber(out, u);
     }
+    // From 10000 up.
+    static char *putLargeNumber(char *out, unsigned u)
+    {
+        int digits = 5;
+        for (unsigned limit = 100000; digits < 10 && u >= limit; limit *= 10)
+            ++digits;
+        char *end = out + digits;
+        char *p = end;
+        while (u >= 100) {
+            p -= 2;
+            putPair(p, u % 100);
+            u /= 100;
+        }
+        if (u >= 10)
+            putPair(p - 2, u);
+        else
+            p[-1] = char('0' + u);
+        return end;
+    }
+    static Q_ALWAYS_INLINE void putPair(char *out, unsigned pair) { std::memcpy(out, kDigitPairs.data() + 2 * pair, 2); }
+    static constexpr std::array<char, 200> kDigitPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[std::size_t(2 * i)] = char('0' + i / 10);
+            pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+        }
+        return pairs;
+    }();
     void truncate() const
     {
         if (mBytes.size() != mUsed)
@@ -287,10 +395,47 @@ inline QString keyValue(QStringView line)
 // allowed; anything else, or a value outside the int range, gives
 // defaultValue.
 int parseNumber(QStringView text, int defaultValue = 0);
-int parseNumber(QByteArrayView text, int defaultValue = 0);
 // The same for the 16-bit coordinate fields: out-of-range values are clamped.
 qint16 parseCoordinate(QStringView text);
-qint16 parseCoordinate(QByteArrayView text);
+
+namespace linefile_detail {
+// The common case of a number in a file: an optional minus and at most nine
+// digits, nothing else. False for anything else, which the full rule reads.
+Q_ALWAYS_INLINE bool plainNumber(QByteArrayView text, int &value)
+{
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && p[0] == '-';
+    qsizetype i = negative ? 1 : 0;
+    if (i >= n || n - i > 9)
+        return false;
+    int v = 0;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(uchar(p[i])) - unsigned('0');
+        if (d > 9)
+            return false;
+        v = v * 10 + int(d);
+    }
+    value = negative ? -v : v;
+    return true;
+}
+int numberByFullRule(QByteArrayView text, int defaultValue);
+qint16 coordinateByFullRule(QByteArrayView text);
+} // namespace linefile_detail
+
+// The byte forms, inline: element records are mostly numbers.
+inline int parseNumber(QByteArrayView text, int defaultValue = 0)
+{
+    int v = 0;
+    return linefile_detail::plainNumber(text, v) ? v : linefile_detail::numberByFullRule(text, defaultValue);
+}
+inline qint16 parseCoordinate(QByteArrayView text)
+{
+    int v = 0;
+    if (linefile_detail::plainNumber(text, v))
+        return qint16(std::clamp(v, int(std::numeric_limits<qint16>::min()), int(std::numeric_limits<qint16>::max())));
+    return linefile_detail::coordinateByFullRule(text);
+}
 
 // The format version of a version line "Version  = Soccer Pitchlore 0.<d>",
 // or -1 when the line is not one.

@@ -281,88 +281,83 @@ std::optional<DataFailure> readDataHeader(LineReader &in, int &version, PlayRow 
 }
 
 // Reads the part records of the data dialect: the values without keys, one
-// per line, their number and kinds fixed by the version.
+// per line, their number and kinds fixed by the version. Each record is read
+// straight into its row: most lines hold a short number.
 class DataPartReader
 {
 public:
-    explicit DataPartReader(int version)
-        : mVersion(version), mLines(version == 7 ? 18 : 12), mIsText(version == 7 ? kText7 : kText5)
-    {
-    }
-    int lines() const { return mLines; }
+    explicit DataPartReader(int version) : mVersion(version) {}
+    int lines() const { return mVersion == 7 ? 18 : 12; }
 
-    // False when the input ends inside the record.
-    bool read(LineReader &in)
+    // Record r of drawing into p, a fresh row; false when the input ends
+    // inside it. tagnr and level are kNoValue when the file leaves them open.
+    bool read(LineReader &in, PartRow &p, int drawing, int r)
     {
-        QByteArrayView bytes;
-        for (int i = 0; i < mLines; ++i) {
-            if (!in.readLineBytes(bytes))
-                return false;
-            if (mIsText[i])
-                mText[i] = text(i, bytes);
-            else if (i >= 2 && i <= 5)
-                mNum[i] = parseCoordinate(bytes);
-            else
-                mNum[i] = parseNumber(bytes, mVersion == 7 && (i == 13 || i == 14) ? kNoValue : 0);
-        }
-        return true;
-    }
-
-    // The record read last as part r of drawing; tagnr and level are kNoValue
-    // when the file leaves them open.
-    PartRow part(int drawing, int r)
-    {
-        PartRow p;
+        LineReader::Cursor c = in.cursor();
+        const bool read = readRecord(in, c, p);
+        in.commit(c);
         p.Drawingnr = drawing;
         p.Partnr = r;
-        p.Graphicnr = mNum[0];
-        p.Type = std::move(mText[1]);
-        if (mVersion < 6 && p.Type == u"shot")
-            p.Type = QStringLiteral("pshot");
-        p.x1 = qint16(mNum[2]);
-        p.y1 = qint16(mNum[3]);
-        p.x2 = qint16(mNum[4]);
-        p.y2 = qint16(mNum[5]);
-        p.thickness = mNum[6];
-        p.rotation = mNum[7];
-        p.arrow = mNum[8];
-        p.color = mNum[9];
+        return read;
+    }
+
+private:
+    bool readRecord(LineReader &in, LineReader::Cursor &c, PartRow &p)
+    {
+        QByteArrayView b;
+        const auto number = [&](int &to, int open = 0) __attribute__((always_inline)) {
+            if (in.readPlainNumber(c, to))
+                return true;
+            if (!in.readLineBytes(c, b))
+                return false;
+            to = parseNumber(b, open);
+            return true;
+        };
+        const auto coordinate = [&](std::int16_t &to) __attribute__((always_inline)) {
+            if (int v = 0; in.readPlainNumber(c, v)) {
+                to = qint16(std::clamp(v, -32768, 32767));
+                return true;
+            }
+            if (!in.readLineBytes(c, b))
+                return false;
+            to = parseCoordinate(b);
+            return true;
+        };
+        // p is fresh: an empty text leaves its field as it is.
+        const auto text = [&](std::size_t line, QString &to) __attribute__((always_inline)) {
+            if (!in.readLineBytes(c, b))
+                return false;
+            if (!b.isEmpty())
+                to = mTexts.find(line, b);
+            return true;
+        };
+        if (!number(p.Graphicnr) || !text(1, p.Type) || !coordinate(p.x1) || !coordinate(p.y1) || !coordinate(p.x2)
+            || !coordinate(p.y2) || !number(p.thickness) || !number(p.rotation) || !number(p.arrow)
+            || !number(p.color))
+            return false;
         if (mVersion == 7) {
-            p.color2 = mNum[10];
-            p.tekst = tekstFromFile(std::move(mText[11]));
-            p.fontname = std::move(mText[12]);
-            p.tagnr = mNum[13];
-            p.level = mNum[14];
-            p.transparent = mNum[15];
-            p.extra3 = std::move(mText[16]);
-            p.extra4 = std::move(mText[17]);
+            if (!number(p.color2) || !text(11, p.tekst) || !text(12, p.fontname) || !number(p.tagnr, kNoValue)
+                || !number(p.level, kNoValue) || !number(p.transparent) || !text(16, p.extra3) || !text(17, p.extra4))
+                return false;
         } else {
+            if (!text(10, p.tekst) || !text(11, p.fontname))
+                return false;
+            if (mVersion < 6 && p.Type == u"shot")
+                p.Type = QStringLiteral("pshot");
             p.color2 = -1;
-            p.tekst = tekstFromFile(std::move(mText[10]));
-            p.fontname = std::move(mText[11]);
             p.tagnr = kNoValue;
             p.level = kNoValue;
             const bool filled = isFilledByDefault(p.Type, false);
             p.extra3 = filled ? QStringLiteral("1") : QString();
             p.transparent = filled ? 1 : 0;
         }
-        return p;
+        if (!p.tekst.isEmpty())
+            p.tekst = tekstFromFile(std::move(p.tekst));
+        return true;
     }
 
-private:
-    QString text(int i, QByteArrayView bytes) { return mTexts.text(std::size_t(i), bytes); }
-    RecentTexts mTexts;
-
-    // Per record line: which are texts (the rest are numbers).
-    static constexpr std::array<bool, 18> kText7 = {false, true, false, false, false, false, false, false, false,
-                                                    false, false, true, true, false, false, false, true, true};
-    static constexpr std::array<bool, 18> kText5 = {false, true, false, false, false, false, false, false, false,
-                                                    false, true, true};
     int mVersion;
-    int mLines;
-    const std::array<bool, 18> &mIsText;
-    std::array<int, 18> mNum{};
-    std::array<QString, 18> mText;
+    RecentTexts mTexts;
 };
 
 // The lines of sequence s of n before its parts: the animation flag, the
@@ -414,16 +409,19 @@ std::optional<DataFailure> readDataSequences(LineReader &in, int version, int n,
         reserveParts(parts, in, m, records.lines());
         tags.beginSequence(s);
         for (int r = 1; r <= m; ++r) {
-            if (!records.read(in))
+            const bool read = parts.appendBuilt([&](PartRow &p) {
+                if (!records.read(in, p, drawing, r))
+                    return false;
+                if (p.tagnr == kNoValue)
+                    p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
+                if (p.level == kNoValue)
+                    p.level = LevelOfType(p.Type);
+                tags.add(p.Type, p.Graphicnr, p.tagnr);
+                return true;
+            });
+            if (!read)
                 return DataFailure{DataFault::BadHeader,
                                    endsInside(QStringLiteral("inside part %1 of sequence %2").arg(r).arg(s))};
-            PartRow p = records.part(drawing, r);
-            if (p.tagnr == kNoValue)
-                p.tagnr = tags.newTagnr(p.Type, p.Graphicnr);
-            if (p.level == kNoValue)
-                p.level = LevelOfType(p.Type);
-            tags.add(p.Type, p.Graphicnr, p.tagnr);
-            parts.insert(std::move(p));
         }
     }
     return std::nullopt;

@@ -191,23 +191,25 @@ const std::array<PartLine, 18> kPartLines = {{
     {QLatin1StringView("extra4   = "), PartValue::Text},
 }};
 
-QString RecentTexts::text(std::size_t line, QByteArrayView bytes)
+const QString &RecentTexts::find(std::size_t line, QByteArrayView bytes)
 {
+    static const QString kEmpty;
     if (bytes.isEmpty())
-        return {};
+        return kEmpty;
     Recent &recent = mRecent[line];
-    if (bytes.size() > kShortText)
-        return fromCp1252(bytes.data(), bytes.size());
+    if (bytes.size() > kShortText) {
+        mLong = fromCp1252(bytes.data(), bytes.size());
+        return mLong;
+    }
     for (std::size_t k = 0; k < recent.bytes.size(); ++k) {
         if (recent.size[k] == bytes.size() && std::memcmp(recent.bytes[k].data(), bytes.data(), std::size_t(bytes.size())) == 0)
             return recent.text[k];
     }
-    QString decoded = fromCp1252(bytes.data(), bytes.size());
     const std::size_t slot = recent.next++ % recent.bytes.size();
     std::memcpy(recent.bytes[slot].data(), bytes.data(), std::size_t(bytes.size()));
     recent.size[slot] = bytes.size();
-    recent.text[slot] = decoded;
-    return decoded;
+    recent.text[slot] = fromCp1252(bytes.data(), bytes.size());
+    return recent.text[slot];
 }
 
 void writeBlockHead(LineWriter &out, bool keyed, const PlayRow &info, const QString &type, const QString &category,
@@ -307,8 +309,10 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
+    qsizetype next = 0; // where the records of the previous sequence ended
     for (const SequenceRow &seq : t.SequenceDataSet) {
-        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr);
+        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr, next);
+        next = last;
         writeSequenceHead(out, keyed, seq, int(last - first));
         for (qsizetype i = first; i < last; ++i) {
             if (keyed)

@@ -144,7 +144,9 @@ void writePart(LineWriter &out, bool keyed, const PartRow &p);
 class RecentTexts
 {
 public:
-    QString text(std::size_t line, QByteArrayView bytes);
+    QString text(std::size_t line, QByteArrayView bytes) { return find(line, bytes); }
+    // The same without a copy: valid until the next call.
+    const QString &find(std::size_t line, QByteArrayView bytes);
 
 private:
     // The bytes of a short text are kept in place, so remembering one costs
@@ -158,6 +160,7 @@ private:
         std::size_t next = 0;
     };
     std::array<Recent, 18> mRecent;
+    QString mLong; // the last text too long to remember
 };
 
 } // namespace pitchlore::playformat

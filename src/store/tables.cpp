@@ -245,13 +245,6 @@ void SequenceDataSet::renumber(qsizetype i, int newSequence)
 // ---------------------------------------------------------------------------
 // PartsDataSet
 
-namespace {
-bool storageLess(const PartRow &a, const PartRow &b)
-{
-    return std::tie(a.Drawingnr, a.Partnr) < std::tie(b.Drawingnr, b.Partnr);
-}
-} // namespace
-
 qsizetype PartsDataSet::insert(PartRow row)
 {
     return insertSorted(std::move(row), storageLess);
@@ -268,8 +261,17 @@ qsizetype PartsDataSet::find(int drawing, int partnr) const
     return -1;
 }
 
-std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing) const
+std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing, qsizetype from) const
 {
+    // A walk in storage order names where the drawing should start: its
+    // rows are then counted in passing, with no search.
+    const auto at = [&](qsizetype i) { return mRows[std::size_t(i)].Drawingnr; };
+    if (from >= 0 && from < size() && at(from) == drawing && (from == 0 || at(from - 1) < drawing)) {
+        qsizetype last = from + 1;
+        while (last < size() && at(last) == drawing)
+            ++last;
+        return {from, last};
+    }
     const auto lo = std::lower_bound(mRows.begin(), mRows.end(), drawing,
                                      [](const PartRow &r, int d) { return r.Drawingnr < d; });
     const auto hi = std::upper_bound(lo, mRows.end(), drawing,

@@ -198,9 +198,33 @@ class PartsDataSet : public Table<PartRow>
 public:
     // Inserts in storage order (after any row with the same key).
     qsizetype insert(PartRow row);
+    // A row built in place at the end, for readers, whose rows come in
+    // storage order: `fill(row)` sets it and returns false to drop it again.
+    // A row that does not belong at the end is moved to where it does.
+    template<class Fill>
+    bool appendBuilt(Fill &&fill)
+    {
+        PartRow &row = mRows.emplace_back();
+        if (!fill(row)) {
+            mRows.pop_back();
+            return false;
+        }
+        cutToWidths(row);
+        if (mRows.size() > 1 && storageLess(row, mRows[mRows.size() - 2])) {
+            PartRow moved = std::move(row);
+            mRows.pop_back();
+            insert(std::move(moved));
+        }
+        return true;
+    }
+    static bool storageLess(const PartRow &a, const PartRow &b)
+    {
+        return a.Drawingnr != b.Drawingnr ? a.Drawingnr < b.Drawingnr : a.Partnr < b.Partnr;
+    }
     qsizetype find(int drawing, int partnr) const;
-    // Index range [first, last) of one drawing's records in storage order.
-    std::pair<qsizetype, qsizetype> drawingRange(int drawing) const;
+    // Index range [first, last) of one drawing's records in storage order;
+    // `from` may name where the range is expected to start.
+    std::pair<qsizetype, qsizetype> drawingRange(int drawing, qsizetype from = -1) const;
     // Indexes of one drawing in drawing order "Drawingnr;Level;Partnr".
     QList<qsizetype> levelOrder(int drawing) const;
     // Moves every record of one drawing to another drawing number.

@@ -17,11 +17,14 @@ void TagAllocator::beginSequence(int sequence)
     mSequence = sequence;
     // Most files carry their tags; the candidates are sorted out only when a
     // record without one comes.
-    mPreviousRecords = std::move(mCurrent);
-    mPrevious.clear();
-    mPreviousReady = false;
+    // The lists trade places, so neither has to grow again.
+    mPreviousRecords.swap(mCurrent);
     mCurrent.clear();
-    mUsed.clear();
+    if (mPreviousReady)
+        mPrevious.clear();
+    mPreviousReady = false;
+    if (mUsedReady)
+        mUsed.clear();
     mUsedReady = false;
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <limits>
+
 namespace pitchlore::test {
 namespace {
 
@@ -46,6 +48,68 @@ TEST(LineReader, ReadsEveryLineLengthAndLineEnd)
     }
 }
 
+// A cursor reads numbers in one pass where it can and lines otherwise; it
+// must give what the reader's own lines and parseNumber give, wherever the
+// line ends and chunk borders fall, and hand its position back exactly.
+TEST(LineReader, CursorReadsNumbersAndLinesAsTheReaderDoes)
+{
+    static const char *kValues[] = {"0", "7", "-7", "-0", "-", "+5", " 5", "5 ", "", "12a", "999999999",
+                                    "1000000000", "2147483648", "-2147483649", "123456789012", "--1", "0012",
+                                    "5\r6", "4\r", "text"};
+    static const char *kEnds[] = {"\n", "\r\n", "\r\r\n"};
+    QByteArray bytes;
+    QList<QByteArray> lines;
+    for (const char *end : kEnds) {
+        for (const char *value : kValues) {
+            bytes.append(value).append(end);
+            // The line is all before the LF, less one CR right before it.
+            QByteArray line = (QByteArray(value) + end).chopped(1);
+            lines.append(line.endsWith('\r') ? line.chopped(1) : line);
+        }
+    }
+    for (const char *last : {"42", "-", "x"}) {
+        for (const qsizetype chunk : {qsizetype(0), qsizetype(3), qsizetype(7), qsizetype(64 * 1024)}) {
+            SCOPED_TRACE(testing::Message() << "last " << last << ", chunk " << chunk);
+            QByteArray input = bytes + last;
+            QList<QByteArray> expected = lines;
+            expected.append(last);
+            QBuffer device(&input);
+            device.open(QIODevice::ReadOnly);
+            LineReader in = chunk ? LineReader(&device, chunk) : LineReader(input);
+            // Every line once through a cursor, the next through the reader.
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                const QByteArray &line = expected[i];
+                if (i % 2 == 0) {
+                    LineReader::Cursor c = in.cursor();
+                    int value = -5;
+                    QByteArrayView got;
+                    if (in.readPlainNumber(c, value)) {
+                        EXPECT_EQ(value, parseNumber(QByteArrayView(line), -5)) << line.toStdString();
+                        EXPECT_EQ(value, parseNumber(QByteArrayView(line), -6)) << "not plain: " << line.toStdString();
+                    } else {
+                        ASSERT_TRUE(in.readLineBytes(c, got)) << i;
+                        EXPECT_EQ(got.toByteArray(), line);
+                    }
+                    in.commit(c);
+                } else {
+                    QByteArrayView got;
+                    ASSERT_TRUE(in.readLineBytes(got)) << i;
+                    EXPECT_EQ(got.toByteArray(), line);
+                }
+                EXPECT_EQ(in.lineNumber(), i + 1);
+            }
+            LineReader::Cursor c = in.cursor();
+            int value = 0;
+            QByteArrayView got;
+            EXPECT_FALSE(in.readPlainNumber(c, value));
+            EXPECT_FALSE(in.readLineBytes(c, got));
+            in.commit(c);
+            EXPECT_FALSE(in.failed());
+            EXPECT_TRUE(in.atEnd());
+        }
+    }
+}
+
 // Keys and values of every length from 0 to 40, written one key line at a
 // time and as a whole record: every size the writer's short copies handle.
 TEST(LineWriter, WritesKeyLinesOfEveryLength)
@@ -76,6 +140,63 @@ TEST(LineWriter, WritesKeyLinesOfEveryLength)
     }
     EXPECT_EQ(single.bytes(), expected);
     EXPECT_EQ(record.bytes(), expected);
+}
+
+// Numbers around every power of ten, both signs, and the ends of the range:
+// every digit count the writer's steps handle.
+TEST(LineWriter, WritesNumbersAsDecimalText)
+{
+    QList<int> values{0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::min() + 1, 0xFF0000};
+    for (qint64 power = 10; power <= std::numeric_limits<int>::max(); power *= 10) {
+        for (const qint64 v : {power - 1, power, power + 1, 5 * power + 7})
+            if (v <= std::numeric_limits<int>::max())
+                values << int(v) << int(-v);
+    }
+    LineWriter out;
+    QByteArray expected;
+    for (const int v : values) {
+        out.number(v);
+        out.keyed(QLatin1StringView("Key= "), v);
+        expected.append(QByteArray::number(v)).append("\r\n");
+        expected.append("Key= ").append(QByteArray::number(v)).append("\r\n");
+    }
+    EXPECT_EQ(out.bytes(), expected);
+}
+
+// One character or line end that is not plain ASCII, at every place in and
+// around runs of plain text: the writer copies plain runs in blocks and must
+// hand over to the character-wise rule exactly where the run ends.
+TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
+{
+    struct Special
+    {
+        QString text;
+        QByteArray bytes; // with '|' as the line end mark
+        bool lossless;
+    };
+    const Special kSpecials[] = {
+        {QStringLiteral("\r\n"), "|", true},         {QStringLiteral("\r"), "|", true},
+        {QStringLiteral("\n"), "|", true},            {QStringLiteral("\t"), "\t", true},
+        {QStringLiteral("\u00E9"), "\xE9", true},      {QStringLiteral("\u20AC"), "\x80", true},
+        {QStringLiteral("\u03A9"), "?", false},       {QString::fromUtf8("\xF0\x9F\x98\x80"), "?", false},
+        {QStringLiteral("\u4E2D"), "?", false},       {QStringLiteral("\u007F"), "\x7F", true},
+        {QStringLiteral("\u0085"), "?", false},
+    };
+    const QByteArray plain = "The winger passes to the striker";
+    for (const Special &special : kSpecials) {
+        for (int before = 0; before <= 24; ++before) {
+            for (int after = 0; after <= 10; ++after) {
+                const QString text = QString::fromLatin1(plain.left(before)) + special.text
+                                     + QString::fromLatin1(plain.mid(before, after));
+                LineWriter out;
+                out.line(text, u'|');
+                const QByteArray expected = plain.left(before) + special.bytes + plain.mid(before, after) + "\r\n";
+                ASSERT_EQ(out.bytes(), expected) << before << " " << after;
+                ASSERT_EQ(out.lossless(), special.lossless) << before << " " << after;
+            }
+        }
+    }
 }
 
 } // namespace

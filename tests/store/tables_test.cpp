@@ -167,6 +167,37 @@ TEST(Tables, PartsKeepStorageAndLevelOrder)
     EXPECT_EQ(parts.at(order[2]).Type, "Circle");
 }
 
+// Rows built in place keep the storage order whatever order they come in,
+// and a walk's hint never changes the range of a drawing, right or wrong.
+TEST(Tables, PartsBuiltInPlaceAndDrawingRangesFromAnyHint)
+{
+    PartsDataSet parts;
+    const std::pair<int, int> kArrivals[] = {{1, 1}, {1, 2}, {3, 1}, {1, 3}, {5, 2}, {5, 1}, {5, 3}, {5, 4}, {0, 7}};
+    for (const auto &arrival : kArrivals) {
+        EXPECT_TRUE(parts.appendBuilt([&](PartRow &r) {
+            r.Drawingnr = arrival.first;
+            r.Partnr = arrival.second;
+            r.Type = QStringLiteral("Circle with a long name");
+            return true;
+        }));
+    }
+    EXPECT_FALSE(parts.appendBuilt([](PartRow &r) {
+        r.Drawingnr = 9;
+        return false;
+    }));
+    ASSERT_EQ(parts.size(), std::size(kArrivals));
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        EXPECT_TRUE(PartsDataSet::storageLess(parts.at(i - 1), parts.at(i))) << i;
+    EXPECT_EQ(parts.at(0).Type, QStringLiteral("Circle w")); // cut to its width
+
+    for (int drawing = -1; drawing <= 9; ++drawing) {
+        const auto expected = parts.drawingRange(drawing);
+        for (qsizetype hint = -2; hint <= parts.size() + 1; ++hint)
+            EXPECT_EQ(parts.drawingRange(drawing, hint), expected) << drawing << " from " << hint;
+    }
+    EXPECT_EQ(parts.drawingRange(5), std::make_pair(qsizetype(5), qsizetype(9)));
+}
+
 TEST(Tables, NewTagnr)
 {
     Tables t;
