@@ -65,6 +65,9 @@ struct ScanFixture
                     std::abort();
             }
         }
+        // The new files go to the disk now, not in the middle of the runs
+        // that come next.
+        ::sync();
     }
 };
 
@@ -133,6 +136,7 @@ struct PlayFixture
         bytes = playDataBytes(tables, key, QDateTime::currentDateTime());
         if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
             std::abort();
+        ::sync();
     }
 };
 
@@ -262,6 +266,7 @@ struct SequencesFixture
         path = dir.path() + "/many.kvt";
         if (!plainWriteFile(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size())))
             std::abort();
+        ::sync();
     }
 };
 

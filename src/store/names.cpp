@@ -19,6 +19,39 @@ QString removechars(QStringView text)
     return out;
 }
 
+bool isFileNameOf(QStringView drillname, QStringView fileName)
+{
+    // Plain ASCII, as nearly every name is, is compared in place.
+    const auto isRemoved = [](char16_t c) {
+        return c == '*' || c == '|' || c == '\\' || c == ':' || c == '<' || c == '>' || c == '/';
+    };
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    qsizetype f = 0;
+    bool ascii = true;
+    for (const QChar qc : drillname) {
+        const char16_t c = qc.unicode();
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (isRemoved(c))
+            continue;
+        if (f >= fileName.size())
+            return false;
+        // Outside ASCII some letters fold to ASCII ones: the full rule decides.
+        if (fileName[f].unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (lower(fileName[f].unicode()) != lower(c))
+            return false;
+        ++f;
+    }
+    if (ascii)
+        return fileName.sliced(f).compare(QLatin1StringView(".dat"), Qt::CaseInsensitive) == 0;
+    return (removechars(drillname) + QStringLiteral(".dat")).compare(fileName, Qt::CaseInsensitive) == 0;
+}
+
 QString replacechars(QStringView text)
 {
     QString out = text.toString();

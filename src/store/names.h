@@ -10,6 +10,9 @@ namespace pitchlore {
 // Removes every '*', '|', '\', ':', '<', '>' and '/' (the characters a file
 // name cannot hold); nothing else changes. Play keys become file paths this way.
 QString removechars(QStringView text);
+// True when fileName is removechars(drillname) + ".dat" without regard to
+// case: the name of the play's file.
+bool isFileNameOf(QStringView drillname, QStringView fileName);
 
 // Replaces every backquote, double quote, apostrophe and vertical bar by '_'.
 // Applied to the names read from exchange and backup files.

@@ -2,6 +2,7 @@
 
 #include "store/inputfile.h"
 #include "store/names.h"
+#include "store/playformat.h"
 #include "store/safefile.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -502,22 +504,26 @@ bool endsWithDat(const char *name)
 void PlayDatabase::FillPlayDataset()
 {
     std::vector<PlayRow> rows;
+    std::vector<std::size_t> folderStarts; // where the rows of each folder start
+    // The plays of a folder share the texts of their type and category.
+    const auto recent = std::make_unique<playformat::RecentTexts>();
     // A rescan finds about as many plays as the last one.
     rows.reserve(std::size_t(mTables.PlayDataSet.size()));
     const int data = ::open(QFile::encodeName(dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (data >= 0) {
         const std::vector<ListedName> folders = listFolder(data, true, [](const char *) { return true; });
-        for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
-            const int fd = ::openat(data, folder->raw.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (const ListedName &folder : folders) {
+            const int fd = ::openat(data, folder.raw.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0)
                 continue;
+            folderStarts.push_back(rows.size());
             for (const ListedName &file : listFolder(fd, false, endsWithDat)) {
-                std::optional<PlayRow> row = readPlayHeaderAt(fd, file.raw.c_str());
+                std::optional<PlayRow> row = readPlayHeaderAt(fd, file.raw.c_str(), recent.get());
                 if (!row)
                     continue;
                 // The header must name this very file; copies under other
                 // names are not plays of the database.
-                if ((removechars(row->Drillname) + QStringLiteral(".dat")).compare(file.name, Qt::CaseInsensitive) != 0)
+                if (!isFileNameOf(row->Drillname, file.name))
                     continue;
                 rows.push_back(std::move(*row));
             }
@@ -526,8 +532,10 @@ void PlayDatabase::FillPlayDataset()
         ::close(data);
     }
     mFileNames.clear();
-    // assign keeps the first row of each key: the one of the folder listed last.
-    mTables.PlayDataSet.assign(std::move(rows));
+    // A play found in several folders is the one of the folder listed last.
+    // Folders and files are listed in the order of their names, which mostly
+    // is the catalogue's order already: the sort then has nothing to do.
+    mTables.PlayDataSet.assign(std::move(rows), folderStarts);
     mTables.PlayDataSet.sortByKey();
 }
 

@@ -103,7 +103,7 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 // ---------------------------------------------------------------------------
 // Header for the catalogue
 
-std::optional<PlayRow> readPlayHeader(LineReader &in)
+std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
 {
     QString first;
     if (!in.readLine(first))
@@ -122,6 +122,9 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     // are plain ASCII, a character per byte, so the value starts at byte 11).
     const auto decoded = [](QByteArrayView bytes) { return fromCp1252(bytes.data(), bytes.size()); };
     const auto value = [&](QByteArrayView bytes) { return bytes.size() > 11 ? decoded(bytes.sliced(11)) : QString(); };
+    const auto shared = [&](std::size_t slot, QByteArrayView bytes) {
+        return recent && bytes.size() > 11 ? recent->find(slot, bytes.sliced(11)) : value(bytes);
+    };
     const auto keyed = [](QByteArrayView bytes, QLatin1StringView key) {
         return bytes.startsWith(QByteArrayView(key.data(), key.size()));
     };
@@ -142,11 +145,11 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
             return judged();
     }
     if (keyed(line, kType10))
-        row.Playtype = value(line);
+        row.Playtype = shared(0, line);
     if (!in.readLineBytes(line))
         return judged();
     if (keyed(line, kCategory10))
-        row.Category = value(line);
+        row.Category = shared(1, line);
     if (!in.readLineBytes(line))
         return judged();
     if (keyed(line, kPlayname10))
@@ -164,7 +167,7 @@ std::optional<PlayRow> readPlayHeader(LineReader &in)
     return judged();
 }
 
-std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name)
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, RecentTexts *recent)
 {
     // O_NONBLOCK: a pipe among the play files must not stop the scan.
     const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -188,12 +191,12 @@ std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name)
         const char *lastEnd = static_cast<const char *>(memrchr(first, '\n', std::size_t(got)));
         if (lastEnd) {
             LineReader in(QByteArray::fromRawData(first, qsizetype(lastEnd - first) + 1));
-            row = readPlayHeader(in);
+            row = readPlayHeader(in, recent);
             complete = !in.atEnd();
         }
     } else {
         LineReader in(QByteArray::fromRawData(first, qsizetype(got)));
-        row = readPlayHeader(in);
+        row = readPlayHeader(in, recent);
     }
     if (!complete) {
         QByteArray bytes(first, qsizetype(got));
@@ -207,7 +210,7 @@ std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name)
             bytes.append(more, qsizetype(n));
         }
         LineReader in(std::move(bytes));
-        row = readPlayHeader(in);
+        row = readPlayHeader(in, recent);
     }
     ::close(fd);
     return row;

@@ -11,6 +11,10 @@
 
 namespace pitchlore {
 
+namespace playformat {
+class RecentTexts;
+}
+
 // Play text files in their two dialects:
 // - the data dialect: the ".dat" file of each play in the database (written in
 //   version 0.7, read in 0.5 to 0.7);
@@ -99,11 +103,13 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 // Header of a data file for the catalogue scan. Nothing unless the version
 // line is 0.5 to 0.7 and type, category and name are all non-empty; a read
 // error ends the read silently and the row holds what was read until then.
-std::optional<PlayRow> readPlayHeader(LineReader &in);
+// A scan passes `recent` to share the texts of type and category between
+// the plays of a folder.
+std::optional<PlayRow> readPlayHeader(LineReader &in, playformat::RecentTexts *recent = nullptr);
 std::optional<PlayRow> readPlayHeaderFile(const QString &path);
 // The same for the file `name` of the open folder `folder` (a descriptor, or
 // AT_FDCWD): one open and, for a usual header, one read of a few bytes.
-std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name);
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, playformat::RecentTexts *recent = nullptr);
 
 // Reads a data-dialect play into the play tables; `name` is the play's name
 // for the messages. The value is the key and information read from the

@@ -77,12 +77,16 @@ namespace {
 
 // The case rule of sameText, applied once: ASCII directly, anything else
 // through Qt's case folding (the same folding the comparison uses).
-QString folded(const QString &text)
+QString foldedText(const QString &text)
 {
+    bool upper = false;
     for (const QChar c : text) {
         if (c.unicode() >= 0x80)
             return text.toCaseFolded();
+        upper = upper || (c.unicode() >= u'A' && c.unicode() <= u'Z');
     }
+    if (!upper)
+        return text; // shared, no copy
     QString out(text.size(), Qt::Uninitialized);
     QChar *o = out.data();
     for (const QChar c : text) {
@@ -95,9 +99,9 @@ QString folded(const QString &text)
 } // namespace
 
 FoldedPlayKey::FoldedPlayKey(const PlayKey &key)
-    : Playtype(folded(key.Playtype))
-    , Category(folded(key.Category))
-    , Drillname(folded(key.Drillname))
+    : Playtype(foldedText(key.Playtype))
+    , Category(foldedText(key.Category))
+    , Drillname(foldedText(key.Drillname))
 {
 }
 
@@ -126,14 +130,59 @@ qsizetype PlayDataSet::find(const PlayKey &key) const
     return it == mIndex.end() ? -1 : it->second;
 }
 
-void PlayDataSet::assign(std::vector<PlayRow> rows)
+void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_t> &runStarts)
 {
     clear();
+    std::vector<FoldedPlayKey> folded(rows.size());
+    std::vector<char> kept(rows.size(), 0);
+    mIndex.reserve(rows.size());
+    // The runs from the last to the first, each from its first row on: the
+    // first row met this way of each key is the one kept. Rows before the
+    // first start count as a run of their own.
+    // Rows of one folder mostly share the very texts of their type and
+    // category (the scan reads them so): those are folded once.
+    QString lastType, lastCategory;
+    FoldedPlayKey lastFolded;
+    const auto takeRun = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            PlayRow &row = rows[i];
+            cutToWidths(row);
+            if (row.Category.isEmpty() || row.Drillname.isEmpty())
+                continue;
+            FoldedPlayKey &key = folded[i];
+            const bool sameType = row.Playtype.isSharedWith(lastType);
+            const bool sameCategory = row.Category.isSharedWith(lastCategory);
+            key.Playtype = sameType ? lastFolded.Playtype : foldedText(row.Playtype);
+            key.Category = sameCategory ? lastFolded.Category : foldedText(row.Category);
+            key.Drillname = foldedText(row.Drillname);
+            lastType = row.Playtype;
+            lastCategory = row.Category;
+            lastFolded.Playtype = key.Playtype;
+            lastFolded.Category = key.Category;
+            kept[i] = mIndex.try_emplace(key, qsizetype(i)).second;
+        }
+    };
+    std::size_t runEnd = rows.size();
+    for (auto start = runStarts.crbegin(); start != runStarts.crend(); ++start) {
+        const std::size_t begin = std::min(*start, runEnd);
+        takeRun(begin, runEnd);
+        runEnd = begin;
+    }
+    takeRun(0, runEnd);
+    // Then the rows kept, in the order they came, and the index pointed at
+    // where they went.
+    std::vector<qsizetype> position(rows.size(), -1);
     mRows.reserve(rows.size());
     mFolded.reserve(rows.size());
-    mIndex.reserve(rows.size());
-    for (PlayRow &row : rows)
-        insert(std::move(row));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!kept[i])
+            continue;
+        position[i] = qsizetype(mRows.size());
+        mRows.push_back(std::move(rows[i]));
+        mFolded.push_back(std::move(folded[i]));
+    }
+    for (auto &entry : mIndex)
+        entry.second = position[std::size_t(entry.second)];
 }
 
 void PlayDataSet::sortByKey()

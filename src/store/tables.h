@@ -82,6 +82,7 @@ struct FoldedPlayKey
     QString Category;
     QString Drillname;
 
+    FoldedPlayKey() = default;
     explicit FoldedPlayKey(const PlayKey &key);
     bool operator==(const FoldedPlayKey &) const = default;
 };
@@ -116,7 +117,12 @@ public:
     // Replaces every row at once (the catalogue scan), with the rules of
     // insert: a row with an empty required field or a key met before is left
     // out.
-    void assign(std::vector<PlayRow> rows);
+    void assign(std::vector<PlayRow> rows) { assign(std::move(rows), {0}); }
+    // The same for rows that come in runs (one per folder, in listing order,
+    // each run starting at its index in runStarts): a key met in several
+    // runs keeps its row of the last run, and within a run its first row.
+    // The rows kept stay in the order they came.
+    void assign(std::vector<PlayRow> rows, const std::vector<std::size_t> &runStarts);
     // Sort order "Playtype;Category;Drillname".
     void sortByKey();
 

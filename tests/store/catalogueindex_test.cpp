@@ -155,6 +155,38 @@ TEST(CatalogueIndex, AgreesWithTheWalkThroughEveryChange)
             ASSERT_EQ(plays.at(i).Drillname, walked.at(i).Drillname);
         expectSameLookups(plays, keys, random);
 
+        // The same rows in runs (the folders of a scan): a key keeps its row
+        // of the last run, within a run its first, and the rows kept stay in
+        // the order they came.
+        std::vector<std::size_t> runStarts{0};
+        while (runStarts.back() < rows.size())
+            runStarts.push_back(runStarts.back() + 1 + random.next(40));
+        runStarts.pop_back();
+        std::vector<bool> winner(rows.size(), false);
+        PlayDataSet winners;
+        for (std::size_t run = runStarts.size(); run-- > 0;) {
+            const std::size_t end = run + 1 < runStarts.size() ? runStarts[run + 1] : rows.size();
+            for (std::size_t i = runStarts[run]; i < end; ++i) {
+                const PlayRow &r = rows[i];
+                if (!r.Category.isEmpty() && !r.Drillname.isEmpty() && walkFind(winners, r.key()) < 0) {
+                    winners.insert(r);
+                    winner[i] = true;
+                }
+            }
+        }
+        plays.assign(rows, runStarts);
+        std::vector<QString> expectedNames;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (winner[i])
+                expectedNames.push_back(rows[i].Playtype + u'/' + rows[i].Category + u'/' + rows[i].Drillname);
+        }
+        ASSERT_EQ(plays.size(), qsizetype(expectedNames.size()));
+        for (qsizetype i = 0; i < plays.size(); ++i) {
+            const PlayRow &r = plays.at(i);
+            ASSERT_EQ(r.Playtype + u'/' + r.Category + u'/' + r.Drillname, expectedNames[std::size_t(i)]);
+        }
+        expectSameLookups(plays, keys, random);
+
         plays.clear();
         expectSameLookups(plays, keys, random);
     }

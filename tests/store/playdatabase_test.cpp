@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace pitchlore;
 using pitchlore::test::readAll;
 using pitchlore::test::writeAll;
@@ -84,6 +86,29 @@ TEST(PlayNames, RemoveAndReplaceChars)
     EXPECT_EQ(unstorableCharacters(u"\u0141\u00f3d\u017a \u0141 \U0001F600"),
               QStringLiteral("\u0141\u017a\U0001F600"));
     EXPECT_EQ(unstorableCharacters(u"Caf\u00e9 \u20ac"), QString());
+}
+
+// The scan's check that a header names its file: the same as removechars,
+// ".dat" and a comparison without regard to case, for every pairing of names
+// (plain, with removed characters, with letters outside ASCII that fold to
+// ASCII ones, cut short or running on).
+TEST(PlayNames, AFileNameIsThePlaysWhateverTheCase)
+{
+    const QString kNames[] = {u"Play 1"_s, u"PLAY 1"_s, u"play 1"_s, u"Pla:y 1"_s, u"P*l|a\\y</> 1"_s, u"Play"_s,
+                              u"Play 12"_s, u""_s, u"\u212Aick"_s, u"Kick"_s, u"kick"_s, u"\u017Fet"_s, u"Set"_s,
+                              u"Stra\u00DFe"_s, u"STRASSE"_s, u"Caf\u00E9"_s, u"CAF\u00C9"_s, u"\U0001F600x"_s};
+    const QString kEnds[] = {u".dat"_s, u".DAT"_s, u".Dat"_s, u".da"_s, u".dat "_s, u""_s, u".d\u0391t"_s};
+    for (const QString &drill : kNames) {
+        for (const QString &stem : kNames) {
+            for (const QString &end : kEnds) {
+                const QString file = removechars(stem) + end;
+                const bool expected = (removechars(drill) + u".dat"_s).compare(file, Qt::CaseInsensitive) == 0;
+                EXPECT_EQ(isFileNameOf(drill, file), expected) << drill.toStdString() << " / " << file.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(isFileNameOf(u"Pla:y 1", u"PLAY 1.Dat"));
+    EXPECT_TRUE(isFileNameOf(u"kick", u"\u212Aick.dat"));
 }
 
 TEST_F(PlayDatabaseTest, PathsLeaveOutTheCharactersFileNamesCannotHold)
