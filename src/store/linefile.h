@@ -228,7 +228,7 @@ public:
         Q_ALWAYS_INLINE void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
         // A line of bytes already in the file's form.
         void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
-        void keyedBytes(QLatin1StringView key, QByteArrayView value)
+        Q_ALWAYS_INLINE void keyedBytes(QLatin1StringView key, QByteArrayView value)
         {
             mOut = putLineEnd(putBytes(putBytes(mOut, key), value));
         }

@@ -537,12 +537,16 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
             // into room taken once.
             qsizetype room = recordKeyBytes();
             bool asIs = true;
+            LineReader::Cursor c = in.cursor();
             for (std::size_t i = 0; i < record.size(); ++i) {
-                if (!in.readLineBytes(record[i]))
+                if (!in.readLineBytes(c, record[i])) {
+                    in.commit(c);
                     return giveUp();
+                }
                 room += record[i].size();
                 asIs = asIs && isWrittenValue(kPartLines[i].value, record[i]);
             }
+            in.commit(c);
             if (asIs) {
                 LineWriter::Lines lines(out, room);
                 for (std::size_t i = 0; i < record.size(); ++i)

@@ -96,7 +96,7 @@ extern const std::array<PartLine, 18> kPartLines;
 
 // A number as the writer puts it: an optional minus, no leading zero, at
 // most nine digits (and for a coordinate, inside 16 bits).
-inline bool isWrittenNumber(QByteArrayView b, bool coordinate)
+Q_ALWAYS_INLINE bool isWrittenNumber(QByteArrayView b, bool coordinate)
 {
     qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
     const qsizetype digits = b.size() - i;
@@ -111,7 +111,7 @@ inline bool isWrittenNumber(QByteArrayView b, bool coordinate)
     return !coordinate || value <= (b[0] == '-' ? 32768 : 32767);
 }
 // Text the writer would put back byte for byte: printable ASCII and tabs.
-inline bool isWrittenText(QByteArrayView b)
+Q_ALWAYS_INLINE bool isWrittenText(QByteArrayView b)
 {
     for (const char c : b) {
         if ((c < 0x20 || c > 0x7e) && c != '\t')
@@ -122,7 +122,7 @@ inline bool isWrittenText(QByteArrayView b)
 // True when a record line's value is already what the writer puts after its
 // key (or on its own line in a data file). An element text qualifies too: its
 // '|' marks stand for line ends, which the writer writes as '|' again.
-inline bool isWrittenValue(PartValue value, QByteArrayView bytes)
+Q_ALWAYS_INLINE bool isWrittenValue(PartValue value, QByteArrayView bytes)
 {
     switch (value) {
     case PartValue::Number:
