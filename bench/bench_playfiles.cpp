@@ -5,10 +5,10 @@
 //   bytes with one read(2).
 // - Loading one play of 75 sequences of 49 elements against read(2) of the
 //   file plus finding its line ends.
-// - Storing that play against one write(2) of the same bytes (CPU time). The
-//   store's flush is disk time, not ours: it is measured apart, and the whole
-//   safe store (flush and ".~at" included) is compared with write, fdatasync
-//   and rename of the same bytes.
+// - Storing that play against one write(2) of the same bytes into a new file
+//   (CPU time). The store's flush is disk time, not ours: it is measured
+//   apart, and the whole safe store (flush and ".~at" included) is compared
+//   with write, fdatasync and rename of the same bytes.
 // The aim lines come last, from medians over the repetitions.
 #include "store/playdatabase.h"
 #include "store/playfile.h"
@@ -195,11 +195,17 @@ void BM_StorePlay(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 
+// The same bytes written into a new file, as the store (its target removed
+// before each run) writes a new one. Truncating and rewriting one file would
+// cost CPU of its own to free the old blocks, a cost the store does not pay.
 void BM_StoreFloor(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
     const QByteArray target = QFile::encodeName(f.dir.path() + "/raw.dat");
     for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(target.constData());
+        state.ResumeTiming();
         if (!plainWriteFile(target.constData(), f.bytes.constData(), std::size_t(f.bytes.size())))
             state.SkipWithError("write failed");
     }
