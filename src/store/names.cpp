@@ -4,17 +4,21 @@
 
 namespace pitchlore {
 
+namespace {
+// The characters a file name cannot hold.
+bool isRemovedChar(char16_t c)
+{
+    return c == '*' || c == '|' || c == '\\' || c == ':' || c == '<' || c == '>' || c == '/';
+}
+} // namespace
+
 QString removechars(QStringView text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        switch (c.unicode()) {
-        case '*': case '|': case '\\': case ':': case '<': case '>': case '/':
-            break;
-        default:
+        if (!isRemovedChar(c.unicode()))
             out += c;
-        }
     }
     return out;
 }
@@ -22,9 +26,6 @@ QString removechars(QStringView text)
 bool isFileNameOf(QStringView drillname, QStringView fileName)
 {
     // Plain ASCII, as nearly every name is, is compared in place.
-    const auto isRemoved = [](char16_t c) {
-        return c == '*' || c == '|' || c == '\\' || c == ':' || c == '<' || c == '>' || c == '/';
-    };
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     qsizetype f = 0;
     bool ascii = true;
@@ -34,7 +35,7 @@ bool isFileNameOf(QStringView drillname, QStringView fileName)
             ascii = false;
             break;
         }
-        if (isRemoved(c))
+        if (isRemovedChar(c))
             continue;
         if (f >= fileName.size())
             return false;
