@@ -14,6 +14,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 class QIODevice;
 
 namespace pitchlore {
@@ -236,17 +240,53 @@ public:
         {
             mOut = putLineEnd(putNumber(putBytes(mOut, key), value));
         }
-        void text(QStringView value, char16_t lineEndMark)
+        Q_ALWAYS_INLINE void text(QStringView value, char16_t lineEndMark)
         {
-            mOut = putLineEnd(value.isEmpty() ? mOut : mWriter.put(mOut, value, lineEndMark));
+            mOut = putLineEnd(putText(mOut, value, lineEndMark));
         }
-        void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
+        Q_ALWAYS_INLINE void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
         {
-            char *out = putBytes(mOut, key);
-            mOut = putLineEnd(value.isEmpty() ? out : mWriter.put(out, value, lineEndMark));
+            mOut = putLineEnd(putText(putBytes(mOut, key), value, lineEndMark));
         }
 
     private:
+        // The texts of a record are mostly empty or short and plain (element
+        // types, font names): from 4 to 16 plain characters they are checked
+        // and copied here, in two overlapping halves; the others go the
+        // general way.
+        Q_ALWAYS_INLINE char *putText(char *out, QStringView value, char16_t lineEndMark)
+        {
+            const qsizetype n = value.size();
+            if (n == 0)
+                return out;
+#ifdef __SSE2__
+            if (n >= 4 && n <= 16) {
+                const char16_t *chars = value.utf16();
+                if (n >= 8) {
+                    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars));
+                    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + n - 8));
+                    if ((_mm_movemask_epi8(_mm_or_si128(notPlain(first), notPlain(last)))) == 0) {
+                        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(first, first));
+                        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 8), _mm_packus_epi16(last, last));
+                        return out + n;
+                    }
+                } else {
+                    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(chars));
+                    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(chars + n - 4));
+                    // Only the low four characters of each were loaded.
+                    if ((_mm_movemask_epi8(_mm_or_si128(notPlain(first), notPlain(last))) & 0xFF) == 0) {
+                        const int a = _mm_cvtsi128_si32(_mm_packus_epi16(first, first));
+                        const int b = _mm_cvtsi128_si32(_mm_packus_epi16(last, last));
+                        std::memcpy(out, &a, 4);
+                        std::memcpy(out + n - 4, &b, 4);
+                        return out + n;
+                    }
+                }
+            }
+#endif
+            return mWriter.put(out, value, lineEndMark);
+        }
+
         LineWriter &mWriter;
         char *mOut;
     };
@@ -307,9 +347,17 @@ private:
         out[1] = '\n';
         return out + 2;
     }
-    // Numbers are written two digits at a time from a table of the pairs
-    // "00" to "99"; most numbers of a play are small (coordinates, sizes, -1
-    // for "none") and take one or two steps.
+#ifdef __SSE2__
+    // Lanes of 16-bit characters that are not plain ASCII (blank to U+007F);
+    // signed compares, so characters from U+8000 on count as below blank.
+    static Q_ALWAYS_INLINE __m128i notPlain(__m128i chars)
+    {
+        return _mm_or_si128(_mm_cmplt_epi16(chars, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(chars, _mm_set1_epi16(0x7F)));
+    }
+#endif
+    // Numbers are written three digits at a time from tables of the texts of
+    // 0 to 999. Most numbers of a play (coordinates, sizes, -1 for "none")
+    // are below 1000 and take one step; colours take three.
     static Q_ALWAYS_INLINE char *putNumber(char *out, int value)
     {
         unsigned u = unsigned(value);
@@ -317,54 +365,63 @@ private:
             *out++ = '-';
             u = 0u - u;
         }
-        if (u < 10) {
-            *out = char('0' + u);
-            return out + 1;
-        }
-        if (u < 100) {
-            putPair(out, u);
-            return out + 2;
-        }
-        if (u < 10000) {
-            const unsigned high = u / 100;
-            if (high < 10) {
-                *out++ = char('0' + high);
-            } else {
-                putPair(out, high);
-                out += 2;
-            }
-            putPair(out, u % 100);
-            return out + 2;
-        }
-        return putLargeNumber(out, u);
+        if (u < 1000)
+            return putShort(out, u);
+        return putLong(out, u);
     }
-    // From 10000 up.
-    static char *putLargeNumber(char *out, unsigned u)
+    // From 1000 up.
+    static char *putLong(char *out, unsigned u)
     {
-        int digits = 5;
-        for (unsigned limit = 100000; digits < 10 && u >= limit; limit *= 10)
-            ++digits;
-        char *end = out + digits;
-        char *p = end;
-        while (u >= 100) {
-            p -= 2;
-            putPair(p, u % 100);
-            u /= 100;
+        if (u < 1000000) {
+            const unsigned high = u / 1000;
+            return putThree(putShort(out, high), u - high * 1000);
         }
-        if (u >= 10)
-            putPair(p - 2, u);
-        else
-            p[-1] = char('0' + u);
-        return end;
+        const unsigned high = u / 1000000; // at most 4294
+        const unsigned low = u - high * 1000000;
+        out = high < 1000 ? putShort(out, high) : putThree(putShort(out, high / 1000), high % 1000);
+        const unsigned thousands = low / 1000;
+        return putThree(putThree(out, thousands), low - thousands * 1000);
     }
-    static Q_ALWAYS_INLINE void putPair(char *out, unsigned pair) { std::memcpy(out, kDigitPairs.data() + 2 * pair, 2); }
-    static constexpr std::array<char, 200> kDigitPairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[std::size_t(2 * i)] = char('0' + i / 10);
-            pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    // The text of a number: up to three digits, and how many there are.
+    // Four bytes are always copied (the room of a line allows it); what
+    // lies past the digits is overwritten by what follows.
+    struct ShortNumber
+    {
+        char digits[3];
+        char size;
+    };
+    static Q_ALWAYS_INLINE char *putShort(char *out, unsigned u)
+    {
+        const ShortNumber &n = kShortNumbers[u];
+        std::memcpy(out, &n, 4);
+        return out + n.size;
+    }
+    // Three digits, with leading zeros.
+    static Q_ALWAYS_INLINE char *putThree(char *out, unsigned u)
+    {
+        std::memcpy(out, &kThreeDigits[u], 4);
+        return out + 3;
+    }
+    static constexpr std::array<ShortNumber, 1000> kShortNumbers = [] {
+        std::array<ShortNumber, 1000> texts{};
+        for (int i = 0; i < 1000; ++i) {
+            ShortNumber &n = texts[std::size_t(i)];
+            n.size = char(i >= 100 ? 3 : i >= 10 ? 2 : 1);
+            for (int k = n.size - 1, v = i; k >= 0; --k, v /= 10)
+                n.digits[k] = char('0' + v % 10);
         }
-        return pairs;
+        return texts;
+    }();
+    static constexpr std::array<ShortNumber, 1000> kThreeDigits = [] {
+        std::array<ShortNumber, 1000> texts{};
+        for (int i = 0; i < 1000; ++i) {
+            ShortNumber &n = texts[std::size_t(i)];
+            n.size = 3;
+            n.digits[0] = char('0' + i / 100);
+            n.digits[1] = char('0' + i / 10 % 10);
+            n.digits[2] = char('0' + i % 10);
+        }
+        return texts;
     }();
     void truncate() const
     {

@@ -139,8 +139,10 @@ QString PlayDatabase::nameOnDisk(const QString &folder, const QString &name, boo
         it = mFileNames.insert(folder, names);
     }
     const QString found = it->value(name.toLower());
-    // A file removed since the listing does not count.
-    return !found.isEmpty() && existsOnDisk(folder + found) ? answer(found, true) : answer(name, false);
+    // A file removed since the listing does not count; under the very name
+    // asked for it was just looked at.
+    return !found.isEmpty() && found != name && existsOnDisk(folder + found) ? answer(found, true)
+                                                                              : answer(name, false);
 }
 
 QString PlayDatabase::pairPath(const PlayKey &key, bool *exists) const

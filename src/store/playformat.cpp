@@ -253,43 +253,54 @@ void writeSequenceHead(LineWriter &out, bool keyed, const SequenceRow &seq, int 
 
 namespace {
 
+// The lines of one record, with or without their keys; inlined, so that
+// the writing position stays in a register through the whole record.
+template<bool Keyed>
+struct PartLines
+{
+    LineWriter::Lines &w;
+
+    Q_ALWAYS_INLINE void number(std::size_t i, int value)
+    {
+        if constexpr (Keyed)
+            w.keyed(kPartLines[i].key, value);
+        else
+            w.number(value);
+    }
+    Q_ALWAYS_INLINE void text(std::size_t i, const QString &value, char16_t mark = u' ')
+    {
+        if constexpr (Keyed)
+            w.keyed(kPartLines[i].key, value, mark);
+        else
+            w.text(value, mark);
+    }
+};
+
 // One element record, its lines written into room taken once.
 template<bool Keyed>
 void writePart(LineWriter &out, const PartRow &p)
 {
-    const auto &k = kPartLines;
-    LineWriter::Lines w(out, 18 * 28 + p.Type.size() + p.tekst.size() + p.fontname.size() + p.extra3.size()
-                                 + p.extra4.size());
-    const auto number = [&](int i, int value) {
-        if constexpr (Keyed)
-            w.keyed(k[std::size_t(i)].key, value);
-        else
-            w.number(value);
-    };
-    const auto text = [&](int i, const QString &value, char16_t mark = u' ') {
-        if constexpr (Keyed)
-            w.keyed(k[std::size_t(i)].key, value, mark);
-        else
-            w.text(value, mark);
-    };
-    number(0, p.Graphicnr);
-    text(1, p.Type);
-    number(2, p.x1);
-    number(3, p.y1);
-    number(4, p.x2);
-    number(5, p.y2);
-    number(6, p.thickness);
-    number(7, p.rotation);
-    number(8, p.arrow);
-    number(9, p.color);
-    number(10, p.color2);
-    text(11, p.tekst, u'|');
-    text(12, p.fontname);
-    number(13, p.tagnr);
-    number(14, p.level);
-    number(15, p.transparent);
-    text(16, p.extra3);
-    text(17, p.extra4);
+    LineWriter::Lines lines(out, 18 * 28 + p.Type.size() + p.tekst.size() + p.fontname.size() + p.extra3.size()
+                                     + p.extra4.size());
+    PartLines<Keyed> w{lines};
+    w.number(0, p.Graphicnr);
+    w.text(1, p.Type);
+    w.number(2, p.x1);
+    w.number(3, p.y1);
+    w.number(4, p.x2);
+    w.number(5, p.y2);
+    w.number(6, p.thickness);
+    w.number(7, p.rotation);
+    w.number(8, p.arrow);
+    w.number(9, p.color);
+    w.number(10, p.color2);
+    w.text(11, p.tekst, u'|');
+    w.text(12, p.fontname);
+    w.number(13, p.tagnr);
+    w.number(14, p.level);
+    w.number(15, p.transparent);
+    w.text(16, p.extra3);
+    w.text(17, p.extra4);
 }
 
 } // namespace

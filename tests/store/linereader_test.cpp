@@ -153,15 +153,29 @@ TEST(LineWriter, WritesNumbersAsDecimalText)
             if (v <= std::numeric_limits<int>::max())
                 values << int(v) << int(-v);
     }
+    for (int v = -1100; v <= 1100; ++v)
+        values << v;
+    QRandomGenerator random(12);
+    for (int i = 0; i < 3000; ++i)
+        values << int(random.generate()) << int(random.bounded(2000000));
+    // Through the single lines and through the record writer, which takes
+    // room for several lines at once.
     LineWriter out;
+    LineWriter records;
     QByteArray expected;
     for (const int v : values) {
         out.number(v);
         out.keyed(QLatin1StringView("Key= "), v);
+        {
+            LineWriter::Lines w(records, 2 * 28);
+            w.number(v);
+            w.keyed(QLatin1StringView("Key= "), v);
+        }
         expected.append(QByteArray::number(v)).append("\r\n");
         expected.append("Key= ").append(QByteArray::number(v)).append("\r\n");
     }
     EXPECT_EQ(out.bytes(), expected);
+    EXPECT_EQ(records.bytes(), expected);
 }
 
 // One character or line end that is not plain ASCII, at every place in and
@@ -184,18 +198,34 @@ TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
         {QStringLiteral("\u0085"), "?", false},
     };
     const QByteArray plain = "The winger passes to the striker";
+    // Written as a line, and as a text and a key line of a record.
+    const auto check = [](const QString &text, const QByteArray &bytes, bool lossless) {
+        LineWriter out;
+        out.line(text, u'|');
+        ASSERT_EQ(out.bytes(), bytes + "\r\n");
+        ASSERT_EQ(out.lossless(), lossless);
+        LineWriter records;
+        {
+            LineWriter::Lines w(records, 2 * 28 + 2 * text.size());
+            w.text(text, u'|');
+            w.keyed(QLatin1StringView("Key= "), text, u'|');
+        }
+        ASSERT_EQ(records.bytes(), bytes + "\r\nKey= " + bytes + "\r\n");
+        ASSERT_EQ(records.lossless(), lossless);
+    };
     for (const Special &special : kSpecials) {
         for (int before = 0; before <= 24; ++before) {
             for (int after = 0; after <= 10; ++after) {
                 const QString text = QString::fromLatin1(plain.left(before)) + special.text
                                      + QString::fromLatin1(plain.mid(before, after));
-                LineWriter out;
-                out.line(text, u'|');
-                const QByteArray expected = plain.left(before) + special.bytes + plain.mid(before, after) + "\r\n";
-                ASSERT_EQ(out.bytes(), expected) << before << " " << after;
-                ASSERT_EQ(out.lossless(), special.lossless) << before << " " << after;
+                SCOPED_TRACE(testing::Message() << before << " " << after);
+                check(text, plain.left(before) + special.bytes + plain.mid(before, after), special.lossless);
             }
         }
+    }
+    for (int size = 0; size <= plain.size(); ++size) {
+        SCOPED_TRACE(size);
+        check(QString::fromLatin1(plain.left(size)), plain.left(size), true);
     }
 }
 
