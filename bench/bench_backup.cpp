@@ -289,6 +289,7 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
+    runOnQuietestProcessor();
     std::vector<char *> args = interleavedArguments(argc, argv);
     int count = argc + 1;
     benchmark::Initialize(&count, args.data());

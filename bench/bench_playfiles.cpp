@@ -5,10 +5,12 @@
 //   bytes with one read(2).
 // - Loading one play of 75 sequences of 49 elements against read(2) of the
 //   file plus finding its line ends.
-// - Storing that play against one write(2) of the same bytes into a new file
-//   (CPU time). The store's flush is disk time, not ours: it is measured
-//   apart, and the whole safe store (flush and ".~at" included) is compared
-//   with write, fdatasync and rename of the same bytes.
+// - Storing that play as a new file against writing the same bytes as it
+//   does with plain system calls: write(2) into a new file under a name of
+//   its own, renamed onto the target (CPU time). The store's rename and flush
+//   are measured apart: the plain write(2) alone is shown for information,
+//   and the whole safe store (flush and ".~at" included) is compared with
+//   write, fdatasync and rename of the same bytes.
 // The aim lines come last, from medians over the repetitions.
 #include "store/playdatabase.h"
 #include "store/playfile.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -195,13 +198,33 @@ void BM_StorePlay(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
 
-// The same bytes written into a new file, as the store (its target removed
-// before each run) writes a new one. Truncating and rewriting one file would
-// cost CPU of its own to free the old blocks, a cost the store does not pay.
+// The same bytes written as the store writes a new play, with plain system
+// calls: into a new file under a name of its own, renamed onto the target
+// when complete (the safe store's rename, which the store keeps, so that the
+// ratio measures the building of the bytes and the lookups). Its target is
+// removed before each run, as the store's is.
 void BM_StoreFloor(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
-    const QByteArray target = QFile::encodeName(f.dir.path() + "/raw.dat");
+    const std::string target = QFile::encodeName(f.dir.path() + "/raw.dat").toStdString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(target.c_str());
+        state.ResumeTiming();
+        std::string temp = target + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0 || ::write(fd, f.bytes.constData(), std::size_t(f.bytes.size())) != f.bytes.size() || ::close(fd) != 0
+            || ::rename(temp.c_str(), target.c_str()) != 0)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
+// The plain write(2) of the same bytes into a new file, without the rename.
+void BM_StoreWrite(benchmark::State &state)
+{
+    PlayFixture &f = playFixture();
+    const QByteArray target = QFile::encodeName(f.dir.path() + "/plain.dat");
     for (auto _ : state) {
         state.PauseTiming();
         ::unlink(target.constData());
@@ -308,6 +331,7 @@ void registerAll(MedianReporter &reporter)
     each(benchmark::RegisterBenchmark("LoadFloor", BM_LoadFloor));
     each(benchmark::RegisterBenchmark("StorePlay", BM_StorePlay));
     each(benchmark::RegisterBenchmark("StoreFloor", BM_StoreFloor));
+    each(benchmark::RegisterBenchmark("StoreWrite", BM_StoreWrite));
     each(benchmark::RegisterBenchmark("StoreFlush", BM_StoreFlush));
     each(benchmark::RegisterBenchmark("StorePlaySafe", BM_StorePlaySafe));
     each(benchmark::RegisterBenchmark("StoreSafeFloor", BM_StoreSafeFloor));
@@ -319,6 +343,7 @@ void registerAll(MedianReporter &reporter)
     }
     reporter.aim("load play", "LoadPlay", "LoadFloor", 3);
     reporter.aim("read sequences growth 100000/10000", "ReadSequences_100000", "ReadSequences_10000", 12);
+    reporter.ratio("store play against write(2) alone", "StorePlay", "StoreWrite");
     reporter.aim("store play", "StorePlay", "StoreFloor", 3);
     reporter.aim("safe store with flush", "StorePlaySafe", "StoreSafeFloor", 3, false);
 }
@@ -327,6 +352,7 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
+    runOnQuietestProcessor();
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     registerAll(reporter);

@@ -12,11 +12,13 @@
 #include <sys/resource.h>
 
 #include <dirent.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -157,6 +159,62 @@ inline bool plainWriteFile(const char *path, const char *bytes, std::size_t size
     return ::close(fd) == 0 && ok;
 }
 
+// Runs the rest of the program on one processor: of those it may use, the
+// one that gets the most plain arithmetic done in a short probe. On a virtual
+// machine a processor can be slowed for minutes by work elsewhere on its host
+// (seen on a machine of two: half the arithmetic of the other, for as long
+// as a program ran, while system calls and copies slowed much less). The
+// aims compare our code with plain system calls, so a ratio measured there
+// says more about the host than about us. The choice goes to stderr.
+inline void runOnQuietestProcessor()
+{
+#if defined(__x86_64__)
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return;
+    // Six independent additions per step: as many as the processor can do
+    // at once, so that sharing its units shows.
+    const auto probe = [] {
+        constexpr long kSteps = 2'000'000;
+        std::uint64_t a = 1, b = 2, c = 3, d = 4, e = 5, f = 6;
+        timespec start, end;
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        for (long i = 0; i < kSteps; ++i)
+            asm volatile("add $1, %0\n\tadd $1, %1\n\tadd $1, %2\n\tadd $1, %3\n\tadd $1, %4\n\tadd $1, %5"
+                         : "+r"(a), "+r"(b), "+r"(c), "+r"(d), "+r"(e), "+r"(f));
+        ::clock_gettime(CLOCK_MONOTONIC, &end);
+        const double ns = double(end.tv_sec - start.tv_sec) * 1e9 + double(end.tv_nsec - start.tv_nsec);
+        return 6.0 * double(kSteps) / std::max(ns, 1.0); // additions per nanosecond
+    };
+    int best = -1;
+    double bestRate = 0;
+    std::string rates;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0)
+            continue;
+        double rate = 0;
+        for (int round = 0; round < 5; ++round) // the best of a few: the first may meet a slow start
+            rate = std::max(rate, probe());
+        rates += " " + std::to_string(cpu) + ": " + std::to_string(rate).substr(0, 5);
+        if (rate > bestRate) {
+            bestRate = rate;
+            best = cpu;
+        }
+    }
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    if (best >= 0)
+        CPU_SET(best, &chosen);
+    ::sched_setaffinity(0, sizeof(best >= 0 ? chosen : allowed), best >= 0 ? &chosen : &allowed);
+    std::fprintf(stderr, "Running on processor %d (additions per ns, by processor:%s)\n", best, rates.c_str());
+#endif
+}
+
 // The command line with the repetitions of all benchmarks interleaved in
 // random order (a later --benchmark_enable_random_interleaving=false still
 // turns it off). A machine's speed may change for minutes at a time; run one
@@ -259,6 +317,12 @@ public:
         mAims.push_back({std::move(label), std::move(what), {}, budget, aim, cpu ? Clock::Cpu : Clock::Real});
     }
 
+    // A ratio shown for information, before the aim lines, with no aim.
+    void ratio(std::string label, std::string what, std::string floor, bool cpu = true)
+    {
+        mRatios.push_back({std::move(label), std::move(what), std::move(floor), 0, 0, cpu ? Clock::Cpu : Clock::Real});
+    }
+
     // One line per aim, last in the output: "name: ratio X (aim Y) met|NOT MET".
     // The times behind each ratio come first. Returns false when an aim's
     // benchmarks did not both run.
@@ -274,6 +338,13 @@ public:
                 std::printf("%-22s real %10.3f ms cpu %10.3f ms   %-22s real %10.3f ms cpu %10.3f ms\n",
                             a.what.c_str(), median(a.what), median(a.what, true), a.floor.c_str(),
                             median(a.floor), median(a.floor, true));
+        }
+        for (const Aim &a : mRatios) {
+            const double w = median(a.what, a.clock);
+            const double f = median(a.floor, a.clock);
+            if (w > 0 && f > 0)
+                std::printf("%s (%s): ratio %.2f (no aim)\n", a.label.c_str(), a.clock == Clock::Cpu ? "cpu" : "real",
+                            w / f);
         }
         for (const Aim &a : mAims) {
             const double w = median(a.what, a.clock);
@@ -302,6 +373,7 @@ private:
     };
     std::map<std::string, std::vector<double>> mReal, mCpu, mUser;
     std::vector<Aim> mAims;
+    std::vector<Aim> mRatios;
 };
 
 } // namespace pitchlore::bench
