@@ -121,38 +121,38 @@ void LineWriter::enlarge(qsizetype n)
 
 char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
 {
-    // Most values are plain ASCII without line ends: copied as they are, as
-    // far as they are plain (eight at a time where the machine can).
+    // Most text is plain ASCII: copied as it is, run by run (eight at a time
+    // where the machine can), with the characters between the runs (line
+    // ends, letters outside ASCII) taken one by one.
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype size = text.size();
     qsizetype i = 0;
+    for (;;) {
 #ifdef __SSE2__
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-        // Signed compares: characters from U+8000 on count as below blank.
-        const __m128i notPlain = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                              _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)));
-        if (_mm_movemask_epi8(notPlain) != 0)
-            break;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
-    }
+        for (; i + 8 <= size; i += 8, out += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+            if (_mm_movemask_epi8(notPlain(v)) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
+        }
 #endif
-    for (; i < size && chars[i] >= 0x20 && chars[i] < 0x80; ++i)
-        out[i] = char(chars[i]);
-    out += i;
-    for (; i < text.size(); ++i) {
-        char16_t u = text[i].unicode();
+        for (; i < size && chars[i] >= 0x20 && chars[i] < 0x80; ++i)
+            *out++ = char(chars[i]);
+        if (i == size)
+            return out;
+        char16_t u = chars[i];
         if (lineEndMark && (u == u'\r' || u == u'\n')) {
-            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            if (u == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
                 ++i; // CR LF is one line end
             u = lineEndMark;
         }
+        ++i;
         if (u < 0x80) {
             *out++ = char(u);
             continue;
         }
         int b = -1;
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(u) && i < size && QChar::isLowSurrogate(chars[i]))
             ++i; // one character outside the code page
         else
             b = cp1252Byte(u);
@@ -163,7 +163,6 @@ char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
             *out++ = char(b);
         }
     }
-    return out;
 }
 
 void LineWriter::line(QStringView text)

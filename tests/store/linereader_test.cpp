@@ -227,6 +227,23 @@ TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
         SCOPED_TRACE(size);
         check(QString::fromLatin1(plain.left(size)), plain.left(size), true);
     }
+    // Two of them with plain runs of every length between them: after each
+    // the writer goes back to copying runs.
+    for (const Special &first : kSpecials) {
+        for (const Special &second : kSpecials) {
+            for (int gap = 0; gap <= 18; ++gap) {
+                if (gap == 0 && first.text.endsWith(u'\r') && second.text.startsWith(u'\n'))
+                    continue; // one line end, CR LF
+                for (int after = 0; after <= 9; after += 3) {
+                    const QString text = QStringLiteral("ab") + first.text + QString::fromLatin1(plain.mid(2, gap))
+                                         + second.text + QString::fromLatin1(plain.mid(2 + gap, after));
+                    SCOPED_TRACE(testing::Message() << gap << " " << after);
+                    check(text, "ab" + first.bytes + plain.mid(2, gap) + second.bytes + plain.mid(2 + gap, after),
+                          first.lossless && second.lossless);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
