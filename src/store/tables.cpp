@@ -312,14 +312,21 @@ qsizetype PartsDataSet::find(int drawing, int partnr) const
 
 std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing, qsizetype from) const
 {
-    // A walk in storage order names where the drawing should start: its
-    // rows are then counted in passing, with no search.
+    // A walk in storage order names where the drawing should start: its end
+    // is then found by steps that double from there and a search between the
+    // last two, which looks at a few of its rows instead of all of them.
     const auto at = [&](qsizetype i) { return mRows[std::size_t(i)].Drawingnr; };
     if (from >= 0 && from < size() && at(from) == drawing && (from == 0 || at(from - 1) < drawing)) {
-        qsizetype last = from + 1;
-        while (last < size() && at(last) == drawing)
-            ++last;
-        return {from, last};
+        qsizetype inside = from; // a row of the drawing
+        qsizetype step = 1;
+        while (inside + step < size() && at(inside + step) == drawing) {
+            inside += step;
+            step *= 2;
+        }
+        const auto end = mRows.begin() + std::min(inside + step, size());
+        const auto last = std::upper_bound(mRows.begin() + inside + 1, end, drawing,
+                                           [](int d, const PartRow &r) { return d < r.Drawingnr; });
+        return {from, qsizetype(last - mRows.begin())};
     }
     const auto lo = std::lower_bound(mRows.begin(), mRows.end(), drawing,
                                      [](const PartRow &r, int d) { return r.Drawingnr < d; });
