@@ -175,7 +175,7 @@ public:
     void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark);
     void keyed(QLatin1StringView key, int value)
     {
-        finish(putLineEnd(putNumber(putBytes(grow(key.size() + 16), key), value)));
+        finish(putNumberLine(putBytes(grow(key.size() + 16), key), value));
     }
     // A key line whose value is bytes already in the file's form (plain
     // ASCII without line ends: the caller makes sure).
@@ -183,7 +183,7 @@ public:
     {
         finish(putLineEnd(putBytes(putBytes(grow(key.size() + value.size() + 2), key), value)));
     }
-    void number(int value) { finish(putLineEnd(putNumber(grow(16), value))); }
+    void number(int value) { finish(putNumberLine(grow(16), value)); }
     // What another writer collected, as it is (its lossless() counts too).
     void append(const LineWriter &other)
     {
@@ -229,7 +229,7 @@ public:
         Lines(const Lines &) = delete;
         Lines &operator=(const Lines &) = delete;
 
-        Q_ALWAYS_INLINE void number(int value) { mOut = putLineEnd(putNumber(mOut, value)); }
+        Q_ALWAYS_INLINE void number(int value) { mOut = putNumberLine(mOut, value); }
         // A line of bytes already in the file's form.
         void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
         Q_ALWAYS_INLINE void keyedBytes(QLatin1StringView key, QByteArrayView value)
@@ -238,7 +238,7 @@ public:
         }
         Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value)
         {
-            mOut = putLineEnd(putNumber(putBytes(mOut, key), value));
+            mOut = putNumberLine(putBytes(mOut, key), value);
         }
         Q_ALWAYS_INLINE void text(QStringView value, char16_t lineEndMark)
         {
@@ -355,19 +355,25 @@ private:
         return _mm_or_si128(_mm_cmplt_epi16(chars, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(chars, _mm_set1_epi16(0x7F)));
     }
 #endif
-    // Numbers are written three digits at a time from tables of the texts of
-    // 0 to 999. Most numbers of a play (coordinates, sizes, -1 for "none")
-    // are below 1000 and take one step; colours take three.
-    static Q_ALWAYS_INLINE char *putNumber(char *out, int value)
+    // A number and its line end. Numbers are written three digits at a time
+    // from tables of the texts of 0 to 999. Most numbers of a play
+    // (coordinates, sizes, -1 for "none") are below 1000: their line comes
+    // whole from a table, in one copy of eight bytes (the room of a line
+    // allows it; what lies past the line is overwritten by what follows).
+    // Colours take three steps.
+    static Q_ALWAYS_INLINE char *putNumberLine(char *out, int value)
     {
         unsigned u = unsigned(value);
         if (value < 0) {
             *out++ = '-';
             u = 0u - u;
         }
-        if (u < 1000)
-            return putShort(out, u);
-        return putLong(out, u);
+        if (u < 1000) {
+            const NumberLine &line = kNumberLines[u];
+            std::memcpy(out, &line, sizeof line);
+            return out + line.size;
+        }
+        return putLineEnd(putLong(out, u));
     }
     // From 1000 up.
     static char *putLong(char *out, unsigned u)
@@ -402,6 +408,25 @@ private:
         std::memcpy(out, &kThreeDigits[u], 4);
         return out + 3;
     }
+    struct NumberLine
+    {
+        char bytes[7]; // the digits and CR LF
+        char size;     // how many of them
+    };
+    static_assert(sizeof(NumberLine) == 8);
+    static constexpr std::array<NumberLine, 1000> kNumberLines = [] {
+        std::array<NumberLine, 1000> lines{};
+        for (int i = 0; i < 1000; ++i) {
+            NumberLine &n = lines[std::size_t(i)];
+            const int digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+            for (int k = digits - 1, v = i; k >= 0; --k, v /= 10)
+                n.bytes[k] = char('0' + v % 10);
+            n.bytes[digits] = '\r';
+            n.bytes[digits + 1] = '\n';
+            n.size = char(digits + 2);
+        }
+        return lines;
+    }();
     static constexpr std::array<ShortNumber, 1000> kShortNumbers = [] {
         std::array<ShortNumber, 1000> texts{};
         for (int i = 0; i < 1000; ++i) {
