@@ -201,35 +201,26 @@ void BM_StorePlay(benchmark::State &state)
 // The same bytes written as the store writes a new play, with plain system
 // calls: into a new file under a name of its own, renamed onto the target
 // when complete (the safe store's rename, which the store keeps, so that the
-// ratio measures the building of the bytes and the lookups). Its target is
-// removed before each run, as the store's is.
-void BM_StoreFloor(benchmark::State &state)
+// ratio measures the building of the bytes and the lookups). Without
+// `renamed`, the plain write(2) into a new file alone. The target is removed
+// before each run, as the store's is.
+void storeFloor(benchmark::State &state, bool renamed)
 {
     PlayFixture &f = playFixture();
-    const std::string target = QFile::encodeName(f.dir.path() + "/raw.dat").toStdString();
+    const std::string target = QFile::encodeName(f.dir.path() + (renamed ? "/raw.dat" : "/plain.dat")).toStdString();
+    const auto write = [&] {
+        if (!renamed)
+            return plainWriteFile(target.c_str(), f.bytes.constData(), std::size_t(f.bytes.size()));
+        std::string temp = target + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        return fd >= 0 && ::write(fd, f.bytes.constData(), std::size_t(f.bytes.size())) == f.bytes.size()
+               && ::close(fd) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         ::unlink(target.c_str());
         state.ResumeTiming();
-        std::string temp = target + ".XXXXXX";
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0 || ::write(fd, f.bytes.constData(), std::size_t(f.bytes.size())) != f.bytes.size() || ::close(fd) != 0
-            || ::rename(temp.c_str(), target.c_str()) != 0)
-            state.SkipWithError("write failed");
-    }
-    state.SetBytesProcessed(state.iterations() * f.bytes.size());
-}
-
-// The plain write(2) of the same bytes into a new file, without the rename.
-void BM_StoreWrite(benchmark::State &state)
-{
-    PlayFixture &f = playFixture();
-    const QByteArray target = QFile::encodeName(f.dir.path() + "/plain.dat");
-    for (auto _ : state) {
-        state.PauseTiming();
-        ::unlink(target.constData());
-        state.ResumeTiming();
-        if (!plainWriteFile(target.constData(), f.bytes.constData(), std::size_t(f.bytes.size())))
+        if (!write())
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
@@ -330,8 +321,8 @@ void registerAll(MedianReporter &reporter)
     each(benchmark::RegisterBenchmark("LoadPlay", BM_LoadPlay));
     each(benchmark::RegisterBenchmark("LoadFloor", BM_LoadFloor));
     each(benchmark::RegisterBenchmark("StorePlay", BM_StorePlay));
-    each(benchmark::RegisterBenchmark("StoreFloor", BM_StoreFloor));
-    each(benchmark::RegisterBenchmark("StoreWrite", BM_StoreWrite));
+    each(benchmark::RegisterBenchmark("StoreFloor", storeFloor, true));
+    each(benchmark::RegisterBenchmark("StoreWrite", storeFloor, false));
     each(benchmark::RegisterBenchmark("StoreFlush", BM_StoreFlush));
     each(benchmark::RegisterBenchmark("StorePlaySafe", BM_StorePlaySafe));
     each(benchmark::RegisterBenchmark("StoreSafeFloor", BM_StoreSafeFloor));

@@ -388,24 +388,19 @@ private:
         const unsigned thousands = low / 1000;
         return putThree(putThree(out, thousands), low - thousands * 1000);
     }
-    // The text of a number: up to three digits, and how many there are.
-    // Four bytes are always copied (the room of a line allows it); what
-    // lies past the digits is overwritten by what follows.
-    struct ShortNumber
-    {
-        char digits[3];
-        char size;
-    };
+    // The digits of a number below 1000, from its line; four bytes are
+    // copied (the room of a line allows it), what lies past the digits is
+    // overwritten by what follows.
     static Q_ALWAYS_INLINE char *putShort(char *out, unsigned u)
     {
-        const ShortNumber &n = kShortNumbers[u];
-        std::memcpy(out, &n, 4);
-        return out + n.size;
+        const NumberLine &line = kNumberLines[u];
+        std::memcpy(out, &line, 4);
+        return out + (line.size - 2);
     }
-    // Three digits, with leading zeros.
+    // Three digits, with leading zeros (four bytes copied, as above).
     static Q_ALWAYS_INLINE char *putThree(char *out, unsigned u)
     {
-        std::memcpy(out, &kThreeDigits[u], 4);
+        std::memcpy(out, kThreeDigits[u].data(), 4);
         return out + 3;
     }
     struct NumberLine
@@ -427,25 +422,10 @@ private:
         }
         return lines;
     }();
-    static constexpr std::array<ShortNumber, 1000> kShortNumbers = [] {
-        std::array<ShortNumber, 1000> texts{};
-        for (int i = 0; i < 1000; ++i) {
-            ShortNumber &n = texts[std::size_t(i)];
-            n.size = char(i >= 100 ? 3 : i >= 10 ? 2 : 1);
-            for (int k = n.size - 1, v = i; k >= 0; --k, v /= 10)
-                n.digits[k] = char('0' + v % 10);
-        }
-        return texts;
-    }();
-    static constexpr std::array<ShortNumber, 1000> kThreeDigits = [] {
-        std::array<ShortNumber, 1000> texts{};
-        for (int i = 0; i < 1000; ++i) {
-            ShortNumber &n = texts[std::size_t(i)];
-            n.size = 3;
-            n.digits[0] = char('0' + i / 100);
-            n.digits[1] = char('0' + i / 10 % 10);
-            n.digits[2] = char('0' + i % 10);
-        }
+    static constexpr std::array<std::array<char, 4>, 1000> kThreeDigits = [] {
+        std::array<std::array<char, 4>, 1000> texts{};
+        for (int i = 0; i < 1000; ++i)
+            texts[std::size_t(i)] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10), 0};
         return texts;
     }();
     void truncate() const
