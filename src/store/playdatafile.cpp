@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 #include <cerrno>
@@ -38,9 +39,9 @@ QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *
     // A play keeps the creation date it has; only a change moves Moddate.
     if (dates != PlayDates::AsRead) {
         if (info.Credate.trimmed().isEmpty())
-            info.Credate = dateText(now());
+            info.Credate = now();
         if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
-            info.Moddate = dateText(now());
+            info.Moddate = now();
     }
     write(out, info);
     if (lossless)
@@ -48,36 +49,35 @@ QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *
     return out.takeBytes();
 }
 
-// The current time, read the first time it is asked for.
-class LazyNow
+// The local time now, as a date text. The text changes once a second: within
+// a second it is the one made before, since finding the local time looks the
+// time zone up again, with a file system call (the seconds are read first, so
+// a text is never older than the second it is kept for).
+QString currentDateText()
 {
-public:
-    QDateTime operator()() const
-    {
-        // Reading the clock looks up the local time zone, which costs a file
-        // system call: not worth it for every play an import stores.
-        if (!mNow)
-            mNow = QDateTime::currentDateTime();
-        return *mNow;
+    thread_local qint64 madeIn = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != madeIn) {
+        text = dateText(QDateTime::currentDateTime());
+        madeIn = second;
     }
-
-private:
-    mutable std::optional<QDateTime> mNow;
-};
+    return text;
+}
 
 } // namespace
 
 QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
                          PlayDates dates)
 {
-    return dataBytes(t, key, [&] { return now; }, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, [&] { return dateText(now); }, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
         writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     });
 }
 
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates)
 {
-    return dataBytes(t, key, LazyNow(), lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, currentDateText, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
         writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     });
 }
@@ -85,7 +85,7 @@ QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless,
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, int sequences, const LineWriter &body,
                             bool *lossless, PlayDates dates)
 {
-    return dataBytes(t, key, LazyNow(), lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, currentDateText, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
         writeBlockHead(out, false, info, key.Playtype, key.Category, key.Drillname, sequences);
         out.append(body);
     });

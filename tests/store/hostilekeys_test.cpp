@@ -276,6 +276,21 @@ TEST(PlayDates, AStoreKeepsTheCreationDateAndOnlyAChangeMovesModdate)
     const QByteArray fresh = playDataBytes(f.t, {"Drill", "Cat", "New"}, now, nullptr, PlayDates::Changed);
     EXPECT_TRUE(fresh.contains("\r\n2026-12-13 10:11:12\r\n2026-12-13 10:11:12\r\n"));
 
+    // From the clock: a change made now is dated between the local times read
+    // around it, the first store of a second and the ones after it alike.
+    const auto clock = [] { return QLocale::c().toString(QDateTime::currentDateTime(), "yyyy-MM-dd HH:mm:ss"); };
+    const QByteArray credate = "\r\n2001-05-06 07:08:09\r\n";
+    for (int i = 0; i < 3; ++i) {
+        const QString before = clock();
+        const QByteArray stamped = playDataBytesNow(f.t, key, nullptr, PlayDates::Changed);
+        const QString after = clock();
+        const qsizetype at = stamped.indexOf(credate);
+        ASSERT_GE(at, 0);
+        const QString moddate = QString::fromLatin1(stamped.mid(at + credate.size(), 19));
+        EXPECT_LE(before, moddate) << i;
+        EXPECT_LE(moddate, after) << i;
+    }
+
     // The exchange dialect carries the play's dates.
     const QByteArray kvt = exchangeFileBytes(f.t, key);
     EXPECT_TRUE(kvt.contains("Credate  = 2001-05-06 07:08:09\r\nModdate  = 2002-01-01 00:00:00\r\n"));
