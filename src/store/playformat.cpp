@@ -320,10 +320,12 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
     // The rows are in sequence order; with the numbers 1 ... n (always so in
     // a consistent play) this is the walk over s = 1 ... n, and a gap can
     // never drop a sequence.
-    qsizetype next = 0; // where the records of the previous sequence ended
+    qsizetype next = 0;  // where the records of the previous sequence ended
+    qsizetype count = 0; // and how many there were
     for (const SequenceRow &seq : t.SequenceDataSet) {
-        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr, next);
+        const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr, next, count);
         next = last;
+        count = last - first;
         writeSequenceHead(out, keyed, seq, int(last - first));
         for (qsizetype i = first; i < last; ++i) {
             if (keyed)

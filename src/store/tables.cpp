@@ -310,13 +310,18 @@ qsizetype PartsDataSet::find(int drawing, int partnr) const
     return -1;
 }
 
-std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing, qsizetype from) const
+std::pair<qsizetype, qsizetype> PartsDataSet::drawingRange(int drawing, qsizetype from, qsizetype count) const
 {
     // A walk in storage order names where the drawing should start: its end
     // is then found by steps that double from there and a search between the
-    // last two, which looks at a few of its rows instead of all of them.
+    // last two, which looks at a few of its rows instead of all of them. The
+    // sequences of a play mostly hold the same elements: the count of the one
+    // before, when it is right, takes two looks.
     const auto at = [&](qsizetype i) { return mRows[std::size_t(i)].Drawingnr; };
     if (from >= 0 && from < size() && at(from) == drawing && (from == 0 || at(from - 1) < drawing)) {
+        const qsizetype guess = from + count;
+        if (count > 0 && guess <= size() && at(guess - 1) == drawing && (guess == size() || at(guess) != drawing))
+            return {from, guess};
         qsizetype inside = from; // a row of the drawing
         qsizetype step = 1;
         while (inside + step < size() && at(inside + step) == drawing) {

@@ -229,8 +229,9 @@ public:
     }
     qsizetype find(int drawing, int partnr) const;
     // Index range [first, last) of one drawing's records in storage order;
-    // `from` may name where the range is expected to start.
-    std::pair<qsizetype, qsizetype> drawingRange(int drawing, qsizetype from = -1) const;
+    // `from` may name where the range is expected to start, and `count` how
+    // many records it is expected to hold.
+    std::pair<qsizetype, qsizetype> drawingRange(int drawing, qsizetype from = -1, qsizetype count = -1) const;
     // Indexes of one drawing in drawing order "Drawingnr;Level;Partnr".
     QList<qsizetype> levelOrder(int drawing) const;
     // Moves every record of one drawing to another drawing number.

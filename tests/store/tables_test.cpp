@@ -168,7 +168,8 @@ TEST(Tables, PartsKeepStorageAndLevelOrder)
 }
 
 // Rows built in place keep the storage order whatever order they come in,
-// and a walk's hint never changes the range of a drawing, right or wrong.
+// and a walk's hints (where a drawing starts, how many records it holds) never
+// change the range of a drawing, right or wrong.
 TEST(Tables, PartsBuiltInPlaceAndDrawingRangesFromAnyHint)
 {
     PartsDataSet parts;
@@ -192,8 +193,11 @@ TEST(Tables, PartsBuiltInPlaceAndDrawingRangesFromAnyHint)
 
     for (int drawing = -1; drawing <= 9; ++drawing) {
         const auto expected = parts.drawingRange(drawing);
-        for (qsizetype hint = -2; hint <= parts.size() + 1; ++hint)
-            EXPECT_EQ(parts.drawingRange(drawing, hint), expected) << drawing << " from " << hint;
+        for (qsizetype hint = -2; hint <= parts.size() + 1; ++hint) {
+            for (qsizetype count = -1; count <= parts.size() + 1; ++count)
+                EXPECT_EQ(parts.drawingRange(drawing, hint, count), expected)
+                    << drawing << " from " << hint << " counting " << count;
+        }
     }
     EXPECT_EQ(parts.drawingRange(5), std::make_pair(qsizetype(5), qsizetype(9)));
 }
