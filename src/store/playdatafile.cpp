@@ -28,8 +28,8 @@ using namespace playformat;
 
 namespace {
 
-template <typename Now, typename Write>
-QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *lossless, PlayDates dates,
+template <typename DateNow, typename Write>
+QByteArray dataBytes(const Tables &t, const PlayKey &key, const DateNow &dateNow, bool *lossless, PlayDates dates,
                      const Write &write)
 {
     LineWriter out;
@@ -39,9 +39,9 @@ QByteArray dataBytes(const Tables &t, const PlayKey &key, const Now &now, bool *
     // A play keeps the creation date it has; only a change moves Moddate.
     if (dates != PlayDates::AsRead) {
         if (info.Credate.trimmed().isEmpty())
-            info.Credate = now();
+            info.Credate = dateNow();
         if (dates == PlayDates::Changed || info.Moddate.trimmed().isEmpty())
-            info.Moddate = now();
+            info.Moddate = dateNow();
     }
     write(out, info);
     if (lossless)

@@ -326,7 +326,7 @@ void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &inf
         const auto [first, last] = t.PartsDataSet.drawingRange(seq.Drawingnr, next, count);
         next = last;
         count = last - first;
-        writeSequenceHead(out, keyed, seq, int(last - first));
+        writeSequenceHead(out, keyed, seq, int(count));
         for (qsizetype i = first; i < last; ++i) {
             if (keyed)
                 writePart<true>(out, t.PartsDataSet.at(i));
