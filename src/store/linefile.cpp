@@ -115,8 +115,12 @@ bool LineReader::readLine(QString &line)
 
 void LineWriter::enlarge(qsizetype n)
 {
-    truncate();
-    mBytes.resize(std::max({mBytes.size() * 2, mUsed + n, qsizetype(256)}));
+    if (mUsed + n > mBytes.size()) {
+        truncate();
+        mBytes.resize(std::max({mBytes.size() * 2, mUsed + n, qsizetype(256)}));
+    }
+    mData = mBytes.data();
+    mWritable = mBytes.size();
 }
 
 char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -165,6 +166,30 @@ private:
 class LineWriter
 {
 public:
+    LineWriter() = default;
+    // A copy holds its own bytes: the writing position of each must never
+    // point into bytes the other shares.
+    LineWriter(const LineWriter &other)
+        : mBytes(other.mBytes.constData(), other.mUsed), mUsed(other.mUsed), mLossless(other.mLossless)
+    {
+    }
+    LineWriter(LineWriter &&other) noexcept
+        : mBytes(std::move(other.mBytes)), mData(std::exchange(other.mData, nullptr)),
+          mWritable(std::exchange(other.mWritable, 0)), mUsed(std::exchange(other.mUsed, 0)),
+          mLossless(other.mLossless)
+    {
+    }
+    LineWriter &operator=(LineWriter other) noexcept
+    {
+        std::swap(mBytes, other.mBytes);
+        std::swap(mData, other.mData);
+        std::swap(mWritable, other.mWritable);
+        std::swap(mUsed, other.mUsed);
+        std::swap(mLossless, other.mLossless);
+        return *this;
+    }
+    ~LineWriter() = default;
+
     void line(QStringView text);
     void line(QLatin1StringView text);
     // A one-line value: every line end in it (CR LF, a lone CR or LF) is
@@ -203,13 +228,16 @@ public:
     {
         truncate();
         mUsed = 0;
+        mData = nullptr;
         return std::move(mBytes);
     }
     bool lossless() const { return mLossless; }
     void reserve(qsizetype n)
     {
-        if (n > mBytes.size())
+        if (n > mBytes.size()) {
             mBytes.resize(n);
+            mWritable = 0;
+        }
     }
     // Empties the bytes (keeping the memory) for the next piece.
     void clear()
@@ -247,6 +275,17 @@ public:
         Q_ALWAYS_INLINE void keyed(QLatin1StringView key, QStringView value, char16_t lineEndMark)
         {
             mOut = putLineEnd(putText(putBytes(mOut, key), value, lineEndMark));
+        }
+        // Two text lines, which in most records are both empty.
+        Q_ALWAYS_INLINE void texts(QStringView first, char16_t firstMark, QStringView second, char16_t secondMark)
+        {
+            if ((first.size() | second.size()) == 0) {
+                std::memcpy(mOut, "\r\n\r\n", 4);
+                mOut += 4;
+                return;
+            }
+            text(first, firstMark);
+            text(second, secondMark);
         }
 
     private:
@@ -298,15 +337,19 @@ public:
 private:
     // Room for n more bytes at the end; finish() records how many were used.
     // The buffer only grows (geometrically) and is cut to the bytes written
-    // when they are asked for, so a line costs no reallocation.
+    // when they are asked for, so a line costs no reallocation. The bytes
+    // are written through mData, which holds while the first mWritable bytes
+    // of the buffer are this writer's alone: anything that may share the
+    // buffer or move it sets mWritable to 0, and the next line then goes
+    // through enlarge(), which makes the buffer this writer's again.
     char *grow(qsizetype n)
     {
-        if (mUsed + n > mBytes.size())
+        if (mUsed + n > mWritable)
             enlarge(n);
-        return mBytes.data() + mUsed;
+        return mData + mUsed;
     }
     void enlarge(qsizetype n);
-    void finish(const char *end) { mUsed = end - mBytes.constData(); }
+    void finish(const char *end) { mUsed = end - mData; }
     // Bytes as they are (keys and fixed texts are plain ASCII). Keys and most
     // values are a few bytes long: those are copied with two overlapping
     // moves of a fixed size, which cost less than a call to memcpy.
@@ -357,26 +400,31 @@ private:
 #endif
     // A number and its line end. Numbers are written three digits at a time
     // from tables of the texts of 0 to 999. Most numbers of a play
-    // (coordinates, sizes, -1 for "none") are below 1000: their line comes
-    // whole from a table, in one copy of eight bytes (the room of a line
-    // allows it; what lies past the line is overwritten by what follows).
-    // Colours take three steps.
+    // (coordinates, sizes, -1 for "none") lie between -999 and 999: their
+    // line comes whole from a table, sign included, in one copy of eight
+    // bytes (the room of a line allows it; what lies past the line is
+    // overwritten by what follows). Colours and other large numbers take the
+    // longer way, laid out apart so that the common one runs straight on.
     static Q_ALWAYS_INLINE char *putNumberLine(char *out, int value)
     {
-        unsigned u = unsigned(value);
-        if (value < 0) {
-            *out++ = '-';
-            u = 0u - u;
-        }
-        if (u < 1000) {
-            const NumberLine &line = kNumberLines[u];
+        const std::size_t index = std::size_t(qint64(value) + kSmallest);
+        if (Q_LIKELY(index < kNumberLines.size())) {
+            const NumberLine &line = kNumberLines[index];
             std::memcpy(out, &line, sizeof line);
             return out + line.size;
         }
-        return putLineEnd(putLong(out, u));
+        if (Q_UNLIKELY(value < 0))
+            return putNegativeNumberLine(out, value);
+        return putLineEnd(putLong(out, unsigned(value)));
+    }
+    // From -1000 down.
+    static char *putNegativeNumberLine(char *out, int value)
+    {
+        *out = '-';
+        return putLineEnd(putLong(out + 1, 0u - unsigned(value)));
     }
     // From 1000 up.
-    static char *putLong(char *out, unsigned u)
+    static Q_ALWAYS_INLINE char *putLong(char *out, unsigned u)
     {
         if (u < 1000000) {
             const unsigned high = u / 1000;
@@ -393,7 +441,7 @@ private:
     // overwritten by what follows.
     static Q_ALWAYS_INLINE char *putShort(char *out, unsigned u)
     {
-        const NumberLine &line = kNumberLines[u];
+        const NumberLine &line = kNumberLines[u + unsigned(kSmallest)];
         std::memcpy(out, &line, 4);
         return out + (line.size - 2);
     }
@@ -405,20 +453,26 @@ private:
     }
     struct NumberLine
     {
-        char bytes[7]; // the digits and CR LF
+        char bytes[7]; // the sign, the digits and CR LF
         char size;     // how many of them
     };
     static_assert(sizeof(NumberLine) == 8);
-    static constexpr std::array<NumberLine, 1000> kNumberLines = [] {
-        std::array<NumberLine, 1000> lines{};
-        for (int i = 0; i < 1000; ++i) {
-            NumberLine &n = lines[std::size_t(i)];
-            const int digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
-            for (int k = digits - 1, v = i; k >= 0; --k, v /= 10)
-                n.bytes[k] = char('0' + v % 10);
-            n.bytes[digits] = '\r';
-            n.bytes[digits + 1] = '\n';
-            n.size = char(digits + 2);
+    // The lines of -999 ... 999, each at its number + 999.
+    static constexpr int kSmallest = 999;
+    static constexpr std::array<NumberLine, 2 * kSmallest + 1> kNumberLines = [] {
+        std::array<NumberLine, 2 * kSmallest + 1> lines{};
+        for (int i = -kSmallest; i <= kSmallest; ++i) {
+            NumberLine &n = lines[std::size_t(i + kSmallest)];
+            const int v = i < 0 ? -i : i;
+            const int sign = i < 0 ? 1 : 0;
+            const int digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            if (sign)
+                n.bytes[0] = '-';
+            for (int k = sign + digits - 1, r = v; k >= sign; --k, r /= 10)
+                n.bytes[k] = char('0' + r % 10);
+            n.bytes[sign + digits] = '\r';
+            n.bytes[sign + digits + 1] = '\n';
+            n.size = char(sign + digits + 2);
         }
         return lines;
     }();
@@ -432,12 +486,15 @@ private:
     {
         if (mBytes.size() != mUsed)
             mBytes.resize(mUsed);
+        mWritable = 0;
     }
     // Writes text as Windows-1252 from out on; returns the end. A non-zero
     // mark replaces every line end.
     char *put(char *out, QStringView text, char16_t lineEndMark = 0);
 
     mutable QByteArray mBytes;
+    char *mData = nullptr;
+    mutable qsizetype mWritable = 0;
     qsizetype mUsed = 0;
     bool mLossless = true;
 };

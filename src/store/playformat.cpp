@@ -274,6 +274,16 @@ struct PartLines
         else
             w.text(value, mark);
     }
+    // Lines i and i + 1.
+    Q_ALWAYS_INLINE void texts(std::size_t i, const QString &first, char16_t firstMark, const QString &second)
+    {
+        if constexpr (Keyed) {
+            text(i, first, firstMark);
+            text(i + 1, second);
+        } else {
+            w.texts(first, firstMark, second, u' ');
+        }
+    }
 };
 
 // One element record, its lines written into room taken once.
@@ -294,13 +304,11 @@ void writePart(LineWriter &out, const PartRow &p)
     w.number(8, p.arrow);
     w.number(9, p.color);
     w.number(10, p.color2);
-    w.text(11, p.tekst, u'|');
-    w.text(12, p.fontname);
+    w.texts(11, p.tekst, u'|', p.fontname);
     w.number(13, p.tagnr);
     w.number(14, p.level);
     w.number(15, p.transparent);
-    w.text(16, p.extra3);
-    w.text(17, p.extra4);
+    w.texts(16, p.extra3, u' ', p.extra4);
 }
 
 } // namespace

@@ -178,6 +178,47 @@ TEST(LineWriter, WritesNumbersAsDecimalText)
     EXPECT_EQ(records.bytes(), expected);
 }
 
+// The bytes taken from a writer, and a copy of the writer, stay as they were
+// while the writer goes on, also when it starts again from the beginning
+// (clear) or goes back (rollback) and so writes where they hold bytes.
+TEST(LineWriter, BytesTakenOrCopiedStayAsTheyWereWhileTheWriterGoesOn)
+{
+    LineWriter out;
+    out.number(1);
+    out.number(2);
+    const QByteArray taken = out.bytes();
+    LineWriter copy = out;
+    out.rollback(3);
+    out.number(7);
+    EXPECT_EQ(taken, "1\r\n2\r\n");
+    EXPECT_EQ(copy.bytes(), "1\r\n2\r\n");
+    out.clear();
+    {
+        LineWriter::Lines w(out, 28);
+        w.number(8);
+    }
+    EXPECT_EQ(out.bytes(), "8\r\n");
+    EXPECT_EQ(taken, "1\r\n2\r\n");
+
+    copy.clear();
+    copy.number(3);
+    LineWriter moved = std::move(copy);
+    moved.number(4);
+    EXPECT_EQ(moved.bytes(), "3\r\n4\r\n");
+    LineWriter assigned;
+    assigned.number(9);
+    assigned = moved;
+    moved.rollback(0);
+    moved.number(5);
+    assigned.number(6);
+    EXPECT_EQ(moved.bytes(), "5\r\n");
+    EXPECT_EQ(assigned.bytes(), "3\r\n4\r\n6\r\n");
+    const QByteArray whole = assigned.takeBytes();
+    assigned.number(1);
+    EXPECT_EQ(whole, "3\r\n4\r\n6\r\n");
+    EXPECT_EQ(assigned.bytes(), "1\r\n");
+}
+
 // One character or line end that is not plain ASCII, at every place in and
 // around runs of plain text: the writer copies plain runs in blocks and must
 // hand over to the character-wise rule exactly where the run ends.
