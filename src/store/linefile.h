@@ -247,8 +247,9 @@ public:
     }
     // Several lines written into room taken once (the element records of a
     // play are thousands of short lines); `room` must hold them all: a line
-    // takes its key, at most one byte per character of its text or 12 for a
-    // number, and 2 for its end.
+    // takes its key, then at most one byte per character of its text and 2
+    // for its end, or 16 for a number and its end (a number is written with
+    // copies of fixed size, which may reach past its line's end).
     class Lines
     {
     public:
@@ -415,26 +416,26 @@ private:
         }
         if (Q_UNLIKELY(value < 0))
             return putNegativeNumberLine(out, value);
-        return putLineEnd(putLong(out, unsigned(value)));
+        return putLongLine(out, unsigned(value));
     }
     // From -1000 down.
     static char *putNegativeNumberLine(char *out, int value)
     {
         *out = '-';
-        return putLineEnd(putLong(out + 1, 0u - unsigned(value)));
+        return putLongLine(out + 1, 0u - unsigned(value));
     }
-    // From 1000 up.
-    static Q_ALWAYS_INLINE char *putLong(char *out, unsigned u)
+    // From 1000 up, with the line end.
+    static Q_ALWAYS_INLINE char *putLongLine(char *out, unsigned u)
     {
         if (u < 1000000) {
             const unsigned high = u / 1000;
-            return putThree(putShort(out, high), u - high * 1000);
+            return putThreeLine(putShort(out, high), u - high * 1000);
         }
         const unsigned high = u / 1000000; // at most 4294
         const unsigned low = u - high * 1000000;
         out = high < 1000 ? putShort(out, high) : putThree(putShort(out, high / 1000), high % 1000);
         const unsigned thousands = low / 1000;
-        return putThree(putThree(out, thousands), low - thousands * 1000);
+        return putThreeLine(putThree(out, thousands), low - thousands * 1000);
     }
     // The digits of a number below 1000, from its line; four bytes are
     // copied (the room of a line allows it), what lies past the digits is
@@ -448,8 +449,14 @@ private:
     // Three digits, with leading zeros (four bytes copied, as above).
     static Q_ALWAYS_INLINE char *putThree(char *out, unsigned u)
     {
-        std::memcpy(out, kThreeDigits[u].data(), 4);
+        std::memcpy(out, kThreeDigitLines[u].data(), 4);
         return out + 3;
+    }
+    // The same with the line end (eight bytes copied).
+    static Q_ALWAYS_INLINE char *putThreeLine(char *out, unsigned u)
+    {
+        std::memcpy(out, kThreeDigitLines[u].data(), 8);
+        return out + 5;
     }
     struct NumberLine
     {
@@ -476,10 +483,11 @@ private:
         }
         return lines;
     }();
-    static constexpr std::array<std::array<char, 4>, 1000> kThreeDigits = [] {
-        std::array<std::array<char, 4>, 1000> texts{};
+    // Three digits with leading zeros and CR LF, for each of 0 ... 999.
+    static constexpr std::array<std::array<char, 8>, 1000> kThreeDigitLines = [] {
+        std::array<std::array<char, 8>, 1000> texts{};
         for (int i = 0; i < 1000; ++i)
-            texts[std::size_t(i)] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10), 0};
+            texts[std::size_t(i)] = {char('0' + i / 100), char('0' + i / 10 % 10), char('0' + i % 10), '\r', '\n', 0, 0, 0};
         return texts;
     }();
     void truncate() const
