@@ -123,29 +123,51 @@ void LineWriter::enlarge(qsizetype n)
     mWritable = mBytes.size();
 }
 
-char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
+namespace {
+
+#ifdef __SSE2__
+// Lanes of 16-bit characters outside ASCII (from U+0080 on).
+Q_ALWAYS_INLINE __m128i notAscii(__m128i chars)
+{
+    return _mm_cmpeq_epi16(_mm_srli_epi16(chars, 7), _mm_setzero_si128());
+}
+#endif
+
+} // namespace
+
+template<bool MarkLineEnds>
+char *LineWriter::putChars(char *out, QStringView text, char16_t lineEndMark)
 {
     // Most text is plain ASCII: copied as it is, run by run (eight at a time
     // where the machine can), with the characters between the runs (line
-    // ends, letters outside ASCII) taken one by one.
+    // ends to be marked, letters outside ASCII) taken one by one. Without a
+    // mark every ASCII character, line ends included, is copied as it is.
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype size = text.size();
+    const auto copied = [](char16_t u) {
+        return MarkLineEnds ? u >= 0x20 && u < 0x80 : u < 0x80;
+    };
     qsizetype i = 0;
     for (;;) {
 #ifdef __SSE2__
         for (; i + 8 <= size; i += 8, out += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-            if (_mm_movemask_epi8(notPlain(v)) != 0)
-                break;
+            if constexpr (MarkLineEnds) {
+                if (_mm_movemask_epi8(notPlain(v)) != 0)
+                    break;
+            } else {
+                if (_mm_movemask_epi8(notAscii(v)) != 0xFFFF)
+                    break;
+            }
             _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
         }
 #endif
-        for (; i < size && chars[i] >= 0x20 && chars[i] < 0x80; ++i)
+        for (; i < size && copied(chars[i]); ++i)
             *out++ = char(chars[i]);
         if (i == size)
             return out;
         char16_t u = chars[i];
-        if (lineEndMark && (u == u'\r' || u == u'\n')) {
+        if (MarkLineEnds && (u == u'\r' || u == u'\n')) {
             if (u == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
                 ++i; // CR LF is one line end
             u = lineEndMark;
@@ -167,6 +189,11 @@ char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
             *out++ = char(b);
         }
     }
+}
+
+char *LineWriter::put(char *out, QStringView text, char16_t lineEndMark)
+{
+    return lineEndMark ? putChars<true>(out, text, lineEndMark) : putChars<false>(out, text, 0);
 }
 
 void LineWriter::line(QStringView text)

@@ -499,6 +499,8 @@ private:
     // Writes text as Windows-1252 from out on; returns the end. A non-zero
     // mark replaces every line end.
     char *put(char *out, QStringView text, char16_t lineEndMark = 0);
+    template<bool MarkLineEnds>
+    char *putChars(char *out, QStringView text, char16_t lineEndMark);
 
     mutable QByteArray mBytes;
     char *mData = nullptr;

@@ -228,19 +228,32 @@ TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
     {
         QString text;
         QByteArray bytes; // with '|' as the line end mark
+        QByteArray kept;  // with the line ends kept
         bool lossless;
     };
     const Special kSpecials[] = {
-        {QStringLiteral("\r\n"), "|", true},         {QStringLiteral("\r"), "|", true},
-        {QStringLiteral("\n"), "|", true},            {QStringLiteral("\t"), "\t", true},
-        {QStringLiteral("\u00E9"), "\xE9", true},      {QStringLiteral("\u20AC"), "\x80", true},
-        {QStringLiteral("\u03A9"), "?", false},       {QString::fromUtf8("\xF0\x9F\x98\x80"), "?", false},
-        {QStringLiteral("\u4E2D"), "?", false},       {QStringLiteral("\u007F"), "\x7F", true},
-        {QStringLiteral("\u0085"), "?", false},
+        {QStringLiteral("\r\n"), "|", "\r\n", true},
+        {QStringLiteral("\r"), "|", "\r", true},
+        {QStringLiteral("\n"), "|", "\n", true},
+        {QStringLiteral("\t"), "\t", "\t", true},
+        {QStringLiteral("\x01"), "\x01", "\x01", true},
+        {QStringLiteral("\u00E9"), "\xE9", "\xE9", true},
+        {QStringLiteral("\u20AC"), "\x80", "\x80", true},
+        {QStringLiteral("\u03A9"), "?", "?", false},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), "?", "?", false},
+        {QStringLiteral("\u4E2D"), "?", "?", false},
+        {QStringLiteral("\u007F"), "\x7F", "\x7F", true},
+        {QStringLiteral("\u0085"), "?", "?", false},
+        {QStringLiteral("\uFFFF"), "?", "?", false},
     };
     const QByteArray plain = "The winger passes to the striker";
-    // Written as a line, and as a text and a key line of a record.
-    const auto check = [](const QString &text, const QByteArray &bytes, bool lossless) {
+    // Written as a line without a mark (as a memo is), as a line with the
+    // mark, and as a text and a key line of a record.
+    const auto check = [](const QString &text, const QByteArray &bytes, const QByteArray &kept, bool lossless) {
+        LineWriter memo;
+        memo.line(QStringView(text));
+        ASSERT_EQ(memo.bytes(), kept + "\r\n");
+        ASSERT_EQ(memo.lossless(), lossless);
         LineWriter out;
         out.line(text, u'|');
         ASSERT_EQ(out.bytes(), bytes + "\r\n");
@@ -260,13 +273,14 @@ TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
                 const QString text = QString::fromLatin1(plain.left(before)) + special.text
                                      + QString::fromLatin1(plain.mid(before, after));
                 SCOPED_TRACE(testing::Message() << before << " " << after);
-                check(text, plain.left(before) + special.bytes + plain.mid(before, after), special.lossless);
+                check(text, plain.left(before) + special.bytes + plain.mid(before, after),
+                      plain.left(before) + special.kept + plain.mid(before, after), special.lossless);
             }
         }
     }
     for (int size = 0; size <= plain.size(); ++size) {
         SCOPED_TRACE(size);
-        check(QString::fromLatin1(plain.left(size)), plain.left(size), true);
+        check(QString::fromLatin1(plain.left(size)), plain.left(size), plain.left(size), true);
     }
     // Two of them with plain runs of every length between them: after each
     // the writer goes back to copying runs.
@@ -280,6 +294,7 @@ TEST(LineWriter, WritesTextsAsWindows1252WhereverTheirSpecialCharactersFall)
                                          + second.text + QString::fromLatin1(plain.mid(2 + gap, after));
                     SCOPED_TRACE(testing::Message() << gap << " " << after);
                     check(text, "ab" + first.bytes + plain.mid(2, gap) + second.bytes + plain.mid(2 + gap, after),
+                          "ab" + first.kept + plain.mid(2, gap) + second.kept + plain.mid(2 + gap, after),
                           first.lossless && second.lossless);
                 }
             }
