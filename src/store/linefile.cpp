@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <string_view>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -294,19 +295,38 @@ int numberByFullRule(QByteArrayView text, int defaultValue) { return toNumber(te
 qint16 coordinateByFullRule(QByteArrayView text) { return toCoordinate(text); }
 } // namespace linefile_detail
 
-int versionOfLine(QStringView line)
+namespace {
+// Characters or bytes alike: the line must be plain ASCII to count.
+template<class Line>
+int versionOf(Line line)
 {
-    static constexpr QLatin1StringView prefix{"Version  = Soccer Pitchlore 0."};
-    if (!line.startsWith(prefix) || line.size() <= prefix.size())
+    static constexpr std::string_view prefix{"Version  = Soccer Pitchlore 0."};
+    const qsizetype n = qsizetype(prefix.size());
+    if (line.size() <= n)
         return -1;
-    const QChar d = line[prefix.size()];
-    if (d < u'0' || d > u'9')
-        return -1;
-    for (qsizetype i = prefix.size() + 1; i < line.size(); ++i) {
-        if (!isBlank(line[i]))
+    for (qsizetype i = 0; i < n; ++i) {
+        if (code(line[i]) != char16_t(prefix[std::size_t(i)]))
             return -1;
     }
-    return d.unicode() - u'0';
+    const char16_t d = code(line[n]);
+    if (d < u'0' || d > u'9')
+        return -1;
+    for (qsizetype i = n + 1; i < line.size(); ++i) {
+        if (code(line[i]) != u' ' && code(line[i]) != u'\t')
+            return -1;
+    }
+    return d - u'0';
+}
+} // namespace
+
+int versionOfLine(QStringView line)
+{
+    return versionOf(line);
+}
+
+int versionOfLine(QByteArrayView line)
+{
+    return versionOf(line);
 }
 
 } // namespace pitchlore

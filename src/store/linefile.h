@@ -569,6 +569,7 @@ inline qint16 parseCoordinate(QByteArrayView text)
 // The format version of a version line "Version  = Soccer Pitchlore 0.<d>",
 // or -1 when the line is not one.
 int versionOfLine(QStringView line);
+int versionOfLine(QByteArrayView line);
 
 inline constexpr QLatin1StringView kVersionLine07{"Version  = Soccer Pitchlore 0.7"};
 

@@ -454,6 +454,21 @@ struct ListedName
     std::string raw;
 };
 
+// A name from a folder listing as the program sees it: plain ASCII, as
+// nearly every name is, taken as it is; anything else decoded as the file
+// system's names are.
+QString listedName(const char *name, bool &ascii)
+{
+    const std::size_t n = std::strlen(name);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (uchar(name[i]) >= 0x80) {
+            ascii = false;
+            return QFile::decodeName(name);
+        }
+    }
+    return QString::fromLatin1(name, qsizetype(n));
+}
+
 // The entries of an open folder that are folders (wantFolders) or regular
 // files, following symbolic links, in code order of their names. One
 // getdents walk; only entries whose kind the listing does not tell are
@@ -461,6 +476,7 @@ struct ListedName
 std::vector<ListedName> listFolder(int fd, bool wantFolders, const std::function<bool(const char *)> &accept)
 {
     std::vector<ListedName> out;
+    bool ascii = true;
     const int walkFd = ::dup(fd);
     if (walkFd < 0)
         return out;
@@ -485,12 +501,16 @@ std::vector<ListedName> listFolder(int fd, bool wantFolders, const std::function
             wanted = false; // pipes, sockets, devices
         }
         if (wanted)
-            out.push_back({QFile::decodeName(n), n});
+            out.push_back({listedName(n, ascii), n});
     }
     ::closedir(dir);
-    std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) {
-        return a.name.compare(b.name, Qt::CaseSensitive) < 0;
-    });
+    // Plain ASCII names are in the same order as their bytes.
+    if (ascii)
+        std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) { return a.raw < b.raw; });
+    else
+        std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) {
+            return a.name.compare(b.name, Qt::CaseSensitive) < 0;
+        });
     return out;
 }
 

@@ -105,8 +105,8 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 
 std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
 {
-    QString first;
-    if (!in.readLine(first))
+    QByteArrayView first;
+    if (!in.readLineBytes(first))
         return std::nullopt;
     const int version = versionOfLine(first);
     if (version < 5 || version > 7)
@@ -126,21 +126,56 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
         return recent && bytes.size() > 11 ? recent->find(slot, bytes.sliced(11)) : value(bytes);
     };
     const auto keyed = [](QByteArrayView bytes, QLatin1StringView key) {
-        return bytes.startsWith(QByteArrayView(key.data(), key.size()));
+        return bytes.size() >= key.size() && std::memcmp(bytes.data(), key.data(), std::size_t(key.size())) == 0;
     };
 
     QByteArrayView line;
     if (!in.readLineBytes(line))
         return judged();
     if (keyed(line, kIntro10)) {
-        QStringList intro;
+        // The intro's lines joined by CR LF. Lines that stand in one piece
+        // of memory, each ended by CR LF, are that already: such a run is
+        // decoded at once, from its first line to the end of its last.
+        QString first;     // the first run or line
+        QStringList intro; // with the others, when there are any, to be joined
+        int pieces = 0;
+        const auto add = [&](QString piece) {
+            if (++pieces == 1) {
+                first = std::move(piece);
+            } else {
+                if (pieces == 2)
+                    intro.append(std::move(first));
+                intro.append(std::move(piece));
+            }
+        };
+        const char *from = nullptr;
+        const char *to = nullptr;
+        int count = 0;
         bool more = false;
         while ((more = in.readLineBytes(line))) {
-            if (keyed(line, kType10) || intro.size() == kMaxIntroLines)
+            if (keyed(line, kType10) || count == kMaxIntroLines)
                 break;
-            intro.append(decoded(line));
+            ++count;
+            // A line read from memory is followed by its line end, so one
+            // that starts two bytes after the run, with a CR between, goes on
+            // the run after a CR LF.
+            if (from && line.data() == to + 2 && to[0] == '\r') {
+                to = line.data() + line.size();
+                continue;
+            }
+            if (from)
+                add(decoded(QByteArrayView(from, to - from)));
+            from = nullptr;
+            if (in.linesStayValid()) {
+                from = line.data();
+                to = from + line.size();
+            } else {
+                add(decoded(line));
+            }
         }
-        row.Intro = joinedValue(intro);
+        if (from)
+            add(decoded(QByteArrayView(from, to - from)));
+        row.Intro = pieces > 1 ? joinedValue(intro) : first;
         if (!more)
             return judged();
     }
@@ -162,7 +197,14 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
     for (int i = 0; i < infoCount; ++i) {
         if (!in.readLineBytes(line))
             return judged();
-        setInformation(row, i, line);
+        // The plays of a database mostly share their subcategories, author,
+        // time and extra text (not their dates): those come from the recent
+        // texts, each in a place of its own after type and category.
+        const bool sharedText = i >= 5 && i != 9 && i != 10;
+        if (recent && sharedText && !line.isEmpty())
+            setInformation(row, i, recent->find(std::size_t(2 + i), line));
+        else
+            setInformation(row, i, line);
     }
     return judged();
 }

@@ -4,6 +4,7 @@
 #include "richtext/cp1252.h"
 #include "richtext/textops.h"
 #include "store/elementtypes.h"
+#include "store/playformat.h"
 #include "store/tagallocator.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,50 @@ TEST(PlayFileVersions, HeaderReaderReadsTwoLineIntroAndInformation)
             EXPECT_EQ(row->Createdby, "Me");
             EXPECT_EQ(row->Moddate, "");
         }
+    }
+}
+
+// The intro is its lines joined by CR LF, whatever ended them in the file
+// (CR LF, a lone LF, CR CR LF) and whether the reader holds the bytes in
+// memory (lines in place) or reads them from a device in small pieces.
+TEST(PlayFileVersions, HeaderReaderJoinsTheIntroLinesByCrLf)
+{
+    const QByteArray kIntros[] = {
+        "",
+        "one\r\n",
+        "one\r\ntwo\r\n",
+        "one\ntwo\r\n",
+        "one\r\ntwo\nthree\r\nfour\r\n",
+        "\r\n\r\n",
+        "\n",
+        "a\rb\r\nc\r\n",
+        "one\r\r\ntwo\r\n",
+        "x\n\ny\r\n",
+        "caf\xE9\r\nna\xEFve\r\n",
+    };
+    for (const QByteArray &intro : kIntros) {
+        SCOPED_TRACE(intro.toStdString());
+        QStringList lines;
+        for (QByteArray line : intro.split('\n').mid(0, intro.count('\n'))) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines.append(fromCp1252(line.constData(), line.size()));
+        }
+        const QString expected = lines.join(QStringLiteral("\r\n"));
+        const QByteArray bytes = "Version  = Soccer Pitchlore 0.7\r\nIntro    = \r\n" + intro
+                                 + "Type     = Drill\r\nCategory = Cat\r\nPlayname = Name\r\nNr_seq   = 1\r\n";
+        playformat::RecentTexts recent;
+        LineReader inMemory(bytes);
+        const std::optional<PlayRow> a = readPlayHeader(inMemory, &recent);
+        QBuffer device;
+        device.setData(bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        LineReader inPieces(&device, 5);
+        const std::optional<PlayRow> b = readPlayHeader(inPieces);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Intro, expected);
+        EXPECT_EQ(b->Intro, expected);
+        EXPECT_EQ(a->Drillname, "Name");
     }
 }
 
