@@ -96,6 +96,20 @@ public:
         }
         return readLineBytesSlow(c, line);
     }
+    // The next line when the reader holds it whole, read without reading
+    // on: false, with nothing read, otherwise. Lines read so stay valid
+    // until the reader reads on.
+    Q_ALWAYS_INLINE bool readHeldLineBytes(Cursor &c, QByteArrayView &line) const
+    {
+        const char *nl = findLineFeed(c.pos, c.end);
+        if (!nl || nl - c.pos > kMaxLineLength)
+            return false;
+        const char *end = nl > c.pos && nl[-1] == '\r' ? nl - 1 : nl;
+        line = QByteArrayView(c.pos, end - c.pos);
+        c.pos = nl + 1;
+        ++c.lineNumber;
+        return true;
+    }
     // The next line when it holds a plain number (an optional minus and one
     // to nine digits, as parseNumber reads first), read in one pass; false,
     // with nothing read, when it holds anything else or is the last line.

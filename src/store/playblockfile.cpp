@@ -174,7 +174,17 @@ public:
             }
             return true;
         }
-        // Otherwise a refill may move them: copied into one buffer.
+        // From a device, a record the reader holds whole is taken in place
+        // as well: it reads on only at the next record.
+        LineReader::Cursor c = in.cursor();
+        int held = 0;
+        for (QByteArrayView bytes; held < mLines && in.readHeldLineBytes(c, bytes); ++held)
+            mValues[std::size_t(held)] = bytes.size() > 11 ? bytes.sliced(11) : QByteArrayView();
+        if (held == mLines) {
+            in.commit(c);
+            return true;
+        }
+        // Otherwise reading on may move them: copied into one buffer.
         std::array<std::pair<qsizetype, qsizetype>, 18> spans{};
         qsizetype used = 0;
         for (int i = 0; i < mLines; ++i) {

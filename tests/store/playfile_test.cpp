@@ -671,6 +671,57 @@ TEST(PlayFileHelpers, ChunkedReadingMatchesReadingFromMemory)
     EXPECT_EQ(count, 101);
 }
 
+// A keyed block read from a device in pieces of every kind of size (records
+// lying whole in what the reader holds and records across its refills) reads
+// as from memory: into the tables, and straight into data-file lines.
+TEST(PlayFileHelpers, KeyedBlockReadInPiecesMatchesReadingFromMemory)
+{
+    const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
+    PlayRow info;
+    info.Playtype = key.Playtype;
+    info.Category = key.Category;
+    info.Drillname = key.Drillname;
+    Tables t;
+    t.PlayDataSet.insert(info);
+    makePlay(t, 3, 12, 7);
+    const QByteArray bytes = exchangeFileBytes(t, key);
+    const auto read = [&](LineReader &in, Tables &into, LineWriter *data) {
+        QString first;
+        EXPECT_TRUE(in.readLine(first));
+        const PlayBlockHead head = readPlayBlockHead(in);
+        return data ? readPlayBlockBodyAsData(in, head, *data) : readPlayBlockBody(in, versionOfLine(first), head, into);
+    };
+    Tables fromMemory;
+    LineWriter dataFromMemory;
+    {
+        LineReader in(bytes);
+        ASSERT_TRUE(bool(read(in, fromMemory, nullptr)));
+        LineReader again(bytes);
+        Tables unused;
+        ASSERT_TRUE(bool(read(again, unused, &dataFromMemory)));
+    }
+    ASSERT_EQ(fromMemory.PartsDataSet.size(), 36);
+    for (const qsizetype chunk : {qsizetype(5), qsizetype(64), qsizetype(333), qsizetype(1000), qsizetype(4096)}) {
+        SCOPED_TRACE(chunk);
+        for (const bool asData : {false, true}) {
+            QBuffer device;
+            device.setData(bytes);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            LineReader in(&device, chunk);
+            Tables fromPieces;
+            LineWriter data;
+            ASSERT_TRUE(bool(read(in, fromPieces, asData ? &data : nullptr)));
+            if (asData) {
+                EXPECT_EQ(data.bytes(), dataFromMemory.bytes());
+                continue;
+            }
+            ASSERT_EQ(fromPieces.PartsDataSet.size(), fromMemory.PartsDataSet.size());
+            for (qsizetype i = 0; i < fromMemory.PartsDataSet.size(); ++i)
+                EXPECT_EQ(fromPieces.PartsDataSet.at(i), fromMemory.PartsDataSet.at(i)) << "record " << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Carrying a data file into a backup block without the tables
 
