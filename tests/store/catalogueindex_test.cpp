@@ -4,6 +4,8 @@
 // walk gives.
 #include "store/tables.h"
 
+#include "common/playrows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 using namespace pitchlore;
+using pitchlore::test::rowOf;
 
 namespace {
 
@@ -61,15 +64,6 @@ public:
 private:
     std::mt19937 mRandom;
 };
-
-PlayRow rowOf(const PlayKey &key)
-{
-    PlayRow r;
-    r.Playtype = key.Playtype;
-    r.Category = key.Category;
-    r.Drillname = key.Drillname;
-    return r;
-}
 
 // Every key met so far, recased, and a few new ones: the index and the walk
 // must agree on each.

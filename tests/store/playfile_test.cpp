@@ -1,5 +1,6 @@
 #include "store/playfile.h"
 
+#include "common/playrows.h"
 #include "common/testsupport.h"
 #include "richtext/cp1252.h"
 #include "richtext/textops.h"
@@ -15,6 +16,7 @@
 using namespace pitchlore;
 using pitchlore::test::dataPath;
 using pitchlore::test::readAll;
+using pitchlore::test::rowOf;
 
 namespace {
 
@@ -677,10 +679,7 @@ TEST(PlayFileHelpers, ChunkedReadingMatchesReadingFromMemory)
 TEST(PlayFileHelpers, KeyedBlockReadInPiecesMatchesReadingFromMemory)
 {
     const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
-    PlayRow info;
-    info.Playtype = key.Playtype;
-    info.Category = key.Category;
-    info.Drillname = key.Drillname;
+    PlayRow info = rowOf(key);
     Tables t;
     t.PlayDataSet.insert(info);
     makePlay(t, 3, 12, 7);
@@ -728,10 +727,7 @@ TEST(PlayFileHelpers, KeyedBlockReadInPiecesMatchesReadingFromMemory)
 TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
 {
     const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
-    PlayRow info;
-    info.Playtype = key.Playtype;
-    info.Category = key.Category;
-    info.Drillname = key.Drillname;
+    PlayRow info = rowOf(key);
     info.Intro = QStringLiteral("first\r\nsecond line");
     info.Quality = 3;
     info.Subcat1 = QStringLiteral("Caf\u00e9");
