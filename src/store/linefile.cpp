@@ -312,7 +312,7 @@ int versionOf(Line line)
     if (d < u'0' || d > u'9')
         return -1;
     for (qsizetype i = n + 1; i < line.size(); ++i) {
-        if (code(line[i]) != u' ' && code(line[i]) != u'\t')
+        if (!isBlank(QChar(code(line[i]))))
             return -1;
     }
     return d - u'0';

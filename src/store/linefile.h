@@ -86,15 +86,7 @@ public:
     }
     Q_ALWAYS_INLINE bool readLineBytes(Cursor &c, QByteArrayView &line)
     {
-        const char *nl = findLineFeed(c.pos, c.end);
-        if (nl && nl - c.pos <= kMaxLineLength) {
-            const char *end = nl > c.pos && nl[-1] == '\r' ? nl - 1 : nl;
-            line = QByteArrayView(c.pos, end - c.pos);
-            c.pos = nl + 1;
-            ++c.lineNumber;
-            return true;
-        }
-        return readLineBytesSlow(c, line);
+        return readHeldLineBytes(c, line) || readLineBytesSlow(c, line);
     }
     // The next line when the reader holds it whole, read without reading
     // on: false, with nothing read, otherwise. Lines read so stay valid

@@ -164,18 +164,9 @@ public:
     // False when the input ends inside the record.
     bool read(LineReader &in)
     {
-        // Bytes in memory stay where they are: the values are taken in place.
-        if (in.linesStayValid()) {
-            for (int i = 0; i < mLines; ++i) {
-                QByteArrayView bytes;
-                if (!in.readLineBytes(bytes))
-                    return false;
-                mValues[std::size_t(i)] = bytes.size() > 11 ? bytes.sliced(11) : QByteArrayView();
-            }
-            return true;
-        }
-        // From a device, a record the reader holds whole is taken in place
-        // as well: it reads on only at the next record.
+        // A record the reader holds whole (all of it, for bytes in memory;
+        // nearly every one, from a device) is taken in place: the reader
+        // reads on only at the next record.
         LineReader::Cursor c = in.cursor();
         int held = 0;
         for (QByteArrayView bytes; held < mLines && in.readHeldLineBytes(c, bytes); ++held)

@@ -136,17 +136,12 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
         // The intro's lines joined by CR LF. Lines that stand in one piece
         // of memory, each ended by CR LF, are that already: such a run is
         // decoded at once, from its first line to the end of its last.
-        QString first;     // the first run or line
-        QStringList intro; // with the others, when there are any, to be joined
-        int pieces = 0;
-        const auto add = [&](QString piece) {
-            if (++pieces == 1) {
-                first = std::move(piece);
-            } else {
-                if (pieces == 2)
-                    intro.append(std::move(first));
-                intro.append(std::move(piece));
-            }
+        bool any = false;
+        const auto add = [&](QByteArrayView piece) {
+            if (any)
+                row.Intro += kCrLf;
+            row.Intro += decoded(piece);
+            any = true;
         };
         const char *from = nullptr;
         const char *to = nullptr;
@@ -164,18 +159,17 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
                 continue;
             }
             if (from)
-                add(decoded(QByteArrayView(from, to - from)));
+                add(QByteArrayView(from, to - from));
             from = nullptr;
             if (in.linesStayValid()) {
                 from = line.data();
                 to = from + line.size();
             } else {
-                add(decoded(line));
+                add(line);
             }
         }
         if (from)
-            add(decoded(QByteArrayView(from, to - from)));
-        row.Intro = pieces > 1 ? joinedValue(intro) : first;
+            add(QByteArrayView(from, to - from));
         if (!more)
             return judged();
     }
