@@ -1,9 +1,9 @@
 #include "store/tables.h"
 
 
-#include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace pitchlore {
@@ -75,39 +75,194 @@ void cutToWidths(UndoRow &r)
 
 namespace {
 
-// The case rule of sameText, applied once: ASCII directly, anything else
-// through Qt's case folding (the same folding the comparison uses).
-QString foldedText(const QString &text)
+constexpr std::uint64_t kHashFactor = 0x9e3779b97f4a7c15ULL;
+
+// Four UTF-16 units of plain ASCII with their capitals made small, at once:
+// a unit from 'A' to 'Z' gets its 0x20 bit. No unit is above 0x7f, so no sum
+// carries into the next unit.
+std::uint64_t smallAscii4(std::uint64_t units)
 {
-    bool upper = false;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return text.toCaseFolded();
-        upper = upper || (c.unicode() >= u'A' && c.unicode() <= u'Z');
+    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+    const std::uint64_t fromA = units + (0x80 - 'A') * kOnes;     // 0x80 set from 'A' on
+    const std::uint64_t pastZ = units + (0x80 - 'Z' - 1) * kOnes; // 0x80 set past 'Z'
+    return units | ((fromA & ~pastZ & 0x80 * kOnes) >> 2);
+}
+
+constexpr std::uint64_t kNotAscii4 = 0xff80ff80ff80ff80ULL;
+
+// The hash of UTF-16 units four at a time; with `fold`, plain ASCII units
+// are made small first, and any other unit gives up (returns false).
+template<bool Fold>
+bool hashUnits(QStringView text, std::uint64_t &hash)
+{
+    const char16_t *p = text.utf16();
+    qsizetype n = text.size();
+    std::uint64_t h = std::uint64_t(n) * kHashFactor;
+    const auto take = [&h](std::uint64_t units) {
+        if constexpr (Fold) {
+            if (units & kNotAscii4)
+                return false;
+            units = smallAscii4(units);
+        }
+        h = (h ^ units) * kHashFactor;
+        h ^= h >> 31;
+        return true;
+    };
+    for (; n >= 4; n -= 4, p += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, p, 8);
+        if (!take(units))
+            return false;
     }
-    if (!upper)
-        return text; // shared, no copy
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *o = out.data();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    if (n > 0) {
+        std::uint64_t units = 0;
+        std::memcpy(&units, p, std::size_t(n) * 2);
+        if (!take(units))
+            return false;
     }
-    return out;
+    hash = h;
+    return true;
+}
+
+char16_t smallAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+bool sameData(QStringView a, QStringView b)
+{
+    return a.utf16() == b.utf16() && a.size() == b.size();
+}
+
+// sameText, with plain ASCII compared here.
+bool sameFolded(QStringView a, QStringView b)
+{
+    if (sameData(a, b))
+        return true;
+    if (a.size() == b.size()) {
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t ca = a[i].unicode();
+            const char16_t cb = b[i].unicode();
+            if (ca != cb && ((ca | cb) >= 0x80 || smallAscii(ca) != smallAscii(cb)))
+                break;
+        }
+        if (i == a.size())
+            return true;
+    }
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The case-insensitive part of compareText, with plain ASCII compared here.
+int compareFolded(QStringView a, QStringView b)
+{
+    if (sameData(a, b))
+        return 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca == cb)
+            continue;
+        if ((ca | cb) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        const char16_t sa = smallAscii(ca);
+        const char16_t sb = smallAscii(cb);
+        if (sa != sb)
+            return sa < sb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareExact(QStringView a, QStringView b)
+{
+    return sameData(a, b) ? 0 : a.compare(b, Qt::CaseSensitive);
+}
+
+bool sameKey(const PlayRow &row, const PlayKey &key)
+{
+    return sameFolded(row.Drillname, key.Drillname) && sameFolded(row.Category, key.Category)
+           && sameFolded(row.Playtype, key.Playtype);
+}
+
+bool sameKey(const PlayRow &a, const PlayRow &b)
+{
+    return sameFolded(a.Drillname, b.Drillname) && sameFolded(a.Category, b.Category)
+           && sameFolded(a.Playtype, b.Playtype);
+}
+
+std::uint32_t rowHash(const PlayRow &row)
+{
+    return PlayKeyIndex::keyHash(PlayKeyIndex::partHash(row.Playtype), PlayKeyIndex::partHash(row.Category),
+                                 PlayKeyIndex::partHash(row.Drillname));
 }
 
 } // namespace
 
-FoldedPlayKey::FoldedPlayKey(const PlayKey &key)
-    : Playtype(foldedText(key.Playtype))
-    , Category(foldedText(key.Category))
-    , Drillname(foldedText(key.Drillname))
+// ---------------------------------------------------------------------------
+// PlayKeyIndex
+
+std::uint64_t PlayKeyIndex::partHash(QStringView text)
 {
+    std::uint64_t h = 0;
+    // Plain ASCII (nearly every key) is folded as it is hashed; anything
+    // else with Qt's case folding (the folding of sameText), whose ASCII
+    // is small already.
+    if (!hashUnits<true>(text, h))
+        hashUnits<false>(text.toString().toCaseFolded(), h);
+    return h;
 }
 
-std::size_t FoldedPlayKeyHash::operator()(const FoldedPlayKey &key) const
+std::uint32_t PlayKeyIndex::keyHash(std::uint64_t type, std::uint64_t category, std::uint64_t name)
 {
-    return qHashMulti(0, key.Playtype, key.Category, key.Drillname);
+    std::uint64_t h = (type ^ (category << 21 | category >> 43)) * kHashFactor;
+    h = (h ^ name) * 0xc2b2ae3d27d4eb4fULL;
+    h ^= h >> 29;
+    h *= kHashFactor;
+    return std::uint32_t(h >> 32);
+}
+
+void PlayKeyIndex::clear()
+{
+    mSlots.clear();
+    mCount = 0;
+}
+
+void PlayKeyIndex::reserve(std::size_t n)
+{
+    std::size_t room = 16;
+    while (room < 2 * n)
+        room *= 2;
+    if (room > mSlots.size())
+        rehash(room);
+}
+
+void PlayKeyIndex::grow()
+{
+    rehash(std::max<std::size_t>(16, mSlots.size() * 2));
+}
+
+void PlayKeyIndex::rehash(std::size_t room)
+{
+    std::vector<std::uint64_t> old(room, 0);
+    old.swap(mSlots);
+    const std::size_t mask = room - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        std::size_t i = std::uint32_t(slot >> 32) & mask;
+        while (mSlots[i] != 0)
+            i = (i + 1) & mask;
+        mSlots[i] = slot;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// PlayDataSet
+
+bool PlayDataSet::rowHasKey(qsizetype i, const PlayKey &key) const
+{
+    return sameKey(mRows[std::size_t(i)], key);
 }
 
 qsizetype PlayDataSet::insert(PlayRow row)
@@ -115,51 +270,47 @@ qsizetype PlayDataSet::insert(PlayRow row)
     cutToWidths(row);
     if (row.Category.isEmpty() || row.Drillname.isEmpty())
         return -1;
-    FoldedPlayKey key(row.key());
     const qsizetype i = size();
-    if (!mIndex.try_emplace(key, i).second)
+    if (!mIndex.insert(rowHash(row), i, [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); }))
         return -1;
-    mFolded.push_back(std::move(key));
     mRows.push_back(std::move(row));
     return i;
 }
 
 qsizetype PlayDataSet::find(const PlayKey &key) const
 {
-    const auto it = mIndex.find(FoldedPlayKey(key));
-    return it == mIndex.end() ? -1 : it->second;
+    return mIndex.find(PlayKeyIndex::keyHash(key), [&](qsizetype i) { return rowHasKey(i, key); });
 }
 
 void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_t> &runStarts)
 {
     clear();
-    std::vector<FoldedPlayKey> folded(rows.size());
     std::vector<char> kept(rows.size(), 0);
     mIndex.reserve(rows.size());
     // The runs from the last to the first, each from its first row on: the
     // first row met this way of each key is the one kept. Rows before the
     // first start count as a run of their own.
     // Rows of one folder mostly share the very texts of their type and
-    // category (the scan reads them so): those are folded once.
+    // category (the scan reads them so): those are hashed once.
     QString lastType, lastCategory;
-    FoldedPlayKey lastFolded;
+    std::uint64_t typeHash = PlayKeyIndex::partHash(lastType);
+    std::uint64_t categoryHash = typeHash;
     const auto takeRun = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             PlayRow &row = rows[i];
             cutToWidths(row);
             if (row.Category.isEmpty() || row.Drillname.isEmpty())
                 continue;
-            FoldedPlayKey &key = folded[i];
-            const bool sameType = row.Playtype.isSharedWith(lastType);
-            const bool sameCategory = row.Category.isSharedWith(lastCategory);
-            key.Playtype = sameType ? lastFolded.Playtype : foldedText(row.Playtype);
-            key.Category = sameCategory ? lastFolded.Category : foldedText(row.Category);
-            key.Drillname = foldedText(row.Drillname);
-            lastType = row.Playtype;
-            lastCategory = row.Category;
-            lastFolded.Playtype = key.Playtype;
-            lastFolded.Category = key.Category;
-            kept[i] = mIndex.try_emplace(key, qsizetype(i)).second;
+            if (!row.Playtype.isSharedWith(lastType)) {
+                lastType = row.Playtype;
+                typeHash = PlayKeyIndex::partHash(lastType);
+            }
+            if (!row.Category.isSharedWith(lastCategory)) {
+                lastCategory = row.Category;
+                categoryHash = PlayKeyIndex::partHash(lastCategory);
+            }
+            const std::uint32_t hash = PlayKeyIndex::keyHash(typeHash, categoryHash, PlayKeyIndex::partHash(row.Drillname));
+            kept[i] = mIndex.insert(hash, qsizetype(i), [&](qsizetype j) { return sameKey(rows[std::size_t(j)], row); });
         }
     };
     std::size_t runEnd = rows.size();
@@ -173,83 +324,57 @@ void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_
     // where they went.
     std::vector<qsizetype> position(rows.size(), -1);
     mRows.reserve(rows.size());
-    mFolded.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!kept[i])
             continue;
         position[i] = qsizetype(mRows.size());
         mRows.push_back(std::move(rows[i]));
-        mFolded.push_back(std::move(folded[i]));
     }
-    for (auto &entry : mIndex)
-        entry.second = position[std::size_t(entry.second)];
+    mIndex.renumber([&](qsizetype i) { return position[std::size_t(i)]; });
 }
 
 void PlayDataSet::sortByKey()
 {
     // Each text column: case-insensitive first, exact as tie-break
-    // (compareText), with the folded forms made once.
-    const auto less = [this](std::size_t a, std::size_t b) {
-        const FoldedPlayKey &fa = mFolded[a];
-        const FoldedPlayKey &fb = mFolded[b];
-        const PlayRow &ra = mRows[a];
-        const PlayRow &rb = mRows[b];
-        if (int c = fa.Playtype.compare(fb.Playtype))
+    // (compareText).
+    const auto less = [](const PlayRow &ra, const PlayRow &rb) {
+        if (int c = compareFolded(ra.Playtype, rb.Playtype))
             return c < 0;
-        if (int c = ra.Playtype.compare(rb.Playtype))
+        if (int c = compareExact(ra.Playtype, rb.Playtype))
             return c < 0;
-        if (int c = fa.Category.compare(fb.Category))
+        if (int c = compareFolded(ra.Category, rb.Category))
             return c < 0;
-        if (int c = ra.Category.compare(rb.Category))
+        if (int c = compareExact(ra.Category, rb.Category))
             return c < 0;
-        if (int c = fa.Drillname.compare(fb.Drillname))
+        if (int c = compareFolded(ra.Drillname, rb.Drillname))
             return c < 0;
-        return ra.Drillname.compare(rb.Drillname) < 0;
+        return compareExact(ra.Drillname, rb.Drillname) < 0;
     };
-    std::vector<std::size_t> order(mRows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
     // The scan lists folders and files nearly in this order already; a
     // catalogue that is sorted keeps its rows and its index.
-    if (std::is_sorted(order.begin(), order.end(), less))
+    if (std::is_sorted(mRows.begin(), mRows.end(), less))
         return;
-    std::stable_sort(order.begin(), order.end(), less);
-    std::vector<PlayRow> rows;
-    std::vector<FoldedPlayKey> keys;
-    rows.reserve(order.size());
-    keys.reserve(order.size());
-    for (std::size_t i : order) {
-        rows.push_back(std::move(mRows[i]));
-        keys.push_back(std::move(mFolded[i]));
-    }
-    mRows = std::move(rows);
-    mFolded = std::move(keys);
+    std::stable_sort(mRows.begin(), mRows.end(), less);
     reindex();
 }
 
 void PlayDataSet::clear()
 {
     mRows.clear();
-    mFolded.clear();
     mIndex.clear();
 }
 
 void PlayDataSet::removeAt(qsizetype i)
 {
     mRows.erase(mRows.begin() + i);
-    mFolded.erase(mFolded.begin() + i);
     reindex();
 }
 
 void PlayDataSet::rekey(qsizetype i, const PlayKey &before)
 {
-    const PlayRow &r = mRows[std::size_t(i)];
-    if (r.Playtype == before.Playtype && r.Category == before.Category && r.Drillname == before.Drillname)
+    // A key that folds as before keeps its place in the index.
+    if (sameKey(mRows[std::size_t(i)], before))
         return;
-    FoldedPlayKey key(r.key());
-    if (key == mFolded[std::size_t(i)])
-        return;
-    mFolded[std::size_t(i)] = std::move(key);
     reindex();
 }
 
@@ -258,9 +383,11 @@ void PlayDataSet::reindex()
     // Rows changed in place may share a key; the first one is found, as a
     // walk over the rows would find it.
     mIndex.clear();
-    mIndex.reserve(mFolded.size());
-    for (std::size_t i = 0; i < mFolded.size(); ++i)
-        mIndex.try_emplace(mFolded[i], qsizetype(i));
+    mIndex.reserve(mRows.size());
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        const PlayRow &row = mRows[i];
+        mIndex.insert(rowHash(row), qsizetype(i), [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); });
+    }
 }
 
 // ---------------------------------------------------------------------------

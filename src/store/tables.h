@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace pitchlore {
 
@@ -74,21 +74,73 @@ struct PlayRow
 };
 void cutToWidths(PlayRow &row);
 
-// A play key folded once for lookups: each part with the case rule of
-// sameText applied, so two keys match exactly when their folded forms are equal.
-struct FoldedPlayKey
+// The catalogue's index: an open-addressed table from the hash of a key,
+// folded with the case rule of sameText, to a row. The rows themselves judge
+// whether a stored row has the key looked for, so the index keeps no copy of
+// any key.
+class PlayKeyIndex
 {
-    QString Playtype;
-    QString Category;
-    QString Drillname;
+public:
+    // The hash of one key part, folded; the hash of a key from its parts.
+    static std::uint64_t partHash(QStringView text);
+    static std::uint32_t keyHash(std::uint64_t type, std::uint64_t category, std::uint64_t name);
+    static std::uint32_t keyHash(const PlayKey &key)
+    {
+        return keyHash(partHash(key.Playtype), partHash(key.Category), partHash(key.Drillname));
+    }
 
-    FoldedPlayKey() = default;
-    explicit FoldedPlayKey(const PlayKey &key);
-    bool operator==(const FoldedPlayKey &) const = default;
-};
-struct FoldedPlayKeyHash
-{
-    std::size_t operator()(const FoldedPlayKey &key) const;
+    void clear();
+    // Room for n rows without growing.
+    void reserve(std::size_t n);
+    // The row stored under `hash` that `has(row)` accepts, or -1.
+    template<class Has>
+    qsizetype find(std::uint32_t hash, Has &&has) const
+    {
+        if (mSlots.empty())
+            return -1;
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = mSlots[i];
+            if (slot == 0)
+                return -1;
+            if (std::uint32_t(slot >> 32) == hash && has(qsizetype(std::uint32_t(slot)) - 1))
+                return qsizetype(std::uint32_t(slot)) - 1;
+        }
+    }
+    // Stores `row` under `hash` unless a row that `has` accepts is stored
+    // there already; returns whether it stored it.
+    template<class Has>
+    bool insert(std::uint32_t hash, qsizetype row, Has &&has)
+    {
+        if ((mCount + 1) * 2 > mSlots.size())
+            grow();
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t i = hash & mask;
+        for (; mSlots[i] != 0; i = (i + 1) & mask) {
+            if (std::uint32_t(mSlots[i] >> 32) == hash && has(qsizetype(std::uint32_t(mSlots[i])) - 1))
+                return false;
+        }
+        mSlots[i] = std::uint64_t(hash) << 32 | std::uint64_t(row + 1);
+        ++mCount;
+        return true;
+    }
+    // Points every stored row r at newRow(r).
+    template<class F>
+    void renumber(F &&newRow)
+    {
+        for (std::uint64_t &slot : mSlots) {
+            if (slot != 0)
+                slot = (slot & ~std::uint64_t(0xffffffff)) | std::uint64_t(newRow(qsizetype(std::uint32_t(slot)) - 1) + 1);
+        }
+    }
+
+private:
+    void grow();
+    void rehash(std::size_t room);
+
+    // The key's hash in the high half, the row + 1 in the low half; 0 is free.
+    std::vector<std::uint64_t> mSlots;
+    std::size_t mCount = 0;
 };
 
 // The catalogue keeps an index from folded key to row, so every lookup by
@@ -144,8 +196,9 @@ private:
     void rekey(qsizetype i, const PlayKey &before);
     void reindex();
 
-    std::vector<FoldedPlayKey> mFolded; // one per row, in row order
-    std::unordered_map<FoldedPlayKey, qsizetype, FoldedPlayKeyHash> mIndex;
+    bool rowHasKey(qsizetype i, const PlayKey &key) const;
+
+    PlayKeyIndex mIndex;
 };
 
 // ---------------------------------------------------------------------------

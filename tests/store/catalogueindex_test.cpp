@@ -46,7 +46,8 @@ public:
             s += kLetters[qsizetype(mRandom() % unsigned(kLetters.size()))];
         return s;
     }
-    PlayKey key() { return {text(2), text(2), text(3)}; }
+    // Names long enough to be hashed in blocks of four letters and a rest.
+    PlayKey key() { return {text(2), text(2), text(mRandom() % 4 ? 3 : 10)}; }
     // The key with the case of some of its letters changed.
     PlayKey recased(const PlayKey &key)
     {
