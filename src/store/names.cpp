@@ -23,7 +23,9 @@ QString removechars(QStringView text)
     return out;
 }
 
-bool isFileNameOf(QStringView drillname, QStringView fileName)
+namespace {
+template<class FileName>
+bool isFileNameOfName(QStringView drillname, FileName fileName)
 {
     // Plain ASCII, as nearly every name is, is compared in place.
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
@@ -48,9 +50,23 @@ bool isFileNameOf(QStringView drillname, QStringView fileName)
             return false;
         ++f;
     }
-    if (ascii)
-        return fileName.sliced(f).compare(QLatin1StringView(".dat"), Qt::CaseInsensitive) == 0;
+    if (ascii) {
+        // No letter outside ASCII folds to '.', 'd', 'a' or 't'.
+        return fileName.size() - f == 4 && fileName[f].unicode() == u'.' && lower(fileName[f + 1].unicode()) == u'd'
+               && lower(fileName[f + 2].unicode()) == u'a' && lower(fileName[f + 3].unicode()) == u't';
+    }
     return (removechars(drillname) + QStringLiteral(".dat")).compare(fileName, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+bool isFileNameOf(QStringView drillname, QStringView fileName)
+{
+    return isFileNameOfName(drillname, fileName);
+}
+
+bool isFileNameOf(QStringView drillname, QLatin1StringView fileName)
+{
+    return isFileNameOfName(drillname, fileName);
 }
 
 QString replacechars(QStringView text)

@@ -13,6 +13,8 @@ QString removechars(QStringView text);
 // True when fileName is removechars(drillname) + ".dat" without regard to
 // case: the name of the play's file.
 bool isFileNameOf(QStringView drillname, QStringView fileName);
+// The same for a file name of Latin-1 bytes (a folder listing's plain ASCII).
+bool isFileNameOf(QStringView drillname, QLatin1StringView fileName);
 
 // Replaces every backquote, double quote, apostrophe and vertical bar by '_'.
 // Applied to the names read from exchange and backup files.

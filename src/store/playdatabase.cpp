@@ -446,37 +446,68 @@ Status PlayDatabase::DeletePlay(const PlayKey &key)
 
 namespace {
 
-// One entry of a folder listing: the name as the program sees it (for the
-// order and the checks) and as the file system holds it (to open it).
-struct ListedName
+// The names of a folder listing, in code order: as the file system holds
+// them (to open them) and, when a name is not plain ASCII, as the program
+// sees them (for the order and the checks). Plain ASCII names (nearly every
+// one) are taken as Latin-1 bytes and never made into strings.
+class Listing
 {
-    QString name;
-    std::string raw;
-};
+public:
+    std::size_t size() const { return mStarts.size(); }
+    const char *raw(std::size_t i) const { return mNames.data() + mStarts[i]; }
+    // Whether entry i is the file of the play named drillname.
+    bool isFileOf(std::size_t i, QStringView drillname) const
+    {
+        if (mDecoded.empty())
+            return isFileNameOf(drillname, QLatin1StringView(raw(i)));
+        return isFileNameOf(drillname, mDecoded[i]);
+    }
 
-// A name from a folder listing as the program sees it: plain ASCII, as
-// nearly every name is, taken as it is; anything else decoded as the file
-// system's names are.
-QString listedName(const char *name, bool &ascii)
-{
-    const std::size_t n = std::strlen(name);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (uchar(name[i]) >= 0x80) {
-            ascii = false;
-            return QFile::decodeName(name);
+    void add(const char *name)
+    {
+        const std::size_t n = std::strlen(name);
+        for (std::size_t i = 0; i < n && mAscii; ++i)
+            mAscii = uchar(name[i]) < 0x80;
+        mStarts.push_back(std::uint32_t(mNames.size()));
+        mNames.append(name, n + 1);
+    }
+    void sort()
+    {
+        if (mAscii) {
+            // Plain ASCII names are in the same order as their bytes.
+            std::sort(mStarts.begin(), mStarts.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return std::strcmp(mNames.data() + a, mNames.data() + b) < 0;
+            });
+            return;
+        }
+        std::vector<std::pair<QString, std::uint32_t>> named;
+        named.reserve(mStarts.size());
+        for (const std::uint32_t start : mStarts)
+            named.emplace_back(QFile::decodeName(mNames.data() + start), start);
+        std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) {
+            return a.first.compare(b.first, Qt::CaseSensitive) < 0;
+        });
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            mStarts[i] = named[i].second;
+            mDecoded.push_back(std::move(named[i].first));
         }
     }
-    return QString::fromLatin1(name, qsizetype(n));
-}
+
+private:
+    std::string mNames; // each name ended by its 0
+    std::vector<std::uint32_t> mStarts;
+    std::vector<QString> mDecoded; // empty while every name is plain ASCII
+    bool mAscii = true;
+};
 
 // The entries of an open folder that are folders (wantFolders) or regular
 // files, following symbolic links, in code order of their names. One
 // getdents walk; only entries whose kind the listing does not tell are
 // looked at with a stat.
-std::vector<ListedName> listFolder(int fd, bool wantFolders, const std::function<bool(const char *)> &accept)
+template<class Accept>
+Listing listFolder(int fd, bool wantFolders, Accept &&accept)
 {
-    std::vector<ListedName> out;
-    bool ascii = true;
+    Listing out;
     const int walkFd = ::dup(fd);
     if (walkFd < 0)
         return out;
@@ -501,16 +532,10 @@ std::vector<ListedName> listFolder(int fd, bool wantFolders, const std::function
             wanted = false; // pipes, sockets, devices
         }
         if (wanted)
-            out.push_back({listedName(n, ascii), n});
+            out.add(n);
     }
     ::closedir(dir);
-    // Plain ASCII names are in the same order as their bytes.
-    if (ascii)
-        std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) { return a.raw < b.raw; });
-    else
-        std::sort(out.begin(), out.end(), [](const ListedName &a, const ListedName &b) {
-            return a.name.compare(b.name, Qt::CaseSensitive) < 0;
-        });
+    out.sort();
     return out;
 }
 
@@ -533,21 +558,19 @@ void PlayDatabase::FillPlayDataset()
     rows.reserve(std::size_t(mTables.PlayDataSet.size()));
     const int data = ::open(QFile::encodeName(dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (data >= 0) {
-        const std::vector<ListedName> folders = listFolder(data, true, [](const char *) { return true; });
-        for (const ListedName &folder : folders) {
-            const int fd = ::openat(data, folder.raw.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const Listing folders = listFolder(data, true, [](const char *) { return true; });
+        for (std::size_t k = 0; k < folders.size(); ++k) {
+            const int fd = ::openat(data, folders.raw(k), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
             if (fd < 0)
                 continue;
             folderStarts.push_back(rows.size());
-            for (const ListedName &file : listFolder(fd, false, endsWithDat)) {
-                std::optional<PlayRow> row = readPlayHeaderAt(fd, file.raw.c_str(), recent.get());
-                if (!row)
-                    continue;
+            const Listing files = listFolder(fd, false, endsWithDat);
+            for (std::size_t i = 0; i < files.size(); ++i) {
                 // The header must name this very file; copies under other
                 // names are not plays of the database.
-                if (!isFileNameOf(row->Drillname, file.name))
-                    continue;
-                rows.push_back(std::move(*row));
+                PlayRow &row = rows.emplace_back();
+                if (!readPlayHeaderAt(fd, files.raw(i), row, recent.get()) || !files.isFileOf(i, row.Drillname))
+                    rows.pop_back();
             }
             ::close(fd);
         }

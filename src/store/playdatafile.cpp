@@ -103,20 +103,19 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 // ---------------------------------------------------------------------------
 // Header for the catalogue
 
-std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
+namespace {
+
+bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, RecentTexts *recent)
 {
     QByteArrayView first;
-    if (!in.readLineBytes(first))
-        return std::nullopt;
+    if (!in.readLineBytes(c, first))
+        return false;
     const int version = versionOfLine(first);
     if (version < 5 || version > 7)
-        return std::nullopt;
+        return false;
 
-    PlayRow row;
-    const auto judged = [&row]() -> std::optional<PlayRow> {
-        if (row.Playtype.isEmpty() || row.Category.isEmpty() || row.Drillname.isEmpty())
-            return std::nullopt;
-        return std::move(row);
+    const auto judged = [&row] {
+        return !row.Playtype.isEmpty() && !row.Category.isEmpty() && !row.Drillname.isEmpty();
     };
     // The lines are taken as bytes: only the values become text (the keys
     // are plain ASCII, a character per byte, so the value starts at byte 11).
@@ -130,7 +129,7 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
     };
 
     QByteArrayView line;
-    if (!in.readLineBytes(line))
+    if (!in.readLineBytes(c, line))
         return judged();
     if (keyed(line, kIntro10)) {
         // The intro's lines joined by CR LF. Lines that stand in one piece
@@ -147,7 +146,7 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
         const char *to = nullptr;
         int count = 0;
         bool more = false;
-        while ((more = in.readLineBytes(line))) {
+        while ((more = in.readLineBytes(c, line))) {
             if (keyed(line, kType10) || count == kMaxIntroLines)
                 break;
             ++count;
@@ -175,21 +174,21 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
     }
     if (keyed(line, kType10))
         row.Playtype = shared(0, line);
-    if (!in.readLineBytes(line))
+    if (!in.readLineBytes(c, line))
         return judged();
     if (keyed(line, kCategory10))
         row.Category = shared(1, line);
-    if (!in.readLineBytes(line))
+    if (!in.readLineBytes(c, line))
         return judged();
     if (keyed(line, kPlayname10))
         row.Drillname = value(line);
 
     // The Nr_seq line, then the information lines without their keys.
-    if (!in.readLineBytes(line))
+    if (!in.readLineBytes(c, line))
         return judged();
     const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLineBytes(line))
+        if (!in.readLineBytes(c, line))
             return judged();
         // The plays of a database mostly share their subcategories, author,
         // time and extra text (not their dates): those come from the recent
@@ -203,12 +202,23 @@ std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
     return judged();
 }
 
-std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, RecentTexts *recent)
+} // namespace
+
+bool readPlayHeader(LineReader &in, PlayRow &row, RecentTexts *recent)
+{
+    // The header's few dozen lines are read through a cursor of our own.
+    LineReader::Cursor c = in.cursor();
+    const bool read = readHeaderLines(in, c, row, recent);
+    in.commit(c);
+    return read;
+}
+
+bool readPlayHeaderAt(int folder, const char *name, PlayRow &row, RecentTexts *recent)
 {
     // O_NONBLOCK: a pipe among the play files must not stop the scan.
     const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return std::nullopt;
+        return false;
     // The header is a few hundred bytes: one read normally holds it. Only a
     // long intro needs the rest of the file.
     char first[2048];
@@ -218,21 +228,21 @@ std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, RecentText
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
-    std::optional<PlayRow> row;
+    bool read = false;
     bool complete = got < qsizetype(sizeof first);
     if (!complete) {
         // Only whole lines: a header read to the end of this piece may go on.
         const char *lastEnd = static_cast<const char *>(memrchr(first, '\n', std::size_t(got)));
         if (lastEnd) {
             LineReader in(QByteArray::fromRawData(first, qsizetype(lastEnd - first) + 1));
-            row = readPlayHeader(in, recent);
+            read = readPlayHeader(in, row, recent);
             complete = !in.atEnd();
         }
     } else {
         LineReader in(QByteArray::fromRawData(first, qsizetype(got)));
-        row = readPlayHeader(in, recent);
+        read = readPlayHeader(in, row, recent);
     }
     if (!complete) {
         QByteArray bytes(first, qsizetype(got));
@@ -246,9 +256,26 @@ std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, RecentText
             bytes.append(more, qsizetype(n));
         }
         LineReader in(std::move(bytes));
-        row = readPlayHeader(in, recent);
+        row = PlayRow();
+        read = readPlayHeader(in, row, recent);
     }
     ::close(fd);
+    return read;
+}
+
+std::optional<PlayRow> readPlayHeader(LineReader &in, RecentTexts *recent)
+{
+    PlayRow row;
+    if (!readPlayHeader(in, row, recent))
+        return std::nullopt;
+    return row;
+}
+
+std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, RecentTexts *recent)
+{
+    PlayRow row;
+    if (!readPlayHeaderAt(folder, name, row, recent))
+        return std::nullopt;
     return row;
 }
 

@@ -320,17 +320,23 @@ void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_
         runEnd = begin;
     }
     takeRun(0, runEnd);
-    // Then the rows kept, in the order they came, and the index pointed at
-    // where they went.
+    // Then the rows kept, closed up in the order they came (nearly always
+    // all of them, which then stay where they are), and the index pointed
+    // at where they went.
     std::vector<qsizetype> position(rows.size(), -1);
-    mRows.reserve(rows.size());
+    std::size_t to = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!kept[i])
             continue;
-        position[i] = qsizetype(mRows.size());
-        mRows.push_back(std::move(rows[i]));
+        if (to != i)
+            rows[to] = std::move(rows[i]);
+        position[i] = qsizetype(to++);
     }
-    mIndex.renumber([&](qsizetype i) { return position[std::size_t(i)]; });
+    if (to != rows.size()) {
+        rows.erase(rows.begin() + std::ptrdiff_t(to), rows.end());
+        mIndex.renumber([&](qsizetype i) { return position[std::size_t(i)]; });
+    }
+    mRows = std::move(rows);
 }
 
 void PlayDataSet::sortByKey()

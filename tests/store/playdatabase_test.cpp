@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,12 @@ TEST(PlayNames, AFileNameIsThePlaysWhateverTheCase)
                 const QString file = removechars(stem) + end;
                 const bool expected = (removechars(drill) + u".dat"_s).compare(file, Qt::CaseInsensitive) == 0;
                 EXPECT_EQ(isFileNameOf(drill, file), expected) << drill.toStdString() << " / " << file.toStdString();
+                // A folder listing gives its names as Latin-1 bytes.
+                if (std::all_of(file.begin(), file.end(), [](QChar c) { return c.unicode() <= 0xff; })) {
+                    const QByteArray latin1 = file.toLatin1();
+                    EXPECT_EQ(isFileNameOf(drill, QLatin1StringView(latin1)), expected)
+                        << drill.toStdString() << " / " << file.toStdString() << " (Latin-1)";
+                }
             }
         }
     }
