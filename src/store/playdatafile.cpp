@@ -219,45 +219,46 @@ bool readPlayHeaderAt(int folder, const char *name, PlayRow &row, RecentTexts *r
     const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    // The header is a few hundred bytes: one read normally holds it. Only a
-    // long intro needs the rest of the file.
-    char first[2048];
-    ssize_t got;
-    do
-        got = ::read(fd, first, sizeof first);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        ::close(fd);
-        return false;
-    }
+    // A header is a few hundred bytes: the first read normally holds it, and
+    // the rest of the file is not copied. A long intro takes more, read in
+    // growing pieces until the header ends.
+    char first[512];
+    char *data = first;
+    qsizetype size = 0;
+    qsizetype room = sizeof first;
+    QByteArray more; // the bytes once they outgrow `first`
+    bool parsed = false;
     bool read = false;
-    bool complete = got < qsizetype(sizeof first);
-    if (!complete) {
-        // Only whole lines: a header read to the end of this piece may go on.
-        const char *lastEnd = static_cast<const char *>(memrchr(first, '\n', std::size_t(got)));
-        if (lastEnd) {
-            LineReader in(QByteArray::fromRawData(first, qsizetype(lastEnd - first) + 1));
-            read = readPlayHeader(in, row, recent);
-            complete = !in.atEnd();
-        }
-    } else {
-        LineReader in(QByteArray::fromRawData(first, qsizetype(got)));
+    const auto parse = [&](qsizetype length) {
+        LineReader in(QByteArray::fromRawData(data, length));
+        if (parsed)
+            row = PlayRow();
+        parsed = true;
         read = readPlayHeader(in, row, recent);
-    }
-    if (!complete) {
-        QByteArray bytes(first, qsizetype(got));
-        char more[16384];
-        while (bytes.size() <= kMaxPlayFileSize) {
-            const ssize_t n = ::read(fd, more, sizeof more);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            bytes.append(more, qsizetype(n));
+        return !in.atEnd();
+    };
+    for (;;) {
+        ssize_t got;
+        do
+            got = ::read(fd, data + size, std::size_t(room - size));
+        while (got < 0 && errno == EINTR);
+        if (got < 0 && size == 0)
+            break;
+        size += std::max<ssize_t>(got, 0);
+        // A short read is the end of the file (or all a pipe has).
+        if (got <= 0 || size < room || size > kMaxPlayFileSize) {
+            parse(size);
+            break;
         }
-        LineReader in(std::move(bytes));
-        row = PlayRow();
-        read = readPlayHeader(in, row, recent);
+        // Only whole lines: a header read to the end of these bytes may go on.
+        const char *lastEnd = static_cast<const char *>(memrchr(data, '\n', std::size_t(size)));
+        if (lastEnd && parse(qsizetype(lastEnd - data) + 1))
+            break;
+        room = room < 16384 ? 16384 : std::min(4 * room, kMaxPlayFileSize + 1);
+        if (more.isEmpty())
+            more = QByteArray(first, size);
+        more.resize(room);
+        data = more.data();
     }
     ::close(fd);
     return read;

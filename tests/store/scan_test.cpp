@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +70,7 @@ TEST(Scan, TakesLinksAndLongHeadersAndPassesOverPipes)
     // Intros around and far beyond the size of the first read of a header.
     const QString line = QString(70, u'i') + "\r\n";
     QStringList intros;
-    for (int lines : {20, 29, 30, 31, 200})
+    for (int lines : {3, 4, 5, 6, 20, 29, 30, 31, 200, 1000})
         intros << line.repeated(lines) + "end";
     for (int i = 0; i < intros.size(); ++i)
         f.store({"Drill", "Passing", QStringLiteral("Long %1").arg(i)}, intros[i]);
@@ -93,7 +95,9 @@ TEST(Scan, TakesLinksAndLongHeadersAndPassesOverPipes)
     // The linked file is catalogued under the key its header holds.
     EXPECT_EQ(keysOf(rows).join(", ").toStdString(),
               "Drill/Elsewhere/Linked, Drill/Passing/Long 0, Drill/Passing/Long 1, Drill/Passing/Long 2, "
-              "Drill/Passing/Long 3, Drill/Passing/Long 4, Drill/Passing/Loud, Drill/Passing/Plain, Game/Far/Away");
+              "Drill/Passing/Long 3, Drill/Passing/Long 4, Drill/Passing/Long 5, Drill/Passing/Long 6, "
+              "Drill/Passing/Long 7, Drill/Passing/Long 8, Drill/Passing/Long 9, Drill/Passing/Loud, "
+              "Drill/Passing/Plain, Game/Far/Away");
     for (const PlayRow &r : rows) {
         EXPECT_EQ(r.Quality, 4) << r.Drillname.toStdString();
         EXPECT_EQ(r.Createdby, "Coach") << r.Drillname.toStdString();
@@ -111,7 +115,13 @@ TEST(Scan, AHeaderCutShortAtAnyPointGivesWhatTheWholeReaderGives)
     f.store({"Drill", "Cut", "Whole"}, intro);
     const QByteArray whole = readAll(f.data("Drill_Cut/Whole.dat"));
     const qsizetype headerEnd = whole.indexOf("Text") > 0 ? whole.indexOf("Text") : whole.size();
-    for (qsizetype n = headerEnd - 400; n <= headerEnd; n += 7) {
+    // Cut around the end of the first read, and then around the header's end.
+    std::vector<qsizetype> cuts;
+    for (qsizetype n = 400; n <= 700; n += 3)
+        cuts.push_back(n);
+    for (qsizetype n = headerEnd - 400; n <= headerEnd; n += 7)
+        cuts.push_back(n);
+    for (const qsizetype n : cuts) {
         writeAll(f.data("Drill_Cut/Whole.dat"), whole.left(n));
         LineReader in(whole.left(n));
         const std::optional<PlayRow> expected = readPlayHeader(in);
