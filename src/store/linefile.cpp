@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -304,9 +305,14 @@ int versionOf(Line line)
     const qsizetype n = qsizetype(prefix.size());
     if (line.size() <= n)
         return -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (code(line[i]) != char16_t(prefix[std::size_t(i)]))
+    if constexpr (std::is_same_v<Line, QByteArrayView>) {
+        if (std::memcmp(line.data(), prefix.data(), prefix.size()) != 0)
             return -1;
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (code(line[i]) != char16_t(prefix[std::size_t(i)]))
+                return -1;
+        }
     }
     const char16_t d = code(line[n]);
     if (d < u'0' || d > u'9')

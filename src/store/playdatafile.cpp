@@ -193,8 +193,11 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
         // The plays of a database mostly share their subcategories, author,
         // time and extra text (not their dates): those come from the recent
         // texts, each in a place of its own after type and category.
+        // An empty value is what the (empty) row holds already.
+        if (line.isEmpty())
+            continue;
         const bool sharedText = i >= 5 && i != 9 && i != 10;
-        if (recent && sharedText && !line.isEmpty())
+        if (recent && sharedText)
             setInformation(row, i, recent->find(std::size_t(2 + i), line));
         else
             setInformation(row, i, line);

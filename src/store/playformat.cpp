@@ -110,11 +110,14 @@ void setInformation(PlayRow &row, int index, const QString &value)
 void setInformation(PlayRow &row, int index, QByteArrayView value)
 {
     // The first five are numbers: read from the bytes, no text made.
-    int *const numbers[] = {&row.Quality, &row.Nrplayers, &row.Nrballs, &row.Agegroup, &row.Hide};
-    if (index >= 0 && index < int(std::size(numbers)))
-        *numbers[index] = parseNumber(value);
-    else
-        setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size()));
+    switch (index) {
+    case 0: row.Quality = parseNumber(value); break;
+    case 1: row.Nrplayers = parseNumber(value); break;
+    case 2: row.Nrballs = parseNumber(value); break;
+    case 3: row.Agegroup = parseNumber(value); break;
+    case 4: row.Hide = parseNumber(value); break;
+    default: setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size())); break;
+    }
 }
 
 QString at(qint64 lineNumber, const QString &what)

@@ -20,6 +20,27 @@ TEST(Cp1252, MapsTheWindowsRange)
     EXPECT_EQ(toCp1252(QString::fromUtf8("€“é")), QByteArray("\x80\x93\xe9"));
 }
 
+TEST(Cp1252, DecodesEachByteAsItselfWhereverItStands)
+{
+    // Text is decoded in blocks of eight bytes: any byte, at any place in
+    // and around plain runs, must decode as it does alone.
+    const char kBytes[] = {'\x00', 'A', '\x7f', '\x80', '\x81', '\x93', '\x9f', '\xa0', '\xe9', '\xff'};
+    for (int length = 1; length <= 26; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const char b : kBytes) {
+                QByteArray bytes(length, 'x');
+                bytes[at] = b;
+                if (at + 9 < length)
+                    bytes[at + 9] = '\x8c'; // a second one, a block later
+                QString expected;
+                for (const char c : bytes)
+                    expected += fromCp1252(QByteArray(1, c));
+                ASSERT_EQ(fromCp1252(bytes), expected) << length << " " << at << " " << int(uchar(b));
+            }
+        }
+    }
+}
+
 TEST(Cp1252, UnrepresentableCharactersBecomeVisibleQuestionMarks)
 {
     bool lossless = true;

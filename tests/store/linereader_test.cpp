@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <limits>
+#include <vector>
 
 namespace pitchlore::test {
 namespace {
@@ -112,6 +113,31 @@ TEST(LineReader, CursorReadsNumbersAndLinesAsTheReaderDoes)
 
 // Keys and values of every length from 0 to 40, written one key line at a
 // time and as a whole record: every size the writer's short copies handle.
+TEST(LineReader, VersionLinesReadTheSameAsTextAndAsBytes)
+{
+    const QByteArray good("Version  = Soccer Pitchlore 0.7");
+    struct Case
+    {
+        QByteArray line;
+        int version;
+    };
+    std::vector<Case> cases{{good, 7}, {"Version  = Soccer Pitchlore 0.5 \t ", 5}, {"Version  = Soccer Pitchlore 0.0", 0},
+                            {"Version  = Soccer Pitchlore 0.", -1},  {"Version  = Soccer Pitchlore 0.7x", -1},
+                            {"Version  = Soccer Pitchlore 0.77", -1}, {"", -1}};
+    // Every character of the line changed, one at a time, and the line cut
+    // at every length: no longer a version line.
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        QByteArray changed = good;
+        changed[i] = good[i] == 'v' ? 'V' : (good[i] == ' ' ? '_' : char(good[i] ^ 0x20));
+        cases.push_back({changed, -1});
+        cases.push_back({good.left(i), -1});
+    }
+    for (const Case &c : cases) {
+        EXPECT_EQ(versionOfLine(QByteArrayView(c.line)), c.version) << c.line.constData();
+        EXPECT_EQ(versionOfLine(QString::fromLatin1(c.line)), c.version) << c.line.constData();
+    }
+}
+
 TEST(LineWriter, WritesKeyLinesOfEveryLength)
 {
     QRandomGenerator random(11);
