@@ -87,14 +87,28 @@ QString terminatedValue(const QStringList &lines)
 }
 
 
-void setInformation(PlayRow &row, int index, const QString &value)
+namespace {
+// The first five information lines are numbers.
+int *numberField(PlayRow &row, int index)
 {
     switch (index) {
-    case 0: row.Quality = parseNumber(value); break;
-    case 1: row.Nrplayers = parseNumber(value); break;
-    case 2: row.Nrballs = parseNumber(value); break;
-    case 3: row.Agegroup = parseNumber(value); break;
-    case 4: row.Hide = parseNumber(value); break;
+    case 0: return &row.Quality;
+    case 1: return &row.Nrplayers;
+    case 2: return &row.Nrballs;
+    case 3: return &row.Agegroup;
+    case 4: return &row.Hide;
+    default: return nullptr;
+    }
+}
+} // namespace
+
+void setInformation(PlayRow &row, int index, const QString &value)
+{
+    if (int *number = numberField(row, index)) {
+        *number = parseNumber(value);
+        return;
+    }
+    switch (index) {
     case 5: row.Subcat1 = value; break;
     case 6: row.Subcat2 = value; break;
     case 7: row.Subcat3 = value; break;
@@ -109,15 +123,11 @@ void setInformation(PlayRow &row, int index, const QString &value)
 
 void setInformation(PlayRow &row, int index, QByteArrayView value)
 {
-    // The first five are numbers: read from the bytes, no text made.
-    switch (index) {
-    case 0: row.Quality = parseNumber(value); break;
-    case 1: row.Nrplayers = parseNumber(value); break;
-    case 2: row.Nrballs = parseNumber(value); break;
-    case 3: row.Agegroup = parseNumber(value); break;
-    case 4: row.Hide = parseNumber(value); break;
-    default: setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size())); break;
-    }
+    // Numbers are read from the bytes, no text made.
+    if (int *number = numberField(row, index))
+        *number = parseNumber(value);
+    else
+        setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size()));
 }
 
 QString at(qint64 lineNumber, const QString &what)
