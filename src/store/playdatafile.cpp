@@ -14,6 +14,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -558,15 +559,33 @@ bool carryField(LineWriter &out, const PartLine &field, QByteArrayView bytes)
 }
 
 // The bytes of the keys of one record, with a line end per line.
-qsizetype recordKeyBytes()
+constexpr qsizetype kRecordKeyBytes = [] {
+    qsizetype n = 0;
+    for (const PartLine &field : kPartLines)
+        n += field.key.size() + 2;
+    return n;
+}();
+
+using RecordLines = std::array<QByteArrayView, kPartLines.size()>;
+
+// The lines of one record the reader holds whole, when the writer would put
+// every value back byte for byte, each checked by the rule of its own line
+// (the loop is unrolled, so every check and key is known where it is used),
+// and the room of the record as key lines. False at the first line that is
+// not so, or when the reader does not hold the record whole.
+template<std::size_t... I>
+Q_ALWAYS_INLINE bool readRecordAsIs(const LineReader &in, LineReader::Cursor &c, RecordLines &record, qsizetype &room,
+                                    std::index_sequence<I...>)
 {
-    static const qsizetype bytes = [] {
-        qsizetype n = 0;
-        for (const PartLine &field : kPartLines)
-            n += field.key.size() + 2;
-        return n;
-    }();
-    return bytes;
+    return ((in.readHeldLineBytes(c, record[I]) && isWrittenValue(kPartLines[I].value, record[I])
+             && (room += record[I].size(), true))
+            && ...);
+}
+
+template<std::size_t... I>
+Q_ALWAYS_INLINE void writeRecordAsIs(LineWriter::Lines &lines, const RecordLines &record, std::index_sequence<I...>)
+{
+    (lines.keyedBytes(kPartLines[I].key, record[I]), ...);
 }
 
 } // namespace
@@ -585,7 +604,8 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
     };
     writeBlockHead(out, true, info, key.Playtype, key.Category, key.Drillname, n);
     QString line;
-    std::array<QByteArrayView, kPartLines.size()> record;
+    RecordLines record;
+    constexpr auto kEveryLine = std::make_index_sequence<kPartLines.size()>();
     for (int s = 1; s <= n; ++s) {
         SequenceRow seq;
         int m = 0;
@@ -593,35 +613,21 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
             return giveUp();
         writeSequenceHead(out, true, seq, m);
         for (int r = 0; r < m; ++r) {
-            if (!in.linesStayValid()) {
-                for (const PartLine &field : kPartLines) {
-                    if (!in.readLineBytes(record[0]) || !carryField(out, field, record[0]))
-                        return giveUp();
-                }
-                continue;
-            }
-            // The whole record first: mostly every line is carried as it is,
-            // into room taken once.
-            qsizetype room = recordKeyBytes();
-            bool asIs = true;
-            LineReader::Cursor c = in.cursor();
-            for (std::size_t i = 0; i < record.size(); ++i) {
-                if (!in.readLineBytes(c, record[i])) {
+            // Mostly the whole record is held and every line is carried as it
+            // is: read through a cursor of our own and written into room
+            // taken once. Nothing is read unless the record is so.
+            if (in.linesStayValid()) {
+                qsizetype room = kRecordKeyBytes;
+                LineReader::Cursor c = in.cursor();
+                if (readRecordAsIs(in, c, record, room, kEveryLine)) {
                     in.commit(c);
-                    return giveUp();
+                    LineWriter::Lines lines(out, room);
+                    writeRecordAsIs(lines, record, kEveryLine);
+                    continue;
                 }
-                room += record[i].size();
-                asIs = asIs && isWrittenValue(kPartLines[i].value, record[i]);
             }
-            in.commit(c);
-            if (asIs) {
-                LineWriter::Lines lines(out, room);
-                for (std::size_t i = 0; i < record.size(); ++i)
-                    lines.keyedBytes(kPartLines[i].key, record[i]);
-                continue;
-            }
-            for (std::size_t i = 0; i < record.size(); ++i) {
-                if (!carryField(out, kPartLines[i], record[i]))
+            for (const PartLine &field : kPartLines) {
+                if (!in.readLineBytes(record[0]) || !carryField(out, field, record[0]))
                     return giveUp();
             }
         }

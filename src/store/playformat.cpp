@@ -183,26 +183,6 @@ private:
 
 } // namespace
 
-const std::array<PartLine, 18> kPartLines = {{
-    {QLatin1StringView("Graphicnr= "), PartValue::Number},
-    {QLatin1StringView("type     = "), PartValue::Text},
-    {QLatin1StringView("x1       = "), PartValue::Coordinate},
-    {QLatin1StringView("y1       = "), PartValue::Coordinate},
-    {QLatin1StringView("x2       = "), PartValue::Coordinate},
-    {QLatin1StringView("y2       = "), PartValue::Coordinate},
-    {QLatin1StringView("thickness = "), PartValue::Number},
-    {QLatin1StringView("rotation  = "), PartValue::Number},
-    {QLatin1StringView("arrow    = "), PartValue::Number},
-    {QLatin1StringView("color    = "), PartValue::Number},
-    {QLatin1StringView("color2   = "), PartValue::Number},
-    {QLatin1StringView("playtext = "), PartValue::ElementText},
-    {QLatin1StringView("fontname = "), PartValue::Text},
-    {QLatin1StringView("tagnr    = "), PartValue::OpenNumber},
-    {QLatin1StringView("level    = "), PartValue::OpenNumber},
-    {QLatin1StringView("transpar = "), PartValue::Number},
-    {QLatin1StringView("extra3   = "), PartValue::Text},
-    {QLatin1StringView("extra4   = "), PartValue::Text},
-}};
 
 const QString &RecentTexts::find(std::size_t line, QByteArrayView bytes)
 {

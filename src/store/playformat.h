@@ -92,7 +92,26 @@ struct PartLine
     QLatin1StringView key;
     PartValue value;
 };
-extern const std::array<PartLine, 18> kPartLines;
+inline constexpr std::array<PartLine, 18> kPartLines = {{
+    {QLatin1StringView("Graphicnr= "), PartValue::Number},
+    {QLatin1StringView("type     = "), PartValue::Text},
+    {QLatin1StringView("x1       = "), PartValue::Coordinate},
+    {QLatin1StringView("y1       = "), PartValue::Coordinate},
+    {QLatin1StringView("x2       = "), PartValue::Coordinate},
+    {QLatin1StringView("y2       = "), PartValue::Coordinate},
+    {QLatin1StringView("thickness = "), PartValue::Number},
+    {QLatin1StringView("rotation  = "), PartValue::Number},
+    {QLatin1StringView("arrow    = "), PartValue::Number},
+    {QLatin1StringView("color    = "), PartValue::Number},
+    {QLatin1StringView("color2   = "), PartValue::Number},
+    {QLatin1StringView("playtext = "), PartValue::ElementText},
+    {QLatin1StringView("fontname = "), PartValue::Text},
+    {QLatin1StringView("tagnr    = "), PartValue::OpenNumber},
+    {QLatin1StringView("level    = "), PartValue::OpenNumber},
+    {QLatin1StringView("transpar = "), PartValue::Number},
+    {QLatin1StringView("extra3   = "), PartValue::Text},
+    {QLatin1StringView("extra4   = "), PartValue::Text},
+}};
 
 // A number as the writer puts it: an optional minus, no leading zero, at
 // most nine digits (and for a coordinate, inside 16 bits).

@@ -740,6 +740,7 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
         int field;
         QByteArray value;
         bool carried;
+        QByteArray end = "\r"; // before the line feed
     };
     const Case cases[] = {
         {-1, {}, true},
@@ -758,6 +759,9 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
         {12, "Arial\tBold ", true},
         {11, "one|two", true},     // element text with a line-end mark
         {16, "\x7f", true},
+        {17, "a\rb", true},       // the last line of the record, a lone CR in it
+        {9, "255", true, ""},      // a line feed alone
+        {17, "", true, ""},
         {13, "", false},           // a tag left open: needs the whole play
         {14, "level", false},
     };
@@ -773,7 +777,7 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
                 while (!lines[record].startsWith("Nr_parts ="))
                     ++record;
                 record += 2; // after the extra line of the sequence
-                lines[record + c.field] = c.value + '\r';
+                lines[record + c.field] = c.value + c.end;
             }
             const QByteArray file = lines.join('\n');
             const std::string what = "seed " + std::to_string(seed) + " field " + std::to_string(c.field) + " \""
