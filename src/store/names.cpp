@@ -2,13 +2,18 @@
 
 #include "richtext/cp1252.h"
 
+#include <algorithm>
+
 namespace pitchlore {
 
 namespace {
-// The characters a file name cannot hold.
+// The characters a file name cannot hold: '*', '|', '\\', ':', '<', '>' and
+// '/', as bits of their codes.
+constexpr quint64 kRemovedLow = 1ULL << '*' | 1ULL << ':' | 1ULL << '<' | 1ULL << '>' | 1ULL << '/';
+constexpr quint64 kRemovedHigh = 1ULL << ('|' - 64) | 1ULL << ('\\' - 64);
 bool isRemovedChar(char16_t c)
 {
-    return c == '*' || c == '|' || c == '\\' || c == ':' || c == '<' || c == '>' || c == '/';
+    return c < 128 && (((c < 64 ? kRemovedLow : kRemovedHigh) >> (c & 63)) & 1);
 }
 } // namespace
 
@@ -27,11 +32,20 @@ namespace {
 template<class FileName>
 bool isFileNameOfName(QStringView drillname, FileName fileName)
 {
-    // Plain ASCII, as nearly every name is, is compared in place.
+    // Plain ASCII, as nearly every name is, is compared in place; mostly
+    // the file has the very name, characters and case, which is passed over
+    // first.
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     qsizetype f = 0;
+    const qsizetype same = std::min(drillname.size(), fileName.size());
+    while (f < same) {
+        const char16_t c = drillname[f].unicode();
+        if (c != fileName[f].unicode() || c >= 0x80 || isRemovedChar(c))
+            break;
+        ++f;
+    }
     bool ascii = true;
-    for (const QChar qc : drillname) {
+    for (const QChar qc : drillname.sliced(f)) {
         const char16_t c = qc.unicode();
         if (c >= 0x80) {
             ascii = false;

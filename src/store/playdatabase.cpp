@@ -466,8 +466,18 @@ public:
     void add(const char *name)
     {
         const std::size_t n = std::strlen(name);
-        for (std::size_t i = 0; i < n && mAscii; ++i)
-            mAscii = uchar(name[i]) < 0x80;
+        if (mAscii) {
+            quint64 bits = 0;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 block;
+                std::memcpy(&block, name + i, 8);
+                bits |= block;
+            }
+            for (; i < n; ++i)
+                bits |= uchar(name[i]);
+            mAscii = (bits & 0x8080808080808080ULL) == 0;
+        }
         mStarts.push_back(std::uint32_t(mNames.size()));
         mNames.append(name, n + 1);
     }

@@ -106,6 +106,28 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 
 namespace {
 
+// Information line I of a header into an empty row. The plays of a
+// database mostly share their subcategories, author, time and extra text
+// (not their dates): those come from the recent texts, each in a place of
+// its own after type and category.
+template<std::size_t I>
+Q_ALWAYS_INLINE void setInformationLine(PlayRow &row, QByteArrayView line, RecentTexts *recent)
+{
+    // An empty value is what the row holds already.
+    if (line.isEmpty())
+        return;
+    if constexpr (I < kInfoNumbers.size()) {
+        row.*kInfoNumbers[I] = parseNumber(line);
+    } else {
+        constexpr bool kShared = I != 9 && I != 10;
+        QString &field = row.*kInfoTexts[I - kInfoNumbers.size()];
+        if (kShared && recent)
+            field = recent->find(2 + I, line);
+        else
+            field = fromCp1252(line.data(), line.size());
+    }
+}
+
 bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, RecentTexts *recent)
 {
     QByteArrayView first;
@@ -187,22 +209,11 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
     // The Nr_seq line, then the information lines without their keys.
     if (!in.readLineBytes(c, line))
         return judged();
-    const int infoCount = version == 7 ? kInfoLines07 : kInfoLines;
-    for (int i = 0; i < infoCount; ++i) {
-        if (!in.readLineBytes(c, line))
-            return judged();
-        // The plays of a database mostly share their subcategories, author,
-        // time and extra text (not their dates): those come from the recent
-        // texts, each in a place of its own after type and category.
-        // An empty value is what the (empty) row holds already.
-        if (line.isEmpty())
-            continue;
-        const bool sharedText = i >= 5 && i != 9 && i != 10;
-        if (recent && sharedText)
-            setInformation(row, i, recent->find(std::size_t(2 + i), line));
-        else
-            setInformation(row, i, line);
-    }
+    const std::size_t infoCount = version == 7 ? kInfoLines07 : kInfoLines;
+    // Unrolled, so that each line goes straight to its field.
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((I < infoCount && in.readLineBytes(c, line) && (setInformationLine<I>(row, line, recent), true)) && ...);
+    }(std::make_index_sequence<kInfoLines07>());
     return judged();
 }
 

@@ -87,45 +87,19 @@ QString terminatedValue(const QStringList &lines)
 }
 
 
-namespace {
-// The first five information lines are numbers.
-int *numberField(PlayRow &row, int index)
-{
-    switch (index) {
-    case 0: return &row.Quality;
-    case 1: return &row.Nrplayers;
-    case 2: return &row.Nrballs;
-    case 3: return &row.Agegroup;
-    case 4: return &row.Hide;
-    default: return nullptr;
-    }
-}
-} // namespace
-
 void setInformation(PlayRow &row, int index, const QString &value)
 {
-    if (int *number = numberField(row, index)) {
-        *number = parseNumber(value);
-        return;
-    }
-    switch (index) {
-    case 5: row.Subcat1 = value; break;
-    case 6: row.Subcat2 = value; break;
-    case 7: row.Subcat3 = value; break;
-    case 8: row.Createdby = value; break;
-    case 9: row.Credate = value; break;
-    case 10: row.Moddate = value; break;
-    case 11: row.Drilltime = value; break;
-    case 12: row.Extra1 = value; break;
-    default: break;
-    }
+    if (index >= 0 && index < int(kInfoNumbers.size()))
+        row.*kInfoNumbers[std::size_t(index)] = parseNumber(value);
+    else if (index >= 0 && index < kInfoLines07)
+        row.*kInfoTexts[std::size_t(index) - kInfoNumbers.size()] = value;
 }
 
 void setInformation(PlayRow &row, int index, QByteArrayView value)
 {
     // Numbers are read from the bytes, no text made.
-    if (int *number = numberField(row, index))
-        *number = parseNumber(value);
+    if (index >= 0 && index < int(kInfoNumbers.size()))
+        row.*kInfoNumbers[std::size_t(index)] = parseNumber(value);
     else
         setInformation(row, index, value.isEmpty() ? QString() : fromCp1252(value.data(), value.size()));
 }

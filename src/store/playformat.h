@@ -43,6 +43,12 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // Credate, Moddate, Drilltime, Extra1.
 inline constexpr int kInfoLines = 9;
 inline constexpr int kInfoLines07 = 13;
+// Their fields: the five numbers, then the texts.
+inline constexpr std::array<int PlayRow::*, 5> kInfoNumbers = {&PlayRow::Quality, &PlayRow::Nrplayers, &PlayRow::Nrballs,
+                                                               &PlayRow::Agegroup, &PlayRow::Hide};
+inline constexpr std::array<QString PlayRow::*, kInfoLines07 - 5> kInfoTexts = {
+    &PlayRow::Subcat1, &PlayRow::Subcat2, &PlayRow::Subcat3,   &PlayRow::Createdby,
+    &PlayRow::Credate, &PlayRow::Moddate, &PlayRow::Drilltime, &PlayRow::Extra1};
 
 // Element texts keep their line ends as "|" in the file (the writer marks
 // them, see BlockWriter); this turns them back.
