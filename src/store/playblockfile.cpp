@@ -270,7 +270,7 @@ public:
                 else
                     value = value.sliced(blank);
             }
-            asIs = asIs && keptAsIs(field.value, value);
+            asIs = asIs && keptAsIs(field, value);
             values[std::size_t(i)] = value;
             room += value.size() + 2;
         }
@@ -301,10 +301,11 @@ private:
     // A value that part() and the data writer would put back byte for byte:
     // in the written form, a tag or level not left open, and (since texts are
     // trimmed as they are read) no blank at either end of a text.
-    static bool keptAsIs(PartValue value, QByteArrayView b)
+    static bool keptAsIs(const PartLine &field, QByteArrayView b)
     {
-        if (!isWrittenValue(value, b))
+        if (!isWrittenValue(field, b))
             return false;
+        const PartValue value = field.value;
         if (value == PartValue::OpenNumber)
             return b != "-9999";
         if (value == PartValue::Text || value == PartValue::ElementText)

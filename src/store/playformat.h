@@ -97,10 +97,11 @@ struct PartLine
 {
     QLatin1StringView key;
     PartValue value;
+    qsizetype width = 0; // of a text, in characters
 };
 inline constexpr std::array<PartLine, 18> kPartLines = {{
     {QLatin1StringView("Graphicnr= "), PartValue::Number},
-    {QLatin1StringView("type     = "), PartValue::Text},
+    {QLatin1StringView("type     = "), PartValue::Text, kPartTypeWidth},
     {QLatin1StringView("x1       = "), PartValue::Coordinate},
     {QLatin1StringView("y1       = "), PartValue::Coordinate},
     {QLatin1StringView("x2       = "), PartValue::Coordinate},
@@ -110,13 +111,13 @@ inline constexpr std::array<PartLine, 18> kPartLines = {{
     {QLatin1StringView("arrow    = "), PartValue::Number},
     {QLatin1StringView("color    = "), PartValue::Number},
     {QLatin1StringView("color2   = "), PartValue::Number},
-    {QLatin1StringView("playtext = "), PartValue::ElementText},
-    {QLatin1StringView("fontname = "), PartValue::Text},
+    {QLatin1StringView("playtext = "), PartValue::ElementText, kPartTextWidth},
+    {QLatin1StringView("fontname = "), PartValue::Text, kPartTextWidth},
     {QLatin1StringView("tagnr    = "), PartValue::OpenNumber},
     {QLatin1StringView("level    = "), PartValue::OpenNumber},
     {QLatin1StringView("transpar = "), PartValue::Number},
-    {QLatin1StringView("extra3   = "), PartValue::Text},
-    {QLatin1StringView("extra4   = "), PartValue::Text},
+    {QLatin1StringView("extra3   = "), PartValue::Text, kPartExtraWidth},
+    {QLatin1StringView("extra4   = "), PartValue::Text, kPartExtraWidth},
 }};
 
 // A number as the writer puts it: an optional minus, no leading zero, at
@@ -135,26 +136,30 @@ Q_ALWAYS_INLINE bool isWrittenNumber(QByteArrayView b, bool coordinate)
     }
     return !coordinate || value <= (b[0] == '-' ? 32768 : 32767);
 }
-// Text the writer would put back byte for byte: printable ASCII and tabs.
-Q_ALWAYS_INLINE bool isWrittenText(QByteArrayView b)
+// Text the writer would put back byte for byte: printable ASCII and tabs,
+// within the width of its column (an element text's "|" reads as a line
+// end, two characters).
+Q_ALWAYS_INLINE bool isWrittenText(QByteArrayView b, qsizetype width, bool marks)
 {
+    qsizetype characters = b.size();
     for (const char c : b) {
         if ((c < 0x20 || c > 0x7e) && c != '\t')
             return false;
+        characters += marks && c == '|';
     }
-    return true;
+    return characters <= width;
 }
 // True when a record line's value is already what the writer puts after its
 // key (or on its own line in a data file). An element text qualifies too: its
 // '|' marks stand for line ends, which the writer writes as '|' again.
-Q_ALWAYS_INLINE bool isWrittenValue(PartValue value, QByteArrayView bytes)
+Q_ALWAYS_INLINE bool isWrittenValue(const PartLine &field, QByteArrayView bytes)
 {
-    switch (value) {
+    switch (field.value) {
     case PartValue::Number:
     case PartValue::OpenNumber: return isWrittenNumber(bytes, false);
     case PartValue::Coordinate: return isWrittenNumber(bytes, true);
-    case PartValue::Text:
-    case PartValue::ElementText: return isWrittenText(bytes);
+    case PartValue::Text: return isWrittenText(bytes, field.width, false);
+    case PartValue::ElementText: return isWrittenText(bytes, field.width, true);
     }
     return false;
 }

@@ -33,11 +33,11 @@ void cutToWidths(SequenceRow &r)
 
 void cutToWidths(PartRow &r)
 {
-    cutInPlace(r.Type, 8);
-    cutInPlace(r.tekst, 255);
-    cutInPlace(r.fontname, 255);
-    cutInPlace(r.extra3, 25);
-    cutInPlace(r.extra4, 25);
+    cutInPlace(r.Type, kPartTypeWidth);
+    cutInPlace(r.tekst, kPartTextWidth);
+    cutInPlace(r.fontname, kPartTextWidth);
+    cutInPlace(r.extra3, kPartExtraWidth);
+    cutInPlace(r.extra4, kPartExtraWidth);
 }
 
 void cutToWidths(GraphRow &r)

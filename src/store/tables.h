@@ -250,6 +250,11 @@ struct PartRow
 
     bool operator==(const PartRow &) const = default;
 };
+// The widths of an element row's texts: the type, the text and font name,
+// the extras.
+inline constexpr qsizetype kPartTypeWidth = 8;
+inline constexpr qsizetype kPartTextWidth = 255;
+inline constexpr qsizetype kPartExtraWidth = 25;
 void cutToWidths(PartRow &row);
 
 class PartsDataSet : public Table<PartRow>

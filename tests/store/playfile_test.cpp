@@ -724,6 +724,37 @@ TEST(PlayFileHelpers, KeyedBlockReadInPiecesMatchesReadingFromMemory)
 // ---------------------------------------------------------------------------
 // Carrying a data file into a backup block without the tables
 
+namespace {
+
+// The carry of `file`, from bytes in memory (whole records at a time) and
+// from a device read in small chunks (line by line): when it takes the
+// file, what reading the whole play and writing it as a block writes;
+// otherwise nothing.
+void expectCarry(const QByteArray &file, const PlayRow &info, const PlayKey &key, bool carries, const std::string &what)
+{
+    Tables full;
+    full.PlayDataSet.insert(info);
+    LineReader reading(file);
+    ASSERT_TRUE(bool(readPlayData(reading, full, key.Drillname))) << what;
+    LineWriter expected;
+    writePlayBlock(expected, full, key, key.Playtype, key.Category, key.Drillname);
+    for (const bool device : {false, true}) {
+        QByteArray source = file;
+        QBuffer buffer(&source);
+        buffer.open(QIODevice::ReadOnly);
+        LineReader carrying = device ? LineReader(&buffer, 300) : LineReader(file);
+        LineWriter carried;
+        carried.line(QLatin1StringView("before"));
+        EXPECT_EQ(appendDataAsBlock(carrying, carried, info, key), carries) << what << " device " << device;
+        if (carries)
+            EXPECT_EQ(carried.bytes(), "before\r\n" + expected.bytes()) << what << " device " << device;
+        else
+            EXPECT_EQ(carried.bytes(), QByteArray("before\r\n")) << what << " device " << device;
+    }
+}
+
+} // namespace
+
 TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
 {
     const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
@@ -783,29 +814,49 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
             const std::string what = "seed " + std::to_string(seed) + " field " + std::to_string(c.field) + " \""
                                      + c.value.toStdString() + "\"";
 
-            Tables full;
-            full.PlayDataSet.insert(info);
-            LineReader reading(file);
-            ASSERT_TRUE(bool(readPlayData(reading, full, key.Drillname))) << what;
-            LineWriter expected;
-            writePlayBlock(expected, full, key, key.Playtype, key.Category, key.Drillname);
-
-            // From bytes in memory (whole records at a time) and from a device
-            // read in small chunks (line by line).
-            for (const bool device : {false, true}) {
-                QByteArray source = file;
-                QBuffer buffer(&source);
-                buffer.open(QIODevice::ReadOnly);
-                LineReader carrying = device ? LineReader(&buffer, 300) : LineReader(file);
-                LineWriter carried;
-                carried.line(QLatin1StringView("before"));
-                EXPECT_EQ(appendDataAsBlock(carrying, carried, info, key), c.carried) << what << " device " << device;
-                if (c.carried)
-                    EXPECT_EQ(carried.bytes(), "before\r\n" + expected.bytes()) << what << " device " << device;
-                else
-                    EXPECT_EQ(carried.bytes(), QByteArray("before\r\n")) << what << " device " << device;
-            }
+            expectCarry(file, info, key, c.carried, what);
         }
+    }
+}
+
+TEST(PlayFileCarry, RandomChangesToAnyRecordCarryAsTheFullReadingWrites)
+{
+    // Any record, any line but the open tag and level, any value (numbers
+    // around every limit, texts the writer changes, lines longer than a
+    // record usually is, a line feed alone), several at once: the carry
+    // must write what reading the whole play and writing it writes.
+    const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
+    const PlayRow info = rowOf(key);
+    const QByteArray kValues[] = {"0", "-0", "00", "7", "-7", "09", "32767", "32768", "-32768", "-32769", "99999",
+                                  "123456789", "1234567890", "-123456789", "", "-", "x", "7x", "a b", "\t",
+                                  "Caf\xe9", "a\rb", "one|two", QByteArray(90, 'w'), QByteArray(200, '5'),
+                                  QByteArray(140, 'q') + "\xe9"};
+    QRandomGenerator random(20261214);
+    Tables t;
+    t.PlayDataSet.insert(info);
+    makePlay(t, 4, 15, 5);
+    const QList<QByteArray> original = playDataBytes(t, key, QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9))).split('\n');
+    std::vector<qsizetype> records; // the first line of each record
+    for (qsizetype i = 0; i < original.size(); ++i) {
+        if (original[i].startsWith("Nr_parts =")) {
+            const int parts = original[i].mid(10).trimmed().toInt();
+            for (int r = 0; r < parts; ++r)
+                records.push_back(i + 2 + qsizetype(r) * 18);
+        }
+    }
+    ASSERT_EQ(records.size(), std::size_t(4 * 15));
+    for (int round = 0; round < 150; ++round) {
+        QList<QByteArray> lines = original;
+        std::string what = "round " + std::to_string(round);
+        for (int change = 1 + int(random.bounded(3)); change > 0; --change) {
+            const qsizetype record = records[random.bounded(quint32(records.size()))];
+            int field = int(random.bounded(16));
+            field += field >= 13 ? 2 : 0; // not the tag or the level
+            const QByteArray &value = kValues[random.bounded(quint32(std::size(kValues)))];
+            lines[record + field] = value + (random.bounded(4) == 0 ? "" : "\r");
+            what += " line " + std::to_string(record + field) + " \"" + value.left(20).toStdString() + "\"";
+        }
+        expectCarry(lines.join('\n'), info, key, true, what);
     }
 }
 
