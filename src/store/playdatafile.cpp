@@ -594,103 +594,6 @@ Q_ALWAYS_INLINE bool readRecordAsIs(const LineReader &in, LineReader::Cursor &c,
             && ...);
 }
 
-#ifdef __SSE2__
-// A record within the next kWindow bytes, read from masks of those bytes
-// made at once: where the line feeds, the digits and the plain characters
-// (printable ASCII and tabs) stand. Each line is then found and checked
-// with a few bit operations instead of a walk over its bytes.
-constexpr int kWindow = 128;
-using WindowMask = unsigned __int128;
-
-struct WindowMasks
-{
-    WindowMask feeds = 0;
-    WindowMask digits = 0;
-    WindowMask plain = 0;
-};
-
-Q_ALWAYS_INLINE WindowMasks windowMasks(const char *p)
-{
-    WindowMasks m;
-    for (int i = 0; i < kWindow; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const auto bits = [i](__m128i set) { return WindowMask(unsigned(_mm_movemask_epi8(set))) << i; };
-        m.feeds |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
-        m.digits |= bits(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
-        // Bytes from 0x80 on are negative here, so not above 0x1f.
-        m.plain |= bits(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x1f)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x7f))),
-                                     _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))));
-    }
-    return m;
-}
-
-// Whether bits from..from+n-1 of mask are all set (n below kWindow).
-Q_ALWAYS_INLINE bool allSet(WindowMask mask, int from, int n)
-{
-    const WindowMask want = (WindowMask(1) << n) - 1;
-    return ((mask >> from) & want) == want;
-}
-
-// Line I of a record from the masks: its value from `start` on, checked by
-// isWrittenValue's rule for the line. `start` moves to the next line.
-template<std::size_t I>
-Q_ALWAYS_INLINE bool windowLine(const char *p, const WindowMasks &m, WindowMask &feeds, int &start, RecordLines &record)
-{
-    if (feeds == 0)
-        return false;
-    const auto low = quint64(feeds);
-    const int feed = low ? qCountTrailingZeroBits(low) : 64 + qCountTrailingZeroBits(quint64(feeds >> 64));
-    feeds &= feeds - 1;
-    const int s = start;
-    const int end = feed > s && p[feed - 1] == '\r' ? feed - 1 : feed;
-    start = feed + 1;
-    record[I] = QByteArrayView(p + s, end - s);
-    constexpr PartValue kValue = kPartLines[I].value;
-    if constexpr (kValue == PartValue::Text || kValue == PartValue::ElementText) {
-        // Within the window even an element text of nothing but "|" marks
-        // (two characters each) stays inside its width.
-        static_assert(2 * kWindow <= kPartTextWidth + 1 || kValue == PartValue::Text);
-        return end - s <= kPartLines[I].width && allSet(m.plain, s, end - s);
-    } else {
-        // An optional minus, one to nine digits, no leading zero; a
-        // coordinate inside 16 bits.
-        const int negative = end > s && p[s] == '-';
-        const int from = s + negative;
-        const int digits = end - from;
-        if (digits < 1 || digits > 9 || (p[from] == '0' && (digits > 1 || negative)) || !allSet(m.digits, from, digits))
-            return false;
-        if constexpr (kValue == PartValue::Coordinate) {
-            if (digits > 5)
-                return false;
-            if (digits == 5) {
-                int value = 0;
-                for (int i = from; i < end; ++i)
-                    value = value * 10 + (p[i] - '0');
-                return value <= (negative ? 32768 : 32767);
-            }
-        }
-        return true;
-    }
-}
-
-// readRecordAsIs for a record the reader holds with at least kWindow bytes
-// from its start; false also for a record longer than that.
-template<std::size_t... I>
-Q_ALWAYS_INLINE bool readWindowRecordAsIs(LineReader::Cursor &c, RecordLines &record, qsizetype &room,
-                                          std::index_sequence<I...>)
-{
-    const WindowMasks m = windowMasks(c.pos);
-    WindowMask feeds = m.feeds;
-    int start = 0;
-    if (!(windowLine<I>(c.pos, m, feeds, start, record) && ...))
-        return false;
-    room += start; // the values and their line ends
-    c.pos += start;
-    c.lineNumber += qint64(sizeof...(I));
-    return true;
-}
-#endif
-
 template<std::size_t... I>
 Q_ALWAYS_INLINE void writeRecordAsIs(LineWriter::Lines &lines, const RecordLines &record, std::index_sequence<I...>)
 {
@@ -728,17 +631,7 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
             if (in.linesStayValid()) {
                 qsizetype room = kRecordKeyBytes;
                 LineReader::Cursor c = in.cursor();
-                bool asIs = false;
-#ifdef __SSE2__
-                if (c.end - c.pos >= kWindow)
-                    asIs = readWindowRecordAsIs(c, record, room, kEveryLine);
-#endif
-                if (!asIs) {
-                    room = kRecordKeyBytes;
-                    c = in.cursor();
-                    asIs = readRecordAsIs(in, c, record, room, kEveryLine);
-                }
-                if (asIs) {
+                if (readRecordAsIs(in, c, record, room, kEveryLine)) {
                     in.commit(c);
                     LineWriter::Lines lines(out, room);
                     writeRecordAsIs(lines, record, kEveryLine);
