@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+#include <array>
+#include <cstring>
+#include <set>
+
 namespace pitchlore {
 
 namespace {
@@ -53,6 +57,17 @@ Status saveListFile(const QString &path, const QString &title, const QList<PlayK
             return Status::error(Status::Code::Invalid, QStringLiteral("The play list is empty"));
         LineWriter out;
         for (const PlayKey &key : rows) {
+            // The block's type is the catalogue's spelling of it.
+            const qsizetype i = t.PlayDataSet.find(key);
+            const QString type = i >= 0 ? t.PlayDataSet[i].Playtype : key.Playtype;
+            // A play file in the form the program writes is carried over line
+            // by line, as a backup carries it; anything else is read into the
+            // tables and written from there.
+            if (Result<QByteArray> bytes = db->readPlayFile(key)) {
+                LineReader in(std::move(*bytes));
+                if (appendDataAsBlock(in, out, i >= 0 ? t.PlayDataSet[i] : PlayRow(), {type, key.Category, key.Drillname}))
+                    continue;
+            }
             ClearPlayTables(t);
             const Result<PlayRow> read = db->FillSequenceDataset(key);
             // A block without its play would restore as an empty play.
@@ -61,9 +76,6 @@ Status saveListFile(const QString &path, const QString &title, const QList<PlayK
                                      QStringLiteral("The play ") + key.Category + QStringLiteral(" - ")
                                          + key.Drillname + QStringLiteral(" is not part of your database."),
                                      read.status().message());
-            // The block's type is the catalogue's spelling of it.
-            const qsizetype i = t.PlayDataSet.find(key);
-            const QString type = i >= 0 ? t.PlayDataSet[i].Playtype : key.Playtype;
             writePlayBlock(out, t, key, type, key.Category, key.Drillname);
         }
         if (Status s = file.write(out.bytes()); !s)
@@ -114,8 +126,10 @@ Result<ListFileContent> readListFile(const QString &path)
         return Status::error(Status::Code::ReadFailed, QStringLiteral("Cannot read ") + path);
     if (!counted || count <= 0 || count != content.rows.size())
         return corrupt(QStringLiteral("\"Nr plays\" is %1 for %2 rows").arg(count).arg(content.rows.size()));
-    if (content.complete())
-        content.playBlocks = bytes->right(in.bytesLeft());
+    if (content.complete()) {
+        content.blocksAt = bytes->size() - in.bytesLeft();
+        content.file = std::move(*bytes);
+    }
     return content;
 }
 
@@ -123,18 +137,29 @@ namespace {
 
 // The plays of a complete list go through the backup restore: its blocks
 // under a backup head, restored from memory (no temporary file to write,
-// read back and clean up).
-ImportResult restoreListPlays(const QString &path, const ListFileContent &content, PlayDatabase &db, Tables &t,
+// read back and clean up). The head is written over the end of the list's
+// own head, which is longer (it holds the same version line and a line per
+// play), so the file's bytes are not copied.
+ImportResult restoreListPlays(const QString &path, ListFileContent &content, PlayDatabase &db, Tables &t,
                               const ListOpenQuestions &questions)
 {
     LineWriter head;
     head.line(kVersionLine07);
     head.keyed(QLatin1StringView("Backup   = "), int(content.rows.size()));
-    QByteArray backup = head.takeBytes();
-    backup.append(content.playBlocks);
+    const QByteArray &headBytes = head.bytes();
+    QByteArray file = std::move(content.file);
+    QByteArray backup;
+    if (headBytes.size() <= content.blocksAt) {
+        const qsizetype from = content.blocksAt - headBytes.size();
+        std::memcpy(file.data() + from, headBytes.constData(), std::size_t(headBytes.size()));
+        backup = QByteArray::fromRawData(file.constData() + from, file.size() - from);
+    } else {
+        backup = headBytes + file.sliced(content.blocksAt);
+    }
     FixedConflictResolver skip(ConflictAnswer::fromText(QStringLiteral("SKIP")));
     ImportOptions options = questions.restore;
     options.allowNewName = false;
+    // `file` holds the bytes `backup` reads until the restore returns.
     return restoreBackupBytes(db, t, std::move(backup), path, questions.conflicts ? *questions.conflicts : skip,
                               options);
 }
@@ -149,7 +174,7 @@ ListOpenResult openListFile(const QString &path, PlayDatabase &db, Tables &t, co
         result.status = read.status();
         return result;
     }
-    const ListFileContent &content = *read;
+    ListFileContent &content = *read;
     if (content.complete()) {
         result.restored = restoreListPlays(path, content, db, t, questions);
         // A corrupt block or a failed write ends the open; a cancelled
@@ -171,10 +196,11 @@ ListOpenResult openListFile(const QString &path, PlayDatabase &db, Tables &t, co
         }
     }
     result.title = content.title;
+    std::set<std::array<QString, 3>> listed;
     for (const PlayKey &key : content.rows) {
         if (key.Playtype.isEmpty() || key.Category.isEmpty() || key.Drillname.isEmpty())
             continue;
-        if (result.rows.contains(key) || !PlayExists(t.PlayDataSet, key))
+        if (!PlayExists(t.PlayDataSet, key) || !listed.insert({key.Playtype, key.Category, key.Drillname}).second)
             continue;
         result.rows.append(key);
     }

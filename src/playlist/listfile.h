@@ -42,7 +42,10 @@ struct ListFileContent
     QString title;
     QString kind;         // "Short" or "Long" as the file says (trimmed)
     QList<PlayKey> rows;  // every row line, split and trimmed
-    QByteArray playBlocks; // a complete list: the bytes after the "Nr plays" line
+    // A complete list: the whole file, and where its play blocks start
+    // (after the "Nr plays" line).
+    QByteArray file;
+    qsizetype blocksAt = 0;
     bool complete() const { return kind == u"Long"; }
 };
 
