@@ -1,5 +1,6 @@
 #include "playlist/listfile.h"
 
+#include "store/backupfile.h"
 #include "store/inputfile.h"
 #include "store/linefile.h"
 #include "store/playfile.h"
@@ -60,23 +61,12 @@ Status saveListFile(const QString &path, const QString &title, const QList<PlayK
             // The block's type is the catalogue's spelling of it.
             const qsizetype i = t.PlayDataSet.find(key);
             const QString type = i >= 0 ? t.PlayDataSet[i].Playtype : key.Playtype;
-            // A play file in the form the program writes is carried over line
-            // by line, as a backup carries it; anything else is read into the
-            // tables and written from there.
-            if (Result<QByteArray> bytes = db->readPlayFile(key)) {
-                LineReader in(std::move(*bytes));
-                if (appendDataAsBlock(in, out, i >= 0 ? t.PlayDataSet[i] : PlayRow(), {type, key.Category, key.Drillname}))
-                    continue;
-            }
-            ClearPlayTables(t);
-            const Result<PlayRow> read = db->FillSequenceDataset(key);
             // A block without its play would restore as an empty play.
-            if (!read)
+            if (Status read = appendPlayFileBlock(*db, t, out, key, i >= 0 ? t.PlayDataSet[i] : PlayRow(), type); !read)
                 return Status::error(Status::Code::NotFound,
                                      QStringLiteral("The play ") + key.Category + QStringLiteral(" - ")
                                          + key.Drillname + QStringLiteral(" is not part of your database."),
-                                     read.status().message());
-            writePlayBlock(out, t, key, type, key.Category, key.Drillname);
+                                     read.message());
         }
         if (Status s = file.write(out.bytes()); !s)
             return s;

@@ -1,7 +1,6 @@
 #include "richtext/cp1252.h"
 
 #include <array>
-#include <cstring>
 
 namespace pitchlore {
 
@@ -21,16 +20,11 @@ QString fromCp1252(const char *data, qsizetype size)
 {
     // The code page is Latin-1 but for 0x80..0x9F: Qt widens the bytes as
     // Latin-1 (in vector code), and only text with bytes from 0x80 on is
-    // looked at again, from its first such block of eight on.
+    // looked at again.
     QString out = QString::fromLatin1(data, size);
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 block;
-        std::memcpy(&block, data + i, 8);
-        if (block & 0x8080808080808080ULL)
-            break;
-    }
-    for (; i < size; ++i) {
+    if (QtPrivate::isAscii(QLatin1StringView(data, size)))
+        return out;
+    for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
         if (b >= 0x80 && b < 0xA0)
             out[i] = QChar(kHigh[b - 0x80]);

@@ -19,6 +19,22 @@ QString olderBackupPath(const QString &path)
     return stem + QStringLiteral(".bk2");
 }
 
+Status appendPlayFileBlock(PlayDatabase &db, Tables &t, LineWriter &out, const PlayKey &key, const PlayRow &info,
+                           const QString &type)
+{
+    // A play file in the form the program writes is carried over line by
+    // line; anything else is read into the tables and written from there.
+    if (Result<QByteArray> bytes = db.readPlayFile(key)) {
+        LineReader in(std::move(*bytes));
+        if (appendDataAsBlock(in, out, info, {type, key.Category, key.Drillname}))
+            return {};
+    }
+    ClearPlayTables(t);
+    const Result<PlayRow> read = db.FillSequenceDataset(key);
+    writePlayBlock(out, t, key, type, key.Category, key.Drillname);
+    return read.status();
+}
+
 BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const BackupOptions &options)
 {
     BackupResult result;
@@ -66,19 +82,8 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PlayKey key = rows[i].key();
-        // A play file in the form the program writes is carried over line by
-        // line; anything else is read into the tables and written from there.
-        bool carried = false;
-        if (Result<QByteArray> bytes = db.readPlayFile(key)) {
-            LineReader in(std::move(*bytes));
-            carried = appendDataAsBlock(in, out, rows[i], key);
-        }
-        if (!carried) {
-            ClearPlayTables(t);
-            if (!db.FillSequenceDataset(key))
-                result.unreadable.append(key.Drillname);
-            writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
-        }
+        if (!appendPlayFileBlock(db, t, out, key, rows[i], key.Playtype))
+            result.unreadable.append(key.Drillname);
         if (Status s = flushPiece(i + 1 == rows.size() ? 0 : kPiece); !s)
             return failure(s.message());
         ++result.written;

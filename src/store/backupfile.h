@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/linefile.h"
 #include "store/playdatabase.h"
 #include "store/status.h"
 
@@ -35,6 +36,14 @@ struct BackupResult
     QStringList unreadable;   // plays whose file could not be read (written without sequences)
     bool ok() const { return status.isOk(); }
 };
+
+// Appends the keyed block of the play `key` under the type `type`, with the
+// catalogue's row `info`: its file carried line by line when it is in the
+// form the program writes, otherwise read into the play tables and written
+// from there. A play whose file cannot be read is written without
+// sequences, and the status is the read's failure.
+Status appendPlayFileBlock(PlayDatabase &db, Tables &t, LineWriter &out, const PlayKey &key, const PlayRow &info,
+                           const QString &type);
 
 // The name an existing whole-database backup is kept under: the same name
 // with the extension ".bk2".

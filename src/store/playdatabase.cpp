@@ -466,18 +466,7 @@ public:
     void add(const char *name)
     {
         const std::size_t n = std::strlen(name);
-        if (mAscii) {
-            quint64 bits = 0;
-            std::size_t i = 0;
-            for (; i + 8 <= n; i += 8) {
-                quint64 block;
-                std::memcpy(&block, name + i, 8);
-                bits |= block;
-            }
-            for (; i < n; ++i)
-                bits |= uchar(name[i]);
-            mAscii = (bits & 0x8080808080808080ULL) == 0;
-        }
+        mAscii = mAscii && QtPrivate::isAscii(QLatin1StringView(name, qsizetype(n)));
         mStarts.push_back(std::uint32_t(mNames.size()));
         mNames.append(name, n + 1);
     }

@@ -21,18 +21,52 @@ inline void cutInPlace(QString &text, qsizetype width)
         text.truncate(width);
 }
 
+namespace table_detail {
+inline char16_t smallAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+// The very same characters (texts shared by rows): equal at once.
+inline bool sameData(QStringView a, QStringView b)
+{
+    return a.utf16() == b.utf16() && a.size() == b.size();
+}
+// Qt's case-insensitive comparison, with plain ASCII (nearly every key)
+// compared here; the sign is Qt's.
+inline int compareFolded(QStringView a, QStringView b)
+{
+    if (sameData(a, b))
+        return 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca == cb)
+            continue;
+        // Outside ASCII Qt's folding decides.
+        if ((ca | cb) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        const char16_t sa = smallAscii(ca);
+        const char16_t sb = smallAscii(cb);
+        if (sa != sb)
+            return sa < sb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+} // namespace table_detail
+
 // Case-insensitive equality used by every lookup of play keys and setting keys.
 inline bool sameText(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return table_detail::compareFolded(a, b) == 0;
 }
 
 // Order for sorted text columns: case-insensitive first, exact as tie-break,
 // so the order is total and does not depend on the user's locale.
 inline int compareText(const QString &a, const QString &b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c : a.compare(b, Qt::CaseSensitive);
+    const int c = table_detail::compareFolded(a, b);
+    return c != 0 || table_detail::sameData(a, b) ? c : a.compare(b, Qt::CaseSensitive);
 }
 
 // A table of typed rows. Rows are only changed through insert/modify so that

@@ -124,77 +124,12 @@ bool hashUnits(QStringView text, std::uint64_t &hash)
     return true;
 }
 
-char16_t smallAscii(char16_t c)
+// Whether two rows (or a row and a key) have the same key: the rule of
+// PlayKey::matches.
+template<class A, class B>
+bool sameKey(const A &a, const B &b)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-bool sameData(QStringView a, QStringView b)
-{
-    return a.utf16() == b.utf16() && a.size() == b.size();
-}
-
-// sameText, with plain ASCII compared here.
-bool sameFolded(QStringView a, QStringView b)
-{
-    if (sameData(a, b))
-        return true;
-    if (a.size() == b.size()) {
-        qsizetype i = 0;
-        for (; i < a.size(); ++i) {
-            const char16_t ca = a[i].unicode();
-            const char16_t cb = b[i].unicode();
-            if (ca != cb && ((ca | cb) >= 0x80 || smallAscii(ca) != smallAscii(cb)))
-                break;
-        }
-        if (i == a.size())
-            return true;
-    }
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The case-insensitive part of compareText, with plain ASCII compared here.
-int compareFolded(QStringView a, QStringView b)
-{
-    if (sameData(a, b))
-        return 0;
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a[i].unicode();
-        const char16_t cb = b[i].unicode();
-        if (ca == cb)
-            continue;
-        if ((ca | cb) >= 0x80)
-            return a.compare(b, Qt::CaseInsensitive);
-        const char16_t sa = smallAscii(ca);
-        const char16_t sb = smallAscii(cb);
-        if (sa != sb)
-            return sa < sb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-int compareExact(QStringView a, QStringView b)
-{
-    return sameData(a, b) ? 0 : a.compare(b, Qt::CaseSensitive);
-}
-
-bool sameKey(const PlayRow &row, const PlayKey &key)
-{
-    return sameFolded(row.Drillname, key.Drillname) && sameFolded(row.Category, key.Category)
-           && sameFolded(row.Playtype, key.Playtype);
-}
-
-bool sameKey(const PlayRow &a, const PlayRow &b)
-{
-    return sameFolded(a.Drillname, b.Drillname) && sameFolded(a.Category, b.Category)
-           && sameFolded(a.Playtype, b.Playtype);
-}
-
-std::uint32_t rowHash(const PlayRow &row)
-{
-    return PlayKeyIndex::keyHash(PlayKeyIndex::partHash(row.Playtype), PlayKeyIndex::partHash(row.Category),
-                                 PlayKeyIndex::partHash(row.Drillname));
+    return sameText(a.Drillname, b.Drillname) && sameText(a.Category, b.Category) && sameText(a.Playtype, b.Playtype);
 }
 
 } // namespace
@@ -260,18 +195,13 @@ void PlayKeyIndex::rehash(std::size_t room)
 // ---------------------------------------------------------------------------
 // PlayDataSet
 
-bool PlayDataSet::rowHasKey(qsizetype i, const PlayKey &key) const
-{
-    return sameKey(mRows[std::size_t(i)], key);
-}
-
 qsizetype PlayDataSet::insert(PlayRow row)
 {
     cutToWidths(row);
     if (row.Category.isEmpty() || row.Drillname.isEmpty())
         return -1;
     const qsizetype i = size();
-    if (!mIndex.insert(rowHash(row), i, [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); }))
+    if (!mIndex.insert(PlayKeyIndex::keyHash(row), i, [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); }))
         return -1;
     mRows.push_back(std::move(row));
     return i;
@@ -279,7 +209,7 @@ qsizetype PlayDataSet::insert(PlayRow row)
 
 qsizetype PlayDataSet::find(const PlayKey &key) const
 {
-    return mIndex.find(PlayKeyIndex::keyHash(key), [&](qsizetype i) { return rowHasKey(i, key); });
+    return mIndex.find(PlayKeyIndex::keyHash(key), [&](qsizetype i) { return sameKey(mRows[std::size_t(i)], key); });
 }
 
 void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_t> &runStarts)
@@ -343,18 +273,12 @@ void PlayDataSet::sortByKey()
 {
     // Each text column: case-insensitive first, exact as tie-break
     // (compareText).
-    const auto less = [](const PlayRow &ra, const PlayRow &rb) {
-        if (int c = compareFolded(ra.Playtype, rb.Playtype))
+    const auto less = [](const PlayRow &a, const PlayRow &b) {
+        if (int c = compareText(a.Playtype, b.Playtype))
             return c < 0;
-        if (int c = compareExact(ra.Playtype, rb.Playtype))
+        if (int c = compareText(a.Category, b.Category))
             return c < 0;
-        if (int c = compareFolded(ra.Category, rb.Category))
-            return c < 0;
-        if (int c = compareExact(ra.Category, rb.Category))
-            return c < 0;
-        if (int c = compareFolded(ra.Drillname, rb.Drillname))
-            return c < 0;
-        return compareExact(ra.Drillname, rb.Drillname) < 0;
+        return compareText(a.Drillname, b.Drillname) < 0;
     };
     // The scan lists folders and files nearly in this order already; a
     // catalogue that is sorted keeps its rows and its index.
@@ -392,7 +316,7 @@ void PlayDataSet::reindex()
     mIndex.reserve(mRows.size());
     for (std::size_t i = 0; i < mRows.size(); ++i) {
         const PlayRow &row = mRows[i];
-        mIndex.insert(rowHash(row), qsizetype(i), [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); });
+        mIndex.insert(PlayKeyIndex::keyHash(row), qsizetype(i), [&](qsizetype j) { return sameKey(mRows[std::size_t(j)], row); });
     }
 }
 

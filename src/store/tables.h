@@ -84,7 +84,9 @@ public:
     // The hash of one key part, folded; the hash of a key from its parts.
     static std::uint64_t partHash(QStringView text);
     static std::uint32_t keyHash(std::uint64_t type, std::uint64_t category, std::uint64_t name);
-    static std::uint32_t keyHash(const PlayKey &key)
+    // `key` is a key or any row with the three key fields.
+    template<class Key>
+    static std::uint32_t keyHash(const Key &key)
     {
         return keyHash(partHash(key.Playtype), partHash(key.Category), partHash(key.Drillname));
     }
@@ -195,8 +197,6 @@ public:
 private:
     void rekey(qsizetype i, const PlayKey &before);
     void reindex();
-
-    bool rowHasKey(qsizetype i, const PlayKey &key) const;
 
     PlayKeyIndex mIndex;
 };
