@@ -602,8 +602,24 @@ int playListAfterRestart(const QString &out)
     return failures;
 }
 
+// The control file lives in the machine's common folder, where it keeps each
+// login's database folder from one run to the next: a run under another HOME
+// would then open the folder of an earlier run instead of the one filled with
+// the example plays here. The pictures are taken with a common folder of their
+// own under HOME, so each HOME is a machine of its own.
+static void keepCommonFolderUnderHome()
+{
+    const QByteArray common = QFile::encodeName(QDir::homePath()) + "/.local/share/pitchlore-screenshot-common";
+    QDir().mkpath(QFile::decodeName(common));
+    QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = "/usr/local/share:/usr/share";
+    qputenv("XDG_DATA_DIRS", common + ':' + dirs);
+}
+
 int main(int argc, char **argv)
 {
+    keepCommonFolderUnderHome();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: pitchlore-screenshot OUTDIR\n");
