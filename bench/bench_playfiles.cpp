@@ -7,8 +7,9 @@
 //   file plus finding its line ends.
 // - Storing that play as a new file against writing the same bytes as it
 //   does with plain system calls: write(2) into a new file under a name of
-//   its own, renamed onto the target (CPU time). The store's rename and flush
-//   are measured apart: the plain write(2) alone is shown for information,
+//   its own, renamed onto the target in the store's own folder (CPU time).
+//   The store's rename and flush are measured apart: the plain write(2)
+//   alone and the building of the bytes alone are shown for information,
 //   and the whole safe store (flush and ".~at" included) is compared with
 //   write, fdatasync and rename of the same bytes.
 // The aim lines come last, from medians over the repetitions.
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -123,6 +125,7 @@ void scanFloor(benchmark::State &state, int plays)
 struct PlayFixture
 {
     QTemporaryDir dir;
+    QTemporaryDir storeDir; // the database the play is stored into
     QString path;
     QByteArray bytes;
     Tables tables;
@@ -184,8 +187,7 @@ void BM_LoadFloor(benchmark::State &state)
 void BM_StorePlay(benchmark::State &state)
 {
     PlayFixture &f = playFixture();
-    QTemporaryDir folder;
-    PlayDatabase db(f.tables, folder.path());
+    PlayDatabase db(f.tables, f.storeDir.path());
     const QString target = db.playFilePath(f.key);
     PlayDatabase::Batch batch(db);
     for (auto _ : state) {
@@ -194,6 +196,17 @@ void BM_StorePlay(benchmark::State &state)
         state.ResumeTiming();
         if (!db.DBUpdate(f.key).isOk())
             state.SkipWithError("store failed");
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+
+// The bytes of the store alone, built in memory and not written.
+void BM_StoreBytes(benchmark::State &state)
+{
+    PlayFixture &f = playFixture();
+    for (auto _ : state) {
+        bool lossless = true;
+        benchmark::DoNotOptimize(playDataBytesNow(f.tables, f.key, &lossless, PlayDates::Changed));
     }
     state.SetBytesProcessed(state.iterations() * f.bytes.size());
 }
@@ -207,7 +220,11 @@ void BM_StorePlay(benchmark::State &state)
 void storeFloor(benchmark::State &state, bool renamed)
 {
     PlayFixture &f = playFixture();
-    const std::string target = QFile::encodeName(f.dir.path() + (renamed ? "/raw.dat" : "/plain.dat")).toStdString();
+    // The file the store writes, in its folder.
+    Tables t;
+    const QString path = PlayDatabase(t, f.storeDir.path()).playFilePath(f.key);
+    QDir().mkpath(QFileInfo(path).path());
+    const std::string target = QFile::encodeName(path).toStdString();
     const auto write = [&] {
         if (!renamed)
             return plainWriteFile(target.c_str(), f.bytes.constData(), std::size_t(f.bytes.size()));
@@ -321,6 +338,7 @@ void registerAll(MedianReporter &reporter)
     each(benchmark::RegisterBenchmark("LoadPlay", BM_LoadPlay));
     each(benchmark::RegisterBenchmark("LoadFloor", BM_LoadFloor));
     each(benchmark::RegisterBenchmark("StorePlay", BM_StorePlay));
+    each(benchmark::RegisterBenchmark("StoreBytes", BM_StoreBytes));
     each(benchmark::RegisterBenchmark("StoreFloor", storeFloor, true));
     each(benchmark::RegisterBenchmark("StoreWrite", storeFloor, false));
     each(benchmark::RegisterBenchmark("StoreFlush", BM_StoreFlush));
@@ -335,6 +353,7 @@ void registerAll(MedianReporter &reporter)
     reporter.aim("load play", "LoadPlay", "LoadFloor", 3);
     reporter.aim("read sequences growth 100000/10000", "ReadSequences_100000", "ReadSequences_10000", 12);
     reporter.ratio("store play against write(2) alone", "StorePlay", "StoreWrite");
+    reporter.ratio("store's bytes alone, built in memory, against the store's floor", "StoreBytes", "StoreFloor");
     reporter.aim("store play", "StorePlay", "StoreFloor", 3);
     reporter.aim("safe store with flush", "StorePlaySafe", "StoreSafeFloor", 3, false);
 }

@@ -265,6 +265,12 @@ public:
         Lines &operator=(const Lines &) = delete;
 
         Q_ALWAYS_INLINE void number(int value) { mOut = putNumberLine(mOut, value); }
+        // A number of the record's line `line`, whose long values (colours,
+        // levels) mostly repeat the one of the record before.
+        Q_ALWAYS_INLINE void number(int value, std::size_t line)
+        {
+            mOut = putNumberLine(mOut, value, mWriter.mRecentLong[line]);
+        }
         // A line of bytes already in the file's form.
         void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
         Q_ALWAYS_INLINE void keyedBytes(QLatin1StringView key, QByteArrayView value)
@@ -274,6 +280,10 @@ public:
         Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value)
         {
             mOut = putNumberLine(putBytes(mOut, key), value);
+        }
+        Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value, std::size_t line)
+        {
+            mOut = putNumberLine(putBytes(mOut, key), value, mWriter.mRecentLong[line]);
         }
         Q_ALWAYS_INLINE void text(QStringView value, char16_t lineEndMark)
         {
@@ -405,32 +415,70 @@ private:
         return _mm_or_si128(_mm_cmplt_epi16(chars, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(chars, _mm_set1_epi16(0x7F)));
     }
 #endif
-    // A number and its line end. Numbers are written three digits at a time
-    // from tables of the texts of 0 to 999. Most numbers of a play
-    // (coordinates, sizes, -1 for "none") lie between -999 and 999: their
+    // A number and its line end. Most numbers of a play (coordinates, sizes,
+    // levels, tag numbers, -1 for "none") lie between -9999 and 9999: their
     // line comes whole from a table, sign included, in one copy of eight
     // bytes (the room of a line allows it; what lies past the line is
-    // overwritten by what follows). Colours and other large numbers take the
-    // longer way, laid out apart so that the common one runs straight on.
+    // overwritten by what follows). Colours and other long numbers are
+    // written three digits at a time, laid out apart so that the common way
+    // runs straight on.
     static Q_ALWAYS_INLINE char *putNumberLine(char *out, int value)
     {
-        const std::size_t index = std::size_t(qint64(value) + kSmallest);
-        if (Q_LIKELY(index < kNumberLines.size())) {
-            const NumberLine &line = kNumberLines[index];
-            std::memcpy(out, &line, sizeof line);
-            return out + line.size;
+        const std::size_t index = shortIndex(value);
+        if (Q_LIKELY(index < kNumberLines.size()))
+            return putShortLine(out, index);
+        return putLongNumberLine(out, value);
+    }
+    // The last long number written in one line of the records, as its line.
+    struct RecentLong
+    {
+        int value = 0; // never long: nothing kept yet
+        int size = 0;
+        char bytes[16]; // the longest line, "-2147483648" and CR LF, takes 13
+    };
+    static constexpr std::size_t kRecentLines = 18;
+    // As above; a long number (a colour, mostly) is copied from `recent`
+    // when it repeats the one written there last, and kept there when not.
+    static Q_ALWAYS_INLINE char *putNumberLine(char *out, int value, RecentLong &recent)
+    {
+        const std::size_t index = shortIndex(value);
+        if (Q_LIKELY(index < kNumberLines.size()))
+            return putShortLine(out, index);
+        if (value == recent.value) {
+            std::memcpy(out, recent.bytes, sizeof recent.bytes);
+            return out + recent.size;
         }
+        return putNewLongLine(out, value, recent);
+    }
+    static char *putNewLongLine(char *out, int value, RecentLong &recent)
+    {
+        char *end = putLongNumberLine(out, value);
+        recent.value = value;
+        recent.size = int(end - out);
+        // The room of a number's line holds 16 bytes.
+        std::memcpy(recent.bytes, out, sizeof recent.bytes);
+        return end;
+    }
+    static Q_ALWAYS_INLINE std::size_t shortIndex(int value) { return std::size_t(qint64(value) + kShortest); }
+    static Q_ALWAYS_INLINE char *putShortLine(char *out, std::size_t index)
+    {
+        const NumberLine &line = kNumberLines[index];
+        std::memcpy(out, &line, sizeof line);
+        return out + line.size;
+    }
+    static Q_ALWAYS_INLINE char *putLongNumberLine(char *out, int value)
+    {
         if (Q_UNLIKELY(value < 0))
             return putNegativeNumberLine(out, value);
         return putLongLine(out, unsigned(value));
     }
-    // From -1000 down.
+    // From -10000 down.
     static char *putNegativeNumberLine(char *out, int value)
     {
         *out = '-';
         return putLongLine(out + 1, 0u - unsigned(value));
     }
-    // From 1000 up, with the line end.
+    // From 10000 up (or from 1000, as far as it goes), with the line end.
     static Q_ALWAYS_INLINE char *putLongLine(char *out, unsigned u)
     {
         if (u < 1000000) {
@@ -448,7 +496,7 @@ private:
     // overwritten by what follows.
     static Q_ALWAYS_INLINE char *putShort(char *out, unsigned u)
     {
-        const NumberLine &line = kNumberLines[u + unsigned(kSmallest)];
+        const NumberLine &line = kNumberLines[u + unsigned(kShortest)];
         std::memcpy(out, &line, 4);
         return out + (line.size - 2);
     }
@@ -470,15 +518,15 @@ private:
         char size;     // how many of them
     };
     static_assert(sizeof(NumberLine) == 8);
-    // The lines of -999 ... 999, each at its number + 999.
-    static constexpr int kSmallest = 999;
-    static constexpr std::array<NumberLine, 2 * kSmallest + 1> kNumberLines = [] {
-        std::array<NumberLine, 2 * kSmallest + 1> lines{};
-        for (int i = -kSmallest; i <= kSmallest; ++i) {
-            NumberLine &n = lines[std::size_t(i + kSmallest)];
+    // The lines of -9999 ... 9999, each at its number + 9999.
+    static constexpr int kShortest = 9999;
+    static constexpr std::array<NumberLine, 2 * kShortest + 1> kNumberLines = [] {
+        std::array<NumberLine, 2 * kShortest + 1> lines{};
+        for (int i = -kShortest; i <= kShortest; ++i) {
+            NumberLine &n = lines[std::size_t(i + kShortest)];
             const int v = i < 0 ? -i : i;
             const int sign = i < 0 ? 1 : 0;
-            const int digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+            const int digits = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
             if (sign)
                 n.bytes[0] = '-';
             for (int k = sign + digits - 1, r = v; k >= sign; --k, r /= 10)
@@ -508,6 +556,7 @@ private:
     template<bool MarkLineEnds>
     char *putChars(char *out, QStringView text, char16_t lineEndMark);
 
+    std::array<RecentLong, kRecentLines> mRecentLong{};
     mutable QByteArray mBytes;
     char *mData = nullptr;
     mutable qsizetype mWritable = 0;

@@ -230,9 +230,9 @@ struct PartLines
     Q_ALWAYS_INLINE void number(std::size_t i, int value)
     {
         if constexpr (Keyed)
-            w.keyed(kPartLines[i].key, value);
+            w.keyed(kPartLines[i].key, value, i);
         else
-            w.number(value);
+            w.number(value, i);
     }
     Q_ALWAYS_INLINE void text(std::size_t i, const QString &value, char16_t mark = u' ')
     {

@@ -202,6 +202,26 @@ TEST(LineWriter, WritesNumbersAsDecimalText)
     }
     EXPECT_EQ(out.bytes(), expected);
     EXPECT_EQ(records.bytes(), expected);
+
+    // The record lines that remember their last long number: each value
+    // written twice on one line (the second time from what is remembered),
+    // and on another line alternating with a colour, so what is remembered
+    // changes with every record.
+    LineWriter remembered;
+    QByteArray expectedRemembered;
+    for (const int v : values) {
+        {
+            LineWriter::Lines w(remembered, 4 * 28);
+            w.number(v, 0);
+            w.number(v, 0);
+            w.keyed(QLatin1StringView("Key= "), v, 1);
+            w.number(v % 2 ? v : 0xFF0000, 2);
+        }
+        const QByteArray line = QByteArray::number(v) + "\r\n";
+        expectedRemembered += line + line + "Key= " + line;
+        expectedRemembered += (v % 2 ? line : QByteArray("16711680\r\n"));
+    }
+    EXPECT_EQ(remembered.bytes(), expectedRemembered);
 }
 
 // The bytes taken from a writer, and a copy of the writer, stay as they were
