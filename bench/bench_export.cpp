@@ -1,5 +1,6 @@
 // The web page export of a category against its floor: rendering and
-// encoding the same PNG pictures alone.
+// encoding the same PNG pictures alone. Five repetitions of each, interleaved
+// in random order; the aim line comes from the medians.
 #include "benchsupport.h"
 
 #include "export/htmlexport.h"
@@ -62,7 +63,7 @@ void BM_htmlCategory(benchmark::State &st)
             st.SkipWithError("export failed");
     }
 }
-BENCHMARK(BM_htmlCategory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_htmlCategory)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // The same pictures, rendered from the same play files and encoded as PNG,
 // kept in memory.
@@ -85,7 +86,7 @@ void BM_pngPictures(benchmark::State &st)
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(BM_pngPictures)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_pngPictures)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 
@@ -93,8 +94,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    pitchlore::bench::runOnQuietestProcessor();
+    // One slow second of the machine must not fall on one side only.
+    std::vector<char *> args = pitchlore::bench::interleavedArguments(argc, argv);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     pitchlore::bench::MedianReporter reporter;
     reporter.aim("HTML export of 50 plays x 4 sequences against its PNG pictures", "BM_htmlCategory",
