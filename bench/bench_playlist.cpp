@@ -5,7 +5,8 @@
 //   backup of the folder that holds exactly those plays;
 // - reading the list back into an empty play folder (its plays restored,
 //   then listed) against the restore of that backup into an empty folder.
-// The aim lines come last, from medians over the repetitions.
+// The repetitions of all four run interleaved in random order, and the aim
+// lines come last, from medians over the repetitions.
 #include "playlist/listfile.h"
 #include "store/backupfile.h"
 #include "store/conflictresolver.h"
@@ -142,7 +143,10 @@ void registerAll(MedianReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    runOnQuietestProcessor();
+    std::vector<char *> args = interleavedArguments(argc, argv);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     registerAll(reporter);
     benchmark::RunSpecifiedBenchmarks(&reporter);
