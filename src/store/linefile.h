@@ -272,7 +272,7 @@ public:
             mOut = putNumberLine(mOut, value, mWriter.mRecentLong[line]);
         }
         // A line of bytes already in the file's form.
-        void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
+        Q_ALWAYS_INLINE void bytes(QByteArrayView value) { mOut = putLineEnd(putBytes(mOut, value)); }
         Q_ALWAYS_INLINE void keyedBytes(QLatin1StringView key, QByteArrayView value)
         {
             mOut = putLineEnd(putBytes(putBytes(mOut, key), value));

@@ -255,34 +255,20 @@ public:
     // settled as the tables' read settles them.
     void writeAsData(LineWriter &out, TagAllocator &tags, int drawing, int r)
     {
-        std::array<QByteArrayView, 18> values;
-        bool asIs = mVersion == 7;
+        constexpr auto kEveryLine = std::make_index_sequence<kPartLines.size()>();
+        RecordValues values;
         qsizetype room = 0;
-        for (int i = 0; asIs && i < mLines; ++i) {
-            const PartLine &field = kPartLines[std::size_t(i)];
-            // The value starts after the key; the reader takes it from
-            // column 12 on, where a longer key leaves its blank.
-            QByteArrayView value = raw(i);
-            if (field.key.size() > 11) {
-                const qsizetype blank = field.key.size() - 11;
-                if (value.size() < blank || value.first(blank).count(' ') != blank)
-                    asIs = false;
-                else
-                    value = value.sliced(blank);
-            }
-            asIs = asIs && keptAsIs(field, value);
-            values[std::size_t(i)] = value;
-            room += value.size() + 2;
-        }
-        if (asIs) {
+        if (mVersion == 7 && valuesAsIs(values, room, kEveryLine)) {
             LineWriter::Lines lines(out, room);
-            for (int i = 0; i < mLines; ++i)
-                lines.bytes(values[std::size_t(i)]);
+            writeValues(lines, values, kEveryLine);
             tags.add(textAt(1), number(0), number(13));
             return;
         }
+        // As the tables hold it: settled, then cut to the widths of its
+        // columns.
         PartRow p = part(drawing, r);
         settle(p, tags);
+        cutToWidths(p);
         writePart(out, false, p);
     }
 
@@ -298,10 +284,50 @@ public:
     }
 
 private:
+    using RecordValues = std::array<QByteArrayView, kPartLines.size()>;
+
+    // Line I's value as the data file holds it, when part() and the data
+    // writer would put it back byte for byte. The value starts after the
+    // key; the reader takes it from column 12 on, where a longer key leaves
+    // its blank. Each line's rule is a constant here, so the record is
+    // checked without a jump per line.
+    template<std::size_t I>
+    Q_ALWAYS_INLINE bool valueAsIs(QByteArrayView &out, qsizetype &room) const
+    {
+        constexpr const PartLine &field = kPartLines[I];
+        constexpr qsizetype blank = field.key.size() > 11 ? field.key.size() - 11 : 0;
+        QByteArrayView value = mValues[I];
+        if constexpr (blank > 0) {
+            if (value.size() < blank)
+                return false;
+            for (qsizetype k = 0; k < blank; ++k) {
+                if (value[k] != ' ')
+                    return false;
+            }
+            value = value.sliced(blank);
+        }
+        if (!keptAsIs(field, value))
+            return false;
+        out = value;
+        room += value.size() + 2;
+        return true;
+    }
+    template<std::size_t... I>
+    Q_ALWAYS_INLINE bool valuesAsIs(RecordValues &values, qsizetype &room, std::index_sequence<I...>) const
+    {
+        return (valueAsIs<I>(values[I], room) && ...);
+    }
+    template<std::size_t... I>
+    static Q_ALWAYS_INLINE void writeValues(LineWriter::Lines &lines, const RecordValues &values,
+                                            std::index_sequence<I...>)
+    {
+        (lines.bytes(values[I]), ...);
+    }
+
     // A value that part() and the data writer would put back byte for byte:
     // in the written form, a tag or level not left open, and (since texts are
     // trimmed as they are read) no blank at either end of a text.
-    static bool keptAsIs(const PartLine &field, QByteArrayView b)
+    static Q_ALWAYS_INLINE bool keptAsIs(const PartLine &field, QByteArrayView b)
     {
         if (!isWrittenValue(field, b))
             return false;

@@ -753,6 +753,22 @@ void expectCarry(const QByteArray &file, const PlayRow &info, const PlayKey &key
     }
 }
 
+// The first line of each element record of a play's lines, as a data file
+// or as a block: a sequence's records follow its "Nr_parts" line and the
+// line after it.
+std::vector<qsizetype> recordStarts(const QList<QByteArray> &lines)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith("Nr_parts =")) {
+            const int parts = lines[i].mid(10).trimmed().toInt();
+            for (int r = 0; r < parts; ++r)
+                starts.push_back(i + 2 + qsizetype(r) * 18);
+        }
+    }
+    return starts;
+}
+
 } // namespace
 
 TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
@@ -836,14 +852,7 @@ TEST(PlayFileCarry, RandomChangesToAnyRecordCarryAsTheFullReadingWrites)
     t.PlayDataSet.insert(info);
     makePlay(t, 4, 15, 5);
     const QList<QByteArray> original = playDataBytes(t, key, QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9))).split('\n');
-    std::vector<qsizetype> records; // the first line of each record
-    for (qsizetype i = 0; i < original.size(); ++i) {
-        if (original[i].startsWith("Nr_parts =")) {
-            const int parts = original[i].mid(10).trimmed().toInt();
-            for (int r = 0; r < parts; ++r)
-                records.push_back(i + 2 + qsizetype(r) * 18);
-        }
-    }
+    const std::vector<qsizetype> records = recordStarts(original);
     ASSERT_EQ(records.size(), std::size_t(4 * 15));
     for (int round = 0; round < 150; ++round) {
         QList<QByteArray> lines = original;
@@ -857,6 +866,63 @@ TEST(PlayFileCarry, RandomChangesToAnyRecordCarryAsTheFullReadingWrites)
             what += " line " + std::to_string(record + field) + " \"" + value.left(20).toStdString() + "\"";
         }
         expectCarry(lines.join('\n'), info, key, true, what);
+    }
+}
+
+// The restore writes a block's records straight as data-file lines when it
+// can. With lines of any record changed (a key that lost its blank, numbers
+// around every limit, texts the reading changes, a tag or level left open),
+// it must write what reading the block into the tables and storing them
+// writes.
+TEST(PlayFileCarry, RandomChangesToABlockRestoreAsTheTablesWrite)
+{
+    const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
+    const PlayRow info = rowOf(key);
+    const QByteArray kValues[] = {"0", "-0", "00", "7", "-7", "09", "22", "32767", "32768", "-32769", "-9999",
+                                  "99999", "1234567890", "", "-", "x", "7x", " 7", "a b", "\t", " lead",
+                                  "trail ", "Caf\xe9", "one|two", QByteArray(90, 'w'), QByteArray(200, '5')};
+    QRandomGenerator random(20261215);
+    Tables t;
+    t.PlayDataSet.insert(info);
+    makePlay(t, 4, 15, 5);
+    const QList<QByteArray> original = exchangeFileBytes(t, key).split('\n');
+    const std::vector<qsizetype> records = recordStarts(original);
+    ASSERT_EQ(records.size(), std::size_t(4 * 15));
+    const auto readBlock = [](const QByteArray &bytes, Tables *into, LineWriter *data) {
+        LineReader in(bytes);
+        QString first;
+        EXPECT_TRUE(in.readLine(first));
+        const PlayBlockHead head = readPlayBlockHead(in);
+        return data ? readPlayBlockBodyAsData(in, head, *data) : readPlayBlockBody(in, versionOfLine(first), head, *into);
+    };
+    for (int round = 0; round < 200; ++round) {
+        QList<QByteArray> lines = original;
+        std::string what = "round " + std::to_string(round);
+        for (int change = 1 + int(random.bounded(3)); change > 0; --change) {
+            const qsizetype record = records[random.bounded(quint32(records.size()))];
+            const int field = int(random.bounded(18));
+            const QLatin1StringView fieldKey = playformat::kPartLines[std::size_t(field)].key;
+            QByteArray keyBytes(fieldKey.data(), fieldKey.size());
+            if (random.bounded(4) == 0)
+                keyBytes.chop(1); // the value right after the "="
+            const QByteArray &value = kValues[random.bounded(quint32(std::size(kValues)))];
+            lines[record + field] = keyBytes + value + "\r";
+            what += " line " + std::to_string(record + field) + " \"" + lines[record + field].left(30).toStdString()
+                    + "\"";
+        }
+        const QByteArray block = lines.join('\n');
+        Tables read;
+        ASSERT_TRUE(bool(readBlock(block, &read, nullptr))) << what;
+        LineWriter expected;
+        for (const SequenceRow &seq : read.SequenceDataSet) {
+            const auto [first, last] = read.PartsDataSet.drawingRange(seq.Drawingnr);
+            playformat::writeSequenceHead(expected, false, seq, int(last - first));
+            for (qsizetype i = first; i < last; ++i)
+                playformat::writePart(expected, false, read.PartsDataSet.at(i));
+        }
+        LineWriter data;
+        ASSERT_TRUE(bool(readBlock(block, nullptr, &data))) << what;
+        EXPECT_EQ(data.bytes(), expected.bytes()) << what;
     }
 }
 
