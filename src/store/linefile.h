@@ -251,6 +251,8 @@ public:
         mUsed = 0;
         mLossless = true;
     }
+    // How many lines of a record remember their last long number.
+    static constexpr std::size_t kRecentLines = 18;
     // Several lines written into room taken once (the element records of a
     // play are thousands of short lines); `room` must hold them all: a line
     // takes its key, then at most one byte per character of its text and 2
@@ -436,7 +438,6 @@ private:
         int size = 0;
         char bytes[16]; // the longest line, "-2147483648" and CR LF, takes 13
     };
-    static constexpr std::size_t kRecentLines = 18;
     // As above; a long number (a colour, mostly) is copied from `recent`
     // when it repeats the one written there last, and kept there when not.
     static Q_ALWAYS_INLINE char *putNumberLine(char *out, int value, RecentLong &recent)

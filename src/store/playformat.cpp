@@ -222,6 +222,9 @@ namespace {
 
 // The lines of one record, with or without their keys; inlined, so that
 // the writing position stays in a register through the whole record.
+// Each line of a record has its own remembered long number in the writer.
+static_assert(kPartLines.size() <= LineWriter::kRecentLines);
+
 template<bool Keyed>
 struct PartLines
 {
