@@ -15,7 +15,11 @@
 // itself (user mode), since the file system's share of the time grows faster
 // than the number of files on some machines (the floors' growth shows it).
 // The repetitions of all benchmarks run interleaved in random order, and the
-// aim lines come last, from medians over the repetitions.
+// aim lines come last, from medians over the repetitions. Before the timed
+// runs of each repetition, a scratch file of the backup's size is written and
+// removed (see reuseWrittenMemory), so that no repetition's writes depend on
+// whether the benchmark before it left freshly freed memory behind; within a
+// repetition, each run frees what the next one writes into.
 #include "store/backupfile.h"
 #include "store/conflictresolver.h"
 #include "store/playdatabase.h"
@@ -55,8 +59,10 @@ struct Fixture
     std::vector<std::pair<std::string, QByteArray>> files;   // relative path, bytes
     std::size_t headerBytes = 0;                              // the longest play header
     QByteArray backupBytes;
+    std::string scratch; // the folder of the untimed writes before each run
     explicit Fixture(int plays)
     {
+        scratch = QFile::encodeName(dir.path()).toStdString();
         folder = dir.path() + QStringLiteral("/db");
         QDir().mkpath(folder);
         Tables t;
@@ -110,6 +116,7 @@ void backup(benchmark::State &state, int plays)
             state.SkipWithError("backup failed");
     }
     UserTime user;
+    reuseWrittenMemory(f.scratch, std::size_t(f.backupBytes.size()));
     for (auto _ : state) {
         user.start();
         const BackupResult r = writeBackup(db, t, out);
@@ -156,6 +163,7 @@ void backupFloor(benchmark::State &state, int plays, bool sameBytes)
     if (::access(out.c_str(), F_OK) != 0 && !copy())
         state.SkipWithError("write failed");
     UserTime user;
+    reuseWrittenMemory(f.scratch, std::size_t(f.backupBytes.size()));
     for (auto _ : state) {
         user.start();
         // The scan.
@@ -183,6 +191,7 @@ void restore(benchmark::State &state, int plays)
     Fixture &f = fixture(plays);
     int run = 0;
     UserTime user;
+    reuseWrittenMemory(f.scratch, std::size_t(f.backupBytes.size()));
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = f.dir.path() + QStringLiteral("/restore%1").arg(run++);
@@ -221,6 +230,7 @@ void restoreFloor(benchmark::State &state, int plays)
         return total;
     };
     int run = 0;
+    reuseWrittenMemory(f.scratch, std::size_t(f.backupBytes.size()));
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = f.dir.path() + QStringLiteral("/floor%1").arg(run++);

@@ -121,6 +121,32 @@ inline long plainReadFile(const char *path, std::string &buf)
     return total;
 }
 
+// Writes `bytes` bytes into a scratch file in `folder` and removes it, so
+// that the next writes of the page cache get memory the machine has used
+// just before. On a virtual machine whose host backs the guest's memory only
+// when it is first touched, writing into pages the guest has never used (or
+// has given back) costs about ten times the copy: measured on the machines
+// here, 250 to 315 ms of system time per 100 MB written into such pages
+// against 20 to 25 ms into pages just freed. Which kind a run gets depends
+// on what ran before it, so the benchmarks that write large files do this,
+// untimed, before their timed runs and before those of their floors: each
+// side then writes into memory that is already backed, as on a machine of
+// its own.
+inline void reuseWrittenMemory(const std::string &folder, std::size_t bytes)
+{
+    const std::string path = folder + "/memory.scratch";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    static const std::string piece(1024 * 1024, 'm');
+    for (std::size_t done = 0; done < bytes; done += piece.size()) {
+        if (::write(fd, piece.data(), std::min(piece.size(), bytes - done)) < 0)
+            break;
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+}
+
 // Stores `plays` copies of one play (4 sequences of 25 elements) in the
 // database, `perCategory` to a category named "Category N" under the type
 // "Drill", in one batch; returns their keys in the order stored.
