@@ -261,8 +261,10 @@ public:
     class Lines
     {
     public:
-        Lines(LineWriter &writer, qsizetype room) : mWriter(writer), mOut(writer.grow(room)) {}
+        Lines(LineWriter &writer, qsizetype room) : mWriter(writer), mStart(writer.grow(room)), mOut(mStart) {}
         ~Lines() { mWriter.finish(mOut); }
+        // Back to where the room began: nothing written into it is kept.
+        void abandon() { mOut = mStart; }
         Lines(const Lines &) = delete;
         Lines &operator=(const Lines &) = delete;
 
@@ -279,6 +281,17 @@ public:
         {
             mOut = putLineEnd(putBytes(putBytes(mOut, key), value));
         }
+#ifdef __SSE2__
+        // A key line whose value is the first n (at most 16) bytes of
+        // `value`, which are stored whole: the room must reach 16 bytes past
+        // the line's end.
+        Q_ALWAYS_INLINE void keyedLoaded(QLatin1StringView key, __m128i value, std::size_t n)
+        {
+            char *out = putBytes(mOut, key);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), value);
+            mOut = putLineEnd(out + n);
+        }
+#endif
         Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value)
         {
             mOut = putNumberLine(putBytes(mOut, key), value);
@@ -346,6 +359,7 @@ public:
         }
 
         LineWriter &mWriter;
+        char *mStart;
         char *mOut;
     };
 

@@ -600,6 +600,140 @@ Q_ALWAYS_INLINE void writeRecordAsIs(LineWriter::Lines &lines, const RecordLines
     (lines.keyedBytes(kPartLines[I].key, record[I]), ...);
 }
 
+// The lines of a sequence before its records, when the reader holds them
+// whole and they are plain ASCII, which reading and writing keep as they are:
+// written as writeSequenceHead writes what readSequenceHead reads (0.7), their
+// bytes copied, with the number of records in `parts`. False, with nothing
+// read or written, otherwise: those two take them then.
+bool carrySequenceHead(LineReader &in, LineWriter &out, int &parts)
+{
+    if (!in.linesStayValid())
+        return false;
+    LineReader::Cursor c = in.cursor();
+    const qsizetype start = out.size();
+    const auto giveUp = [&] {
+        out.rollback(start);
+        return false;
+    };
+    const auto plain = [](QByteArrayView bytes) {
+        return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+    };
+    QByteArrayView line;
+    if (!in.readHeldLineBytes(c, line))
+        return giveUp();
+    out.line(line == "Yes" ? QLatin1StringView("Animation= Yes") : QLatin1StringView("Animation= No"));
+    // The lines of a text up to the key that ends it; a text of no lines is
+    // written as one empty line, as the empty value it reads as.
+    const auto section = [&](QLatin1StringView endKey) {
+        bool empty = true;
+        while (in.readHeldLineBytes(c, line)) {
+            if (line.startsWith(QByteArrayView(endKey.data(), endKey.size()))) {
+                if (empty)
+                    out.line(QLatin1StringView());
+                return true;
+            }
+            if (!plain(line))
+                return false;
+            out.line(QLatin1StringView(line.data(), line.size()));
+            empty = false;
+        }
+        return false;
+    };
+    if (!in.readHeldLineBytes(c, line)) // the text's key
+        return giveUp();
+    out.line(kText);
+    if (!section(kFocus10))
+        return giveUp();
+    out.line(kFocus);
+    if (!section(kNrParts10))
+        return giveUp();
+    parts = line.size() > 11 ? parseNumber(line.sliced(11)) : 0;
+    if (parts < 0 || !plain(line))
+        return giveUp();
+    out.keyed(kNrParts, parts);
+    // The extra line is written as a one-line value, a CR in it as a blank.
+    if (!in.readHeldLineBytes(c, line) || !plain(line) || line.contains('\r'))
+        return giveUp();
+    out.keyedBytes(QLatin1StringView("Extra2   = "), line);
+    in.commit(c);
+    return true;
+}
+
+#ifdef __SSE2__
+// One line of the usual record, whose value and line end fit in 16 bytes:
+// found, checked by the rule of its field and written as its key line from
+// one 16-byte load. False when the line is longer, when the reader holds
+// fewer than 16 bytes from its start, or when its value is not what the
+// writer would put back (isWrittenValue, which the other ways use).
+template<std::size_t I>
+Q_ALWAYS_INLINE bool carryShortLine(const char *&p, const char *end, LineWriter::Lines &lines)
+{
+    constexpr PartLine field = kPartLines[I];
+    if (end - p < 16)
+        return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const auto maskOf = [](__m128i bytes) { return unsigned(_mm_movemask_epi8(bytes)); };
+    const unsigned feeds = maskOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    if (feeds == 0)
+        return false;
+    const unsigned feed = unsigned(qCountTrailingZeroBits(feeds));
+    const unsigned n = feed - unsigned(feed > 0 && p[feed - 1] == '\r');
+    const unsigned value = (1u << n) - 1; // the value's bytes
+    if constexpr (field.value == PartValue::Text || field.value == PartValue::ElementText) {
+        // Printable ASCII (the comparisons are signed: bytes from 0x80 on
+        // are below 0x20) and tabs.
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1f)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7f)));
+        const unsigned plain = maskOf(_mm_or_si128(printable, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+        if ((plain & value) != value)
+            return false;
+        unsigned characters = n;
+        if constexpr (field.value == PartValue::ElementText)
+            characters += unsigned(qPopulationCount(maskOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('|'))) & value));
+        if (characters > unsigned(field.width))
+            return false;
+    } else {
+        // An optional minus, then one to nine digits with no leading zero.
+        const unsigned minus = unsigned(p[0] == '-');
+        const unsigned count = n - minus; // n is 0 only when p[0] ends the line
+        if (n == 0 || count - 1 > 8)
+            return false;
+        const unsigned digits =
+            maskOf(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('/')), _mm_cmplt_epi8(v, _mm_set1_epi8(':'))));
+        const unsigned want = value & ~minus;
+        if ((digits & want) != want || (p[minus] == '0' && (count > 1 || minus)))
+            return false;
+        if constexpr (field.value == PartValue::Coordinate) {
+            if (count > 5 || (count == 5 && !isWrittenNumber(QByteArrayView(p, n), true)))
+                return false;
+        }
+    }
+    lines.keyedLoaded(field.key, v, n);
+    p += feed + 1;
+    return true;
+}
+
+// A whole record of such lines (the loop is unrolled, so each rule and key is
+// known where it is used); false, with nothing written and nothing read, at
+// the first line that is not so.
+template<std::size_t... I>
+Q_ALWAYS_INLINE bool carryShortRecord(LineReader::Cursor &c, LineWriter::Lines &lines, std::index_sequence<I...>)
+{
+    const char *p = c.pos;
+    if (!(carryShortLine<I>(p, c.end, lines) && ...)) {
+        lines.abandon();
+        return false;
+    }
+    c.pos = p;
+    c.lineNumber += qint64(sizeof...(I));
+    return true;
+}
+
+// The room a record of short lines takes: its keys, and per line at most 15
+// bytes of value, its end and the 16 bytes each value is stored with.
+constexpr qsizetype kShortRecordRoom = kRecordKeyBytes + qsizetype(kPartLines.size()) * 15 + 16;
+#endif
+
 } // namespace
 
 bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, const PlayKey &key)
@@ -619,18 +753,30 @@ bool appendDataAsBlock(LineReader &in, LineWriter &out, const PlayRow &info, con
     RecordLines record;
     constexpr auto kEveryLine = std::make_index_sequence<kPartLines.size()>();
     for (int s = 1; s <= n; ++s) {
-        SequenceRow seq;
         int m = 0;
-        if (readSequenceHead(in, version, s, n, seq, m, line))
-            return giveUp();
-        writeSequenceHead(out, true, seq, m);
+        if (!carrySequenceHead(in, out, m)) {
+            SequenceRow seq;
+            if (readSequenceHead(in, version, s, n, seq, m, line))
+                return giveUp();
+            writeSequenceHead(out, true, seq, m);
+        }
         for (int r = 0; r < m; ++r) {
             // Mostly the whole record is held and every line is carried as it
             // is: read through a cursor of our own and written into room
-            // taken once. Nothing is read unless the record is so.
+            // taken once, each line from one load when all are short.
+            // Nothing is read unless the record is so.
             if (in.linesStayValid()) {
-                qsizetype room = kRecordKeyBytes;
                 LineReader::Cursor c = in.cursor();
+#ifdef __SSE2__
+                {
+                    LineWriter::Lines lines(out, kShortRecordRoom);
+                    if (carryShortRecord(c, lines, kEveryLine)) {
+                        in.commit(c);
+                        continue;
+                    }
+                }
+#endif
+                qsizetype room = kRecordKeyBytes;
                 if (readRecordAsIs(in, c, record, room, kEveryLine)) {
                     in.commit(c);
                     LineWriter::Lines lines(out, room);

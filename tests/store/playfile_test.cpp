@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QBuffer>
 #include <QRandomGenerator>
 
@@ -803,6 +805,8 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
         {3, "-32769", true},
         {1, "Caf\xe9", true},      // Windows-1252 text
         {1, "a\x81z", true},       // a byte the code page leaves open
+        {1, "Triangle", true},     // a type as wide as its column
+        {1, "Triangles", true},    // and one wider, which reading cuts
         {12, "Arial\tBold ", true},
         {11, "one|two", true},     // element text with a line-end mark
         {16, "\x7f", true},
@@ -832,6 +836,60 @@ TEST(PlayFileCarry, CarriedBlockIsTheFullReadingsBlockOrGivesWay)
 
             expectCarry(file, info, key, c.carried, what);
         }
+    }
+}
+
+// The lines of a sequence before its records, changed in ways the carry of
+// their bytes must notice: what reading the whole play and writing it writes.
+TEST(PlayFileCarry, SequenceHeadsCarryAsTheFullReadingWrites)
+{
+    const PlayKey key{QStringLiteral("Drill"), QStringLiteral("Passing"), QStringLiteral("Rondo")};
+    const PlayRow info = rowOf(key);
+    Tables t;
+    t.PlayDataSet.insert(info);
+    makePlay(t, 3, 4, 9);
+    const QList<QByteArray> original = playDataBytes(t, key, QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9))).split('\n');
+    // Lines of the first sequence: its animation line comes right before the
+    // text's key; between the keys are the text's and the focus's lines.
+    const auto indexOf = [&](const QList<QByteArray> &lines, const char *start) {
+        qsizetype i = 0;
+        while (!lines[i].startsWith(start))
+            ++i;
+        return i;
+    };
+    using Change = std::function<void(QList<QByteArray> &)>;
+    const auto setLine = [&](const char *after, int offset, QByteArray value) {
+        return Change([=](QList<QByteArray> &lines) { lines[indexOf(lines, after) + offset] = value; });
+    };
+    const auto emptySection = [&](const char *from, const char *to) {
+        return Change([=](QList<QByteArray> &lines) {
+            const qsizetype first = indexOf(lines, from) + 1;
+            lines.remove(first, indexOf(lines, to) - first);
+        });
+    };
+    const std::pair<const char *, Change> cases[] = {
+        {"as written", [](QList<QByteArray> &) {}},
+        {"animation yes", setLine("Text     =", -1, "Yes\r")},
+        {"animation lower case", setLine("Text     =", -1, "yes\r")},
+        {"animation with a blank", setLine("Text     =", -1, "Yes \r")},
+        {"text key changed", setLine("Text     =", 0, "Text\r")},
+        {"text outside ASCII", setLine("Text     =", 1, "s\xe9quence\r")},
+        {"text with a lone CR", setLine("Text     =", 1, "a\rb\r")},
+        {"text line ending in a line feed alone", setLine("Text     =", 1, "plain")},
+        {"text line that starts like the focus key", setLine("Text     =", 1, "Focus    = early\r")},
+        {"no text lines", emptySection("Text     =", "Focus    =")},
+        {"no focus lines", emptySection("Focus    =", "Nr_parts =")},
+        {"focus outside ASCII", setLine("Focus    =", 1, "\x80\r")},
+        {"parts with blanks", setLine("Nr_parts =", 0, "Nr_parts =  4 \r")},
+        {"extra line with a CR", setLine("Nr_parts =", 1, "ex\rtra\r")},
+        {"extra line with a tab", setLine("Nr_parts =", 1, "ex\ttra\r")},
+        {"extra line outside ASCII", setLine("Nr_parts =", 1, "extr\xe4\r")},
+        {"extra line empty", setLine("Nr_parts =", 1, "")},
+    };
+    for (const auto &[what, change] : cases) {
+        QList<QByteArray> lines = original;
+        change(lines);
+        expectCarry(lines.join('\n'), info, key, true, what);
     }
 }
 
