@@ -32,7 +32,7 @@ void writePlayBlock(LineWriter &out, const Tables &t, const PlayKey &key, const 
 QByteArray exchangeFileBytes(const Tables &t, const PlayKey &key, bool *lossless)
 {
     LineWriter out;
-    out.reserve(64 * 1024);
+    out.reserve(blockBytes(t, true) + 1024);
     out.line(kVersionLine07);
     writePlayBlock(out, t, key, key.Playtype, key.Category, key.Drillname);
     if (lossless)

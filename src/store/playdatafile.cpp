@@ -31,10 +31,12 @@ namespace {
 
 template <typename DateNow, typename Write>
 QByteArray dataBytes(const Tables &t, const PlayKey &key, const DateNow &dateNow, bool *lossless, PlayDates dates,
-                     const Write &write)
+                     qsizetype room, const Write &write)
 {
+    // Room for the whole file, taken once: growing would copy what is
+    // written so far, again and again.
     LineWriter out;
-    out.reserve(64 * 1024);
+    out.reserve(room + 4096);
     out.line(kVersionLine07);
     PlayRow info = infoRow(t, key);
     // A play keeps the creation date it has; only a change moves Moddate.
@@ -71,14 +73,16 @@ QString currentDateText()
 QByteArray playDataBytes(const Tables &t, const PlayKey &key, const QDateTime &now, bool *lossless,
                          PlayDates dates)
 {
-    return dataBytes(t, key, [&] { return dateText(now); }, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, [&] { return dateText(now); }, lossless, dates, blockBytes(t, false),
+                     [&](LineWriter &out, const PlayRow &info) {
         writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     });
 }
 
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless, PlayDates dates)
 {
-    return dataBytes(t, key, currentDateText, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, currentDateText, lossless, dates, blockBytes(t, false),
+                     [&](LineWriter &out, const PlayRow &info) {
         writeBlock(out, false, t, info, key.Playtype, key.Category, key.Drillname);
     });
 }
@@ -86,7 +90,7 @@ QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, bool *lossless,
 QByteArray playDataBytesNow(const Tables &t, const PlayKey &key, int sequences, const LineWriter &body,
                             bool *lossless, PlayDates dates)
 {
-    return dataBytes(t, key, currentDateText, lossless, dates, [&](LineWriter &out, const PlayRow &info) {
+    return dataBytes(t, key, currentDateText, lossless, dates, body.size(), [&](LineWriter &out, const PlayRow &info) {
         writeBlockHead(out, false, info, key.Playtype, key.Category, key.Drillname, sequences);
         out.append(body);
     });

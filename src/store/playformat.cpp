@@ -291,6 +291,22 @@ void writePart(LineWriter &out, bool keyed, const PartRow &p)
         writePart<false>(out, p);
 }
 
+qsizetype blockBytes(const Tables &t, bool keyed)
+{
+    // The keys of a record's lines, and a few digits per line.
+    constexpr qsizetype kKeys = [] {
+        qsizetype n = 0;
+        for (const PartLine &field : kPartLines)
+            n += field.key.size();
+        return n;
+    }();
+    constexpr qsizetype kRecord = qsizetype(kPartLines.size()) * 6;
+    qsizetype n = 2048;
+    for (const SequenceRow &seq : t.SequenceDataSet)
+        n += 256 + seq.Text.size() + seq.Focus.size() + seq.Extra2.size();
+    return n + t.PartsDataSet.size() * (keyed ? kKeys + kRecord : kRecord);
+}
+
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
                 const QString &category, const QString &name)
 {

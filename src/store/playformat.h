@@ -79,6 +79,9 @@ QString at(qint64 lineNumber, const QString &what);
 // one (the data dialect).
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,
                 const QString &category, const QString &name);
+// About the bytes writeBlock writes for the tables, to take room for them at
+// once (the writer still grows past it when the texts are long).
+qsizetype blockBytes(const Tables &t, bool keyed);
 // Its pieces: the head up to the information lines, the lines of a sequence
 // before its parts.
 void writeBlockHead(LineWriter &out, bool keyed, const PlayRow &info, const QString &type, const QString &category,
