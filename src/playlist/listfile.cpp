@@ -56,19 +56,22 @@ Status saveListFile(const QString &path, const QString &title, const QList<PlayK
             return Status::failed(QStringLiteral("A complete list needs the play folder"));
         if (rows.isEmpty())
             return Status::error(Status::Code::Invalid, QStringLiteral("The play list is empty"));
-        LineWriter out;
+        BlockPieces pieces(file);
         for (const PlayKey &key : rows) {
             // The block's type is the catalogue's spelling of it.
             const qsizetype i = t.PlayDataSet.find(key);
             const QString type = i >= 0 ? t.PlayDataSet[i].Playtype : key.Playtype;
             // A block without its play would restore as an empty play.
-            if (Status read = appendPlayFileBlock(*db, t, out, key, i >= 0 ? t.PlayDataSet[i] : PlayRow(), type); !read)
+            if (Status read = appendPlayFileBlock(*db, t, pieces.out(), key, i >= 0 ? t.PlayDataSet[i] : PlayRow(), type);
+                !read)
                 return Status::error(Status::Code::NotFound,
                                      QStringLiteral("The play ") + key.Category + QStringLiteral(" - ")
                                          + key.Drillname + QStringLiteral(" is not part of your database."),
                                      read.message());
+            if (Status s = pieces.flush(); !s)
+                return s;
         }
-        if (Status s = file.write(out.bytes()); !s)
+        if (Status s = pieces.flush(true); !s)
             return s;
     }
     return file.commit();

@@ -19,6 +19,24 @@ QString olderBackupPath(const QString &path)
     return stem + QStringLiteral(".bk2");
 }
 
+namespace {
+constexpr qsizetype kPiece = 1024 * 1024;
+}
+
+BlockPieces::BlockPieces(SafeFile &file) : mFile(file)
+{
+    mOut.reserve(kPiece + 256 * 1024);
+}
+
+Status BlockPieces::flush(bool all)
+{
+    if (mOut.size() == 0 || (!all && mOut.size() < kPiece))
+        return Status::ok();
+    Status s = mFile.write(mOut.bytes());
+    mOut.clear();
+    return s;
+}
+
 Status appendPlayFileBlock(PlayDatabase &db, Tables &t, LineWriter &out, const PlayKey &key, const PlayRow &info,
                            const QString &type)
 {
@@ -69,22 +87,12 @@ BackupResult writeBackup(PlayDatabase &db, Tables &t, const QString &path, const
     if (Status s = file.write(head.bytes()); !s)
         return failure(s.message());
 
-    // The blocks are gathered and handed to the file a megabyte at a time.
-    constexpr qsizetype kPiece = 1024 * 1024;
-    LineWriter out;
-    out.reserve(kPiece + 256 * 1024);
-    const auto flushPiece = [&](qsizetype atLeast) {
-        if (out.bytes().size() < atLeast)
-            return Status::ok();
-        Status s = file.write(out.bytes());
-        out.clear();
-        return s;
-    };
+    BlockPieces pieces(file);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PlayKey key = rows[i].key();
-        if (!appendPlayFileBlock(db, t, out, key, rows[i], key.Playtype))
+        if (!appendPlayFileBlock(db, t, pieces.out(), key, rows[i], key.Playtype))
             result.unreadable.append(key.Drillname);
-        if (Status s = flushPiece(i + 1 == rows.size() ? 0 : kPiece); !s)
+        if (Status s = pieces.flush(i + 1 == rows.size()); !s)
             return failure(s.message());
         ++result.written;
         result.last = key;

@@ -12,6 +12,8 @@
 
 namespace pitchlore {
 
+class SafeFile;
+
 // Backup files: the version line, "Backup   = " + the number of plays, then
 // one keyed play block per play in catalogue order.
 
@@ -44,6 +46,22 @@ struct BackupResult
 // sequences, and the status is the read's failure.
 Status appendPlayFileBlock(PlayDatabase &db, Tables &t, LineWriter &out, const PlayKey &key, const PlayRow &info,
                            const QString &type);
+
+// Play blocks gathered in memory and handed to a file a megabyte at a time,
+// so that a file of many plays needs no buffer of its size.
+class BlockPieces
+{
+public:
+    explicit BlockPieces(SafeFile &file);
+    LineWriter &out() { return mOut; }
+    // Hands the gathered blocks to the file once they make a piece; with
+    // `all`, whatever is gathered.
+    Status flush(bool all = false);
+
+private:
+    SafeFile &mFile;
+    LineWriter mOut;
+};
 
 // The name an existing whole-database backup is kept under: the same name
 // with the extension ".bk2".
