@@ -575,12 +575,7 @@ bool carryField(LineWriter &out, const PartLine &field, QByteArrayView bytes)
 }
 
 // The bytes of the keys of one record, with a line end per line.
-constexpr qsizetype kRecordKeyBytes = [] {
-    qsizetype n = 0;
-    for (const PartLine &field : kPartLines)
-        n += field.key.size() + 2;
-    return n;
-}();
+constexpr qsizetype kRecordKeyBytes = kPartKeyBytes + 2 * qsizetype(kPartLines.size());
 
 using RecordLines = std::array<QByteArrayView, kPartLines.size()>;
 
@@ -625,7 +620,7 @@ bool carrySequenceHead(LineReader &in, LineWriter &out, int &parts)
     QByteArrayView line;
     if (!in.readHeldLineBytes(c, line))
         return giveUp();
-    out.line(line == "Yes" ? QLatin1StringView("Animation= Yes") : QLatin1StringView("Animation= No"));
+    out.keyedBytes(kAnimation, line == "Yes" ? QByteArrayView("Yes") : QByteArrayView("No"));
     // The lines of a text up to the key that ends it; a text of no lines is
     // written as one empty line, as the empty value it reads as.
     const auto section = [&](QLatin1StringView endKey) {
@@ -658,7 +653,7 @@ bool carrySequenceHead(LineReader &in, LineWriter &out, int &parts)
     // The extra line is written as a one-line value, a CR in it as a blank.
     if (!in.readHeldLineBytes(c, line) || !plain(line) || line.contains('\r'))
         return giveUp();
-    out.keyedBytes(QLatin1StringView("Extra2   = "), line);
+    out.keyedBytes(kExtra2, line);
     in.commit(c);
     return true;
 }
@@ -699,8 +694,9 @@ Q_ALWAYS_INLINE bool carryShortLine(const char *&p, const char *end, LineWriter:
     } else {
         // An optional minus, then one to nine digits with no leading zero.
         const unsigned minus = unsigned(p[0] == '-');
-        const unsigned count = n - minus; // n is 0 only when p[0] ends the line
-        if (n == 0 || count - 1 > 8)
+        // n is 0 only when p[0] ends the line; then count - 1 wraps too.
+        const unsigned count = n - minus;
+        if (count - 1 > 8)
             return false;
         const unsigned digits =
             maskOf(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('/')), _mm_cmplt_epi8(v, _mm_set1_epi8(':'))));

@@ -209,13 +209,13 @@ void writeSequenceHead(LineWriter &out, bool keyed, const SequenceRow &seq, int 
     static const QString kYes = QStringLiteral("Yes");
     static const QString kNo = QStringLiteral("No");
     BlockWriter w(out, keyed);
-    w.text(QLatin1StringView("Animation= "), seq.Animationonly ? kYes : kNo);
+    w.text(kAnimation, seq.Animationonly ? kYes : kNo);
     out.line(kText);
     writeMemo(out, seq.Text);
     out.line(kFocus);
     writeMemo(out, seq.Focus);
     out.keyed(kNrParts, parts);
-    w.oneLine(QLatin1StringView("Extra2   = "), seq.Extra2);
+    w.oneLine(kExtra2, seq.Extra2);
 }
 
 namespace {
@@ -293,18 +293,12 @@ void writePart(LineWriter &out, bool keyed, const PartRow &p)
 
 qsizetype blockBytes(const Tables &t, bool keyed)
 {
-    // The keys of a record's lines, and a few digits per line.
-    constexpr qsizetype kKeys = [] {
-        qsizetype n = 0;
-        for (const PartLine &field : kPartLines)
-            n += field.key.size();
-        return n;
-    }();
+    // A few digits per line of a record, and in the keyed dialect its keys.
     constexpr qsizetype kRecord = qsizetype(kPartLines.size()) * 6;
     qsizetype n = 2048;
     for (const SequenceRow &seq : t.SequenceDataSet)
         n += 256 + seq.Text.size() + seq.Focus.size() + seq.Extra2.size();
-    return n + t.PartsDataSet.size() * (keyed ? kKeys + kRecord : kRecord);
+    return n + t.PartsDataSet.size() * (keyed ? kPartKeyBytes + kRecord : kRecord);
 }
 
 void writeBlock(LineWriter &out, bool keyed, const Tables &t, const PlayRow &info, const QString &type,

@@ -23,6 +23,8 @@ inline constexpr QLatin1StringView kNrSeq{"Nr_seq   = "};
 inline constexpr QLatin1StringView kText{"Text     = "};
 inline constexpr QLatin1StringView kFocus{"Focus    = "};
 inline constexpr QLatin1StringView kNrParts{"Nr_parts = "};
+inline constexpr QLatin1StringView kAnimation{"Animation= "};
+inline constexpr QLatin1StringView kExtra2{"Extra2   = "};
 
 inline constexpr QLatin1StringView kIntro10{"Intro    ="};
 inline constexpr QLatin1StringView kType10{"Type     ="};
@@ -122,6 +124,13 @@ inline constexpr std::array<PartLine, 18> kPartLines = {{
     {QLatin1StringView("extra3   = "), PartValue::Text, kPartExtraWidth},
     {QLatin1StringView("extra4   = "), PartValue::Text, kPartExtraWidth},
 }};
+// The bytes of the keys of a record's lines.
+inline constexpr qsizetype kPartKeyBytes = [] {
+    qsizetype n = 0;
+    for (const PartLine &field : kPartLines)
+        n += field.key.size();
+    return n;
+}();
 
 // A number as the writer puts it: an optional minus, no leading zero, at
 // most nine digits (and for a coordinate, inside 16 bits).
