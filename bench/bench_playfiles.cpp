@@ -71,7 +71,15 @@ struct ScanFixture
             }
         }
         // The new files go to the disk now, not in the middle of the runs
-        // that come next.
+        // that come next; so does the access time the first read of each
+        // gives it (the scan runs first and would pay for that alone).
+        ::sync();
+        std::string buf(headerBytes, '\0');
+        for (const std::string &path : plainListDatFiles(QFile::encodeName(dir.path() + "/data").toStdString())) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::read(fd, buf.data(), buf.size()) >= 0)
+                ::close(fd);
+        }
         ::sync();
     }
 };

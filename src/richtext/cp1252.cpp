@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pitchlore {
 
 namespace {
@@ -14,22 +18,65 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Widens the bytes as Latin-1, which the code page is but for 0x80..0x9F;
+// those are put right afterwards, in text that has any byte from 0x80 on.
+void decodeTo(char16_t *out, const char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    unsigned high = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        any = _mm_or_si128(any, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(b, zero));
+    }
+    if (i + 8 <= size) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(data + i));
+        any = _mm_or_si128(any, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(b, zero));
+        i += 8;
+    }
+    high = unsigned(_mm_movemask_epi8(any));
+#endif
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        high |= b & 0x80u;
+        out[i] = b;
+    }
+    if (!high)
+        return;
+    for (i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b >= 0x80 && b < 0xA0)
+            out[i] = kHigh[b - 0x80];
+    }
+}
+
 } // namespace
 
 QString fromCp1252(const char *data, qsizetype size)
 {
-    // The code page is Latin-1 but for 0x80..0x9F: Qt widens the bytes as
-    // Latin-1 (in vector code), and only text with bytes from 0x80 on is
-    // looked at again.
-    QString out = QString::fromLatin1(data, size);
-    if (QtPrivate::isAscii(QLatin1StringView(data, size)))
-        return out;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        if (b >= 0x80 && b < 0xA0)
-            out[i] = QChar(kHigh[b - 0x80]);
-    }
+    // No bytes decode as Latin-1 does: a null text for no data, else an
+    // empty one.
+    if (size <= 0)
+        return QString::fromLatin1(data, size);
+    QString out(size, Qt::Uninitialized);
+    decodeTo(reinterpret_cast<char16_t *>(out.data()), data, size);
     return out;
+}
+
+void assignCp1252(QString &text, const char *data, qsizetype size)
+{
+    if (size > 0 && text.isDetached() && size <= text.capacity()) {
+        if (text.size() != size)
+            text.resize(size);
+        decodeTo(reinterpret_cast<char16_t *>(text.data()), data, size);
+    } else {
+        text = fromCp1252(data, size);
+    }
 }
 
 QString fromCp1252(const QByteArray &bytes)

@@ -19,6 +19,9 @@ namespace pitchlore {
 // take text from the user check `isCp1252` and refuse or warn first.
 QString fromCp1252(const QByteArray &bytes);
 QString fromCp1252(const char *data, qsizetype size);
+// The same into `text`, in the memory it holds when that has room and is
+// its own (a text read again and again then costs no allocation).
+void assignCp1252(QString &text, const char *data, qsizetype size);
 QByteArray toCp1252(QStringView text, bool *lossless = nullptr);
 
 // The byte for one character, or -1 when Windows-1252 has none.

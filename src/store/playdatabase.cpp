@@ -549,12 +549,14 @@ bool endsWithDat(const char *name)
 
 void PlayDatabase::FillPlayDataset()
 {
-    std::vector<PlayRow> rows;
+    // The rows of the last scan are read over: a rescan finds mostly the
+    // same plays, in the same order, and their texts fit in the memory the
+    // rows hold already.
+    std::vector<PlayRow> rows = mTables.PlayDataSet.takeRows();
+    std::size_t count = 0;
     std::vector<std::size_t> folderStarts; // where the rows of each folder start
     // The plays of a folder share the texts of their type and category.
     const auto recent = std::make_unique<playformat::RecentTexts>();
-    // A rescan finds about as many plays as the last one.
-    rows.reserve(std::size_t(mTables.PlayDataSet.size()));
     const int data = ::open(QFile::encodeName(dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (data >= 0) {
         const Listing folders = listFolder(data, true, [](const char *) { return true; });
@@ -562,19 +564,22 @@ void PlayDatabase::FillPlayDataset()
             const int fd = ::openat(data, folders.raw(k), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
             if (fd < 0)
                 continue;
-            folderStarts.push_back(rows.size());
+            folderStarts.push_back(count);
             const Listing files = listFolder(fd, false, endsWithDat);
             for (std::size_t i = 0; i < files.size(); ++i) {
+                if (count == rows.size())
+                    rows.emplace_back();
                 // The header must name this very file; copies under other
                 // names are not plays of the database.
-                PlayRow &row = rows.emplace_back();
-                if (!readPlayHeaderAt(fd, files.raw(i), row, recent.get()) || !files.isFileOf(i, row.Drillname))
-                    rows.pop_back();
+                PlayRow &row = rows[count];
+                if (readPlayHeaderAt(fd, files.raw(i), row, recent.get()) && files.isFileOf(i, row.Drillname))
+                    ++count;
             }
             ::close(fd);
         }
         ::close(data);
     }
+    rows.resize(count);
     mFileNames.clear();
     // A play found in several folders is the one of the folder listed last.
     // Folders and files are listed in the order of their names, which mostly

@@ -110,12 +110,21 @@ Result<Written> storeplay(const QString &path, const PlayKey &key, const Tables 
 
 namespace {
 
+// The text of `bytes` into `field` of the row being read, in the memory the
+// same field of the row read before (`spare`) holds.
+Q_ALWAYS_INLINE void setOwnText(PlayRow &row, QString PlayRow::*field, PlayRow &spare, QByteArrayView bytes)
+{
+    QString &text = row.*field;
+    text.swap(spare.*field);
+    assignCp1252(text, bytes.data(), bytes.size());
+}
+
 // Information line I of a header into an empty row. The plays of a
 // database mostly share their subcategories, author, time and extra text
 // (not their dates): those come from the recent texts, each in a place of
 // its own after type and category.
 template<std::size_t I>
-Q_ALWAYS_INLINE void setInformationLine(PlayRow &row, QByteArrayView line, RecentTexts *recent)
+Q_ALWAYS_INLINE void setInformationLine(PlayRow &row, QByteArrayView line, RecentTexts *recent, PlayRow &spare)
 {
     // An empty value is what the row holds already.
     if (line.isEmpty())
@@ -124,15 +133,15 @@ Q_ALWAYS_INLINE void setInformationLine(PlayRow &row, QByteArrayView line, Recen
         row.*kInfoNumbers[I] = parseNumber(line);
     } else {
         constexpr bool kShared = I != 9 && I != 10;
-        QString &field = row.*kInfoTexts[I - kInfoNumbers.size()];
+        constexpr auto kField = kInfoTexts[I - kInfoNumbers.size()];
         if (kShared && recent)
-            field = recent->find(2 + I, line);
+            row.*kField = recent->find(2 + I, line);
         else
-            field = fromCp1252(line.data(), line.size());
+            setOwnText(row, kField, spare, line);
     }
 }
 
-bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, RecentTexts *recent)
+bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, RecentTexts *recent, PlayRow &spare)
 {
     QByteArrayView first;
     if (!in.readLineBytes(c, first))
@@ -164,9 +173,12 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
         // decoded at once, from its first line to the end of its last.
         bool any = false;
         const auto add = [&](QByteArrayView piece) {
-            if (any)
+            if (any) {
                 row.Intro += kCrLf;
-            row.Intro += decoded(piece);
+                row.Intro += decoded(piece);
+            } else {
+                setOwnText(row, &PlayRow::Intro, spare, piece);
+            }
             any = true;
         };
         const char *from = nullptr;
@@ -207,8 +219,8 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
         row.Category = shared(1, line);
     if (!in.readLineBytes(c, line))
         return judged();
-    if (keyed(line, kPlayname10))
-        row.Drillname = value(line);
+    if (keyed(line, kPlayname10) && line.size() > 11)
+        setOwnText(row, &PlayRow::Drillname, spare, line.sliced(11));
 
     // The Nr_seq line, then the information lines without their keys.
     if (!in.readLineBytes(c, line))
@@ -216,7 +228,7 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
     const std::size_t infoCount = version == 7 ? kInfoLines07 : kInfoLines;
     // Unrolled, so that each line goes straight to its field.
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((I < infoCount && in.readLineBytes(c, line) && (setInformationLine<I>(row, line, recent), true)) && ...);
+        ((I < infoCount && in.readLineBytes(c, line) && (setInformationLine<I>(row, line, recent, spare), true)) && ...);
     }(std::make_index_sequence<kInfoLines07>());
     return judged();
 }
@@ -225,9 +237,12 @@ bool readHeaderLines(LineReader &in, LineReader::Cursor &c, PlayRow &row, Recent
 
 bool readPlayHeader(LineReader &in, PlayRow &row, RecentTexts *recent)
 {
+    // The row read before gives its texts' memory to this one.
+    PlayRow spare(std::move(row));
+    row = PlayRow();
     // The header's few dozen lines are read through a cursor of our own.
     LineReader::Cursor c = in.cursor();
-    const bool read = readHeaderLines(in, c, row, recent);
+    const bool read = readHeaderLines(in, c, row, recent, spare);
     in.commit(c);
     return read;
 }
@@ -246,13 +261,9 @@ bool readPlayHeaderAt(int folder, const char *name, PlayRow &row, RecentTexts *r
     qsizetype size = 0;
     qsizetype room = sizeof first;
     QByteArray more; // the bytes once they outgrow `first`
-    bool parsed = false;
     bool read = false;
     const auto parse = [&](qsizetype length) {
         LineReader in(QByteArray::fromRawData(data, length));
-        if (parsed)
-            row = PlayRow();
-        parsed = true;
         read = readPlayHeader(in, row, recent);
         return !in.atEnd();
     };

@@ -110,8 +110,9 @@ std::optional<PlayRow> readPlayHeaderFile(const QString &path);
 // The same for the file `name` of the open folder `folder` (a descriptor, or
 // AT_FDCWD): one open and, for a usual header, one read of a few bytes.
 std::optional<PlayRow> readPlayHeaderAt(int folder, const char *name, playformat::RecentTexts *recent = nullptr);
-// The same two into a row the caller holds (empty when called), for the scan
-// that reads thousands: false where the others give nothing.
+// The same two into a row the caller holds, for the scan that reads
+// thousands: false where the others give nothing. The row may hold one read
+// before; nothing of it is kept but the memory of its texts, reused.
 bool readPlayHeader(LineReader &in, PlayRow &row, playformat::RecentTexts *recent);
 bool readPlayHeaderAt(int folder, const char *name, PlayRow &row, playformat::RecentTexts *recent);
 

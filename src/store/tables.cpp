@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace pitchlore {
 
@@ -267,6 +268,12 @@ void PlayDataSet::assign(std::vector<PlayRow> rows, const std::vector<std::size_
         mIndex.renumber([&](qsizetype i) { return position[std::size_t(i)]; });
     }
     mRows = std::move(rows);
+}
+
+std::vector<PlayRow> PlayDataSet::takeRows()
+{
+    mIndex.clear();
+    return std::exchange(mRows, {});
 }
 
 void PlayDataSet::sortByKey()

@@ -177,6 +177,9 @@ public:
     // runs keeps its row of the last run, and within a run its first row.
     // The rows kept stay in the order they came.
     void assign(std::vector<PlayRow> rows, const std::vector<std::size_t> &runStarts);
+    // Empties the catalogue and hands its rows over, to be read over by the
+    // scan that assigns the catalogue anew.
+    std::vector<PlayRow> takeRows();
     // Sort order "Playtype;Category;Drillname".
     void sortByKey();
 

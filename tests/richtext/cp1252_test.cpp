@@ -50,3 +50,34 @@ TEST(Cp1252, UnrepresentableCharactersBecomeVisibleQuestionMarks)
     EXPECT_FALSE(isCp1252(text));
     EXPECT_TRUE(isCp1252(QString::fromUtf8("Müller – „Tor“")));
 }
+
+TEST(Cp1252, DecodingIntoATextUsesItsMemoryOnlyWhenItsOwnAndLargeEnough)
+{
+    const QByteArray bytes("Caf\xe9 \x80 and more");
+    const QString expected = fromCp1252(bytes);
+
+    QString roomy(64, u'x');
+    const QChar *memory = roomy.constData();
+    assignCp1252(roomy, bytes.constData(), bytes.size());
+    EXPECT_EQ(roomy, expected);
+    EXPECT_EQ(roomy.constData(), memory);
+
+    // A text shared with a copy leaves the copy as it was.
+    QString shared(64, u'y');
+    const QString copy = shared;
+    assignCp1252(shared, bytes.constData(), bytes.size());
+    EXPECT_EQ(shared, expected);
+    EXPECT_EQ(copy, QString(64, u'y'));
+
+    QString small(2, u'z');
+    assignCp1252(small, bytes.constData(), bytes.size());
+    EXPECT_EQ(small, expected);
+
+    // No bytes: what fromCp1252 gives, a null text for no data.
+    QString text(8, u'a');
+    assignCp1252(text, bytes.constData(), 0);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(text.isNull());
+    assignCp1252(text, nullptr, 0);
+    EXPECT_TRUE(text.isNull());
+}

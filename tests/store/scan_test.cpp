@@ -2,15 +2,19 @@
 // files: links to files and folders, pipes, headers longer than the first
 // read, names with their extension in capitals.
 #include "store/playdatabase.h"
+#include "store/playfile.h"
 
 #include "common/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -132,5 +136,100 @@ TEST(Scan, AHeaderCutShortAtAnyPointGivesWhatTheWholeReaderGives)
             EXPECT_EQ(got->Createdby, expected->Createdby) << n;
             EXPECT_EQ(got->Extra1, expected->Extra1) << n;
         }
+    }
+}
+
+namespace {
+
+// Every field of a row, a null text told apart from an empty one.
+std::string fieldsOf(const PlayRow &r)
+{
+    QStringList out;
+    for (const QString *s : {&r.Playtype, &r.Category, &r.Drillname, &r.Intro, &r.Subcat1, &r.Subcat2, &r.Subcat3,
+                             &r.Createdby, &r.Credate, &r.Moddate, &r.Drilltime, &r.Extra1})
+        out << (s->isNull() ? QStringLiteral("<null>") : *s);
+    for (const int n : {r.Playnr, r.Quality, r.Nrplayers, r.Nrballs, r.Agegroup, r.Hide})
+        out << QString::number(n);
+    return out.join(" | ").toStdString();
+}
+
+std::vector<std::string> fieldsOf(const std::vector<PlayRow> &rows)
+{
+    std::vector<std::string> out;
+    for (const PlayRow &r : rows)
+        out.push_back(fieldsOf(r));
+    return out;
+}
+
+} // namespace
+
+TEST(Scan, ARescanGivesWhatAFreshScanGives)
+{
+    // A rescan reads over the rows of the scan before it and reuses the
+    // memory of their texts: nothing of an old row may show in a new one,
+    // whatever the new header holds or lacks, and copies of the old rows
+    // held elsewhere keep their values.
+    Folder f;
+    std::mt19937 random(7);
+    const auto pick = [&](const QStringList &from) { return from[int(random() % std::uint32_t(from.size()))]; };
+    const QStringList texts{QString(), "Warm-up", "Ünïcödé – „€“", QString(40, u'w')};
+    const QStringList intros{QString(), "One line", "Two\r\nlines", QString(70, u'i').append("\r\n").repeated(12)};
+    const QStringList dates{QString(), "2026-12-15 02:01:19", "15-12-2026"};
+    const auto write = [&](int slot) {
+        PlayRow row;
+        row.Playtype = pick({"Drill", "Game"});
+        row.Category = pick({"Passing", "Shooting"});
+        row.Drillname = QStringLiteral("Play %1").arg(slot);
+        const QString file = f.data(PlayDatabase::pairName(row.key()) + "/" + row.Drillname + ".dat");
+        QDir().mkpath(QFileInfo(file).path());
+        // Now and then a header that names another play, or none: read, and
+        // then not taken.
+        if (random() % 8 == 0)
+            row.Drillname = pick({"Another", ""});
+        row.Intro = pick(intros);
+        for (QString *s : {&row.Subcat1, &row.Subcat2, &row.Subcat3, &row.Createdby, &row.Drilltime, &row.Extra1})
+            *s = pick(texts);
+        row.Credate = pick(dates);
+        row.Moddate = pick(dates);
+        row.Quality = int(random() % 6);
+        row.Nrplayers = int(random() % 23);
+        Tables t;
+        t.PlayDataSet.insert(row);
+        QByteArray bytes = playDataBytes(t, row.key(), QDateTime::currentDateTime(), nullptr, PlayDates::AsRead);
+        // Now and then a header cut short after some line: the fields after
+        // it are not in the file.
+        if (random() % 5 == 0) {
+            qsizetype at = 0;
+            for (int lines = 8 + int(random() % 16); lines > 0 && at >= 0; --lines)
+                at = bytes.indexOf('\n', at) + 1;
+            if (at > 0)
+                bytes.truncate(at);
+        }
+        writeAll(file, bytes);
+    };
+
+    for (int round = 0; round < 40; ++round) {
+        for (int change = 0; change < 6; ++change) {
+            const int slot = int(random() % 16);
+            if (random() % 4 == 0) {
+                for (const QString &pair : QDir(f.db.dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    QFile::remove(f.data(pair + QStringLiteral("/Play %1.dat").arg(slot)));
+            } else {
+                write(slot);
+            }
+        }
+        const std::vector<PlayRow> held(f.t.PlayDataSet.begin(), f.t.PlayDataSet.end());
+        const std::vector<std::string> heldBefore = fieldsOf(held);
+        const std::vector<PlayRow> rescanned = f.scan();
+
+        Tables fresh;
+        PlayDatabase other(fresh, f.dir.path() + "/plays");
+        other.FillPlayDataset();
+        ASSERT_EQ(fieldsOf(rescanned), fieldsOf(std::vector<PlayRow>(fresh.PlayDataSet.begin(), fresh.PlayDataSet.end())))
+            << round;
+        ASSERT_EQ(fieldsOf(held), heldBefore) << round;
+        // The catalogue's index follows the rows it was given.
+        for (qsizetype i = 0; i < f.t.PlayDataSet.size(); ++i)
+            ASSERT_EQ(f.t.PlayDataSet.find(f.t.PlayDataSet.at(i).key()), i) << round;
     }
 }
