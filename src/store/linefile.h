@@ -291,6 +291,12 @@ public:
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out), value);
             mOut = putLineEnd(out + n);
         }
+        // The same without a key.
+        Q_ALWAYS_INLINE void loaded(__m128i value, std::size_t n)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(mOut), value);
+            mOut = putLineEnd(mOut + n);
+        }
 #endif
         Q_ALWAYS_INLINE void keyed(QLatin1StringView key, int value)
         {

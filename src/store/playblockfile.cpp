@@ -272,6 +272,37 @@ public:
         writePart(out, false, p);
     }
 
+    // The next record, when the reader holds it and each of its values
+    // with its line end fits in the 16 bytes after its key, and is what the
+    // writer would put back: written as the lines of a data file, each from
+    // one load, as writeAsData writes it. False, with nothing read or
+    // written, otherwise.
+    bool restoreShort(LineReader &in, LineWriter &out, TagAllocator &tags)
+    {
+#ifdef __SSE2__
+        if (mVersion != 7)
+            return false;
+        LineReader::Cursor c = in.cursor();
+        const char *p = c.pos;
+        {
+            // Per line at most 15 bytes of value and its end, and the 16
+            // bytes each value is stored with.
+            LineWriter::Lines lines(out, qsizetype(kPartLines.size()) * 17 + 16);
+            if (!restoreShortRecord(p, c.end, lines, std::make_index_sequence<kPartLines.size()>())) {
+                lines.abandon();
+                return false;
+            }
+        }
+        c.pos = p;
+        c.lineNumber += qint64(kPartLines.size());
+        in.commit(c);
+        tags.add(textAt(1), number(0), number(13));
+        return true;
+#else
+        return false;
+#endif
+    }
+
     // What a read leaves open in an element row, settled by the records
     // before it (and remembered for those after it).
     void settle(PartRow &p, TagAllocator &tags) const
@@ -339,6 +370,56 @@ private:
         return true;
     }
 
+#ifdef __SSE2__
+    // Line I of such a record: its value found after its key (and the key's
+    // blank), checked as valueAsIs checks it, and written on its own.
+    template<std::size_t I>
+    Q_ALWAYS_INLINE bool restoreShortLine(const char *&p, const char *end, LineWriter::Lines &lines)
+    {
+        constexpr const PartLine &field = kPartLines[I];
+        constexpr qsizetype blank = field.key.size() > 11 ? field.key.size() - 11 : 0;
+        constexpr qsizetype at = 11 + blank;
+        static_assert(at <= 16);
+        if (end - p < at + 16)
+            return false;
+        // The line goes on past the key, whose blank is there.
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('\n')))) & ((1u << at) - 1))
+            return false;
+        if constexpr (blank > 0) {
+            for (qsizetype k = 11; k < at; ++k) {
+                if (p[k] != ' ')
+                    return false;
+            }
+        }
+        const char *value = p + at;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+        unsigned feed = 0;
+        unsigned n = 0;
+        if (!shortLineEnd(v, value, feed, n) || !isWrittenShortValue<I>(v, value, n))
+            return false;
+        // What keptAsIs asks beyond that.
+        if constexpr (field.value == PartValue::OpenNumber) {
+            if (n == 5 && std::memcmp(value, "-9999", 5) == 0)
+                return false;
+        } else if constexpr (field.value == PartValue::Text || field.value == PartValue::ElementText) {
+            const auto blankAt = [](char ch) { return ch == ' ' || ch == '\t'; };
+            if (n > 0 && (blankAt(value[0]) || blankAt(value[n - 1])))
+                return false;
+        }
+        mValues[I] = QByteArrayView(value, n);
+        lines.loaded(v, n);
+        p = value + feed + 1;
+        return true;
+    }
+    template<std::size_t... I>
+    Q_ALWAYS_INLINE bool restoreShortRecord(const char *&p, const char *end, LineWriter::Lines &lines,
+                                            std::index_sequence<I...>)
+    {
+        return (restoreShortLine<I>(p, end, lines) && ...);
+    }
+#endif
+
     QByteArrayView raw(int i) const { return mValues[std::size_t(i)]; }
     QString textAt(int i) { return mTexts.text(std::size_t(i), raw(i)); }
     int number(int i, int defaultValue = 0) const { return parseNumber(raw(i), defaultValue); }
@@ -380,6 +461,8 @@ std::optional<BlockFailure> readBlockSequences(LineReader &in, int version, int 
         else
             reserveParts(parts, in, m, records.lines());
         for (int r = 1; r <= m; ++r) {
+            if (data && records.restoreShort(in, *data, tags))
+                continue;
             if (!records.read(in))
                 return BlockFailure{Status::Code::Corrupt,
                                     endsIn().arg(QStringLiteral("part %1 of sequence %2").arg(r).arg(s))};

@@ -678,47 +678,14 @@ bool carrySequenceHead(LineReader &in, LineWriter &out, int &parts)
 template<std::size_t I>
 Q_ALWAYS_INLINE bool carryShortLine(const char *&p, const char *end, LineWriter::Lines &lines)
 {
-    constexpr PartLine field = kPartLines[I];
+    constexpr const PartLine &field = kPartLines[I];
     if (end - p < 16)
         return false;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const auto maskOf = [](__m128i bytes) { return unsigned(_mm_movemask_epi8(bytes)); };
-    const unsigned feeds = maskOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    if (feeds == 0)
+    unsigned feed = 0;
+    unsigned n = 0;
+    if (!shortLineEnd(v, p, feed, n) || !isWrittenShortValue<I>(v, p, n))
         return false;
-    const unsigned feed = unsigned(qCountTrailingZeroBits(feeds));
-    const unsigned n = feed - unsigned(feed > 0 && p[feed - 1] == '\r');
-    const unsigned value = (1u << n) - 1; // the value's bytes
-    if constexpr (field.value == PartValue::Text || field.value == PartValue::ElementText) {
-        // Printable ASCII (the comparisons are signed: bytes from 0x80 on
-        // are below 0x20) and tabs.
-        const __m128i printable =
-            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1f)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7f)));
-        const unsigned plain = maskOf(_mm_or_si128(printable, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-        if ((plain & value) != value)
-            return false;
-        unsigned characters = n;
-        if constexpr (field.value == PartValue::ElementText)
-            characters += unsigned(qPopulationCount(maskOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('|'))) & value));
-        if (characters > unsigned(field.width))
-            return false;
-    } else {
-        // An optional minus, then one to nine digits with no leading zero.
-        const unsigned minus = unsigned(p[0] == '-');
-        // n is 0 only when p[0] ends the line; then count - 1 wraps too.
-        const unsigned count = n - minus;
-        if (count - 1 > 8)
-            return false;
-        const unsigned digits =
-            maskOf(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('/')), _mm_cmplt_epi8(v, _mm_set1_epi8(':'))));
-        const unsigned want = value & ~minus;
-        if ((digits & want) != want || (p[minus] == '0' && (count > 1 || minus)))
-            return false;
-        if constexpr (field.value == PartValue::Coordinate) {
-            if (count > 5 || (count == 5 && !isWrittenNumber(QByteArrayView(p, n), true)))
-                return false;
-        }
-    }
     lines.keyedLoaded(field.key, v, n);
     p += feed + 1;
     return true;

@@ -161,6 +161,57 @@ Q_ALWAYS_INLINE bool isWrittenText(QByteArrayView b, qsizetype width, bool marks
     }
     return characters <= width;
 }
+#ifdef __SSE2__
+// Where a line that starts at p ends within the 16 bytes v loaded from there:
+// the offset of its line feed, and the length of its value (a CR before the
+// feed not counted). False when the line goes on past them.
+Q_ALWAYS_INLINE bool shortLineEnd(__m128i v, const char *p, unsigned &feed, unsigned &n)
+{
+    const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    if (feeds == 0)
+        return false;
+    feed = unsigned(qCountTrailingZeroBits(feeds));
+    n = feed - unsigned(feed > 0 && p[feed - 1] == '\r');
+    return true;
+}
+// The same two rules for the value of record line I, the first n bytes of
+// `v` (16 bytes loaded from p), checked without a loop over its bytes.
+template<std::size_t I>
+Q_ALWAYS_INLINE bool isWrittenShortValue(__m128i v, const char *p, unsigned n)
+{
+    constexpr const PartLine &field = kPartLines[I];
+    const auto maskOf = [](__m128i bytes) { return unsigned(_mm_movemask_epi8(bytes)); };
+    const unsigned value = (1u << n) - 1; // the value's bytes
+    if constexpr (field.value == PartValue::Text || field.value == PartValue::ElementText) {
+        // Printable ASCII (the comparisons are signed: bytes from 0x80 on
+        // are below 0x20) and tabs.
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1f)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7f)));
+        const unsigned plain = maskOf(_mm_or_si128(printable, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+        if ((plain & value) != value)
+            return false;
+        unsigned characters = n;
+        if constexpr (field.value == PartValue::ElementText)
+            characters += unsigned(qPopulationCount(maskOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('|'))) & value));
+        return characters <= unsigned(field.width);
+    } else {
+        // An optional minus, then one to nine digits with no leading zero.
+        const unsigned minus = unsigned(p[0] == '-');
+        // n is 0 only when p[0] ends the line; then count - 1 wraps too.
+        const unsigned count = n - minus;
+        if (count - 1 > 8)
+            return false;
+        const unsigned digits =
+            maskOf(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('/')), _mm_cmplt_epi8(v, _mm_set1_epi8(':'))));
+        const unsigned want = value & ~minus;
+        if ((digits & want) != want || (p[minus] == '0' && (count > 1 || minus)))
+            return false;
+        if constexpr (field.value == PartValue::Coordinate)
+            return count < 5 || (count == 5 && isWrittenNumber(QByteArrayView(p, n), true));
+        return true;
+    }
+}
+#endif
 // True when a record line's value is already what the writer puts after its
 // key (or on its own line in a data file). An element text qualifies too: its
 // '|' marks stand for line ends, which the writer writes as '|' again.

@@ -938,7 +938,10 @@ TEST(PlayFileCarry, RandomChangesToABlockRestoreAsTheTablesWrite)
     const PlayRow info = rowOf(key);
     const QByteArray kValues[] = {"0", "-0", "00", "7", "-7", "09", "22", "32767", "32768", "-32769", "-9999",
                                   "99999", "1234567890", "", "-", "x", "7x", " 7", "a b", "\t", " lead",
-                                  "trail ", "Caf\xe9", "one|two", QByteArray(90, 'w'), QByteArray(200, '5')};
+                                  "trail ", "Caf\xe9", "one|two", QByteArray(90, 'w'), QByteArray(200, '5'),
+                                  // Around what one 16-byte load after the key holds, and the type's width.
+                                  "Triangle", "Triangles", "abcdefghijklmn", "abcdefghijklmno", "a|b|c|d|e|f|g",
+                                  "123456789", "-123456789", "65535", "-32768"};
     QRandomGenerator random(20261215);
     Tables t;
     t.PlayDataSet.insert(info);
@@ -953,7 +956,7 @@ TEST(PlayFileCarry, RandomChangesToABlockRestoreAsTheTablesWrite)
         const PlayBlockHead head = readPlayBlockHead(in);
         return data ? readPlayBlockBodyAsData(in, head, *data) : readPlayBlockBody(in, versionOfLine(first), head, *into);
     };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         QList<QByteArray> lines = original;
         std::string what = "round " + std::to_string(round);
         for (int change = 1 + int(random.bounded(3)); change > 0; --change) {
@@ -963,8 +966,14 @@ TEST(PlayFileCarry, RandomChangesToABlockRestoreAsTheTablesWrite)
             QByteArray keyBytes(fieldKey.data(), fieldKey.size());
             if (random.bounded(4) == 0)
                 keyBytes.chop(1); // the value right after the "="
-            const QByteArray &value = kValues[random.bounded(quint32(std::size(kValues)))];
-            lines[record + field] = keyBytes + value + "\r";
+            QByteArray value = kValues[random.bounded(quint32(std::size(kValues)))];
+            if (random.bounded(8) == 0) {
+                // A line that ends inside its key.
+                keyBytes.truncate(random.bounded(11));
+                value.clear();
+            }
+            // Now and then a line ended by its line feed alone.
+            lines[record + field] = keyBytes + value + (random.bounded(6) == 0 ? "" : "\r");
             what += " line " + std::to_string(record + field) + " \"" + lines[record + field].left(30).toStdString()
                     + "\"";
         }
