@@ -77,8 +77,10 @@ struct ScanFixture
         std::string buf(headerBytes, '\0');
         for (const std::string &path : plainListDatFiles(QFile::encodeName(dir.path() + "/data").toStdString())) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0 && ::read(fd, buf.data(), buf.size()) >= 0)
-                ::close(fd);
+            if (fd < 0)
+                continue;
+            benchmark::DoNotOptimize(::read(fd, buf.data(), buf.size()));
+            ::close(fd);
         }
         ::sync();
     }

@@ -317,6 +317,13 @@ public:
 private:
     using RecordValues = std::array<QByteArrayView, kPartLines.size()>;
 
+    // The blank a key longer than the reader's eleven columns leaves before
+    // its value.
+    static constexpr qsizetype blankAfter(const PartLine &field)
+    {
+        return field.key.size() > 11 ? field.key.size() - 11 : 0;
+    }
+
     // Line I's value as the data file holds it, when part() and the data
     // writer would put it back byte for byte. The value starts after the
     // key; the reader takes it from column 12 on, where a longer key leaves
@@ -326,7 +333,7 @@ private:
     Q_ALWAYS_INLINE bool valueAsIs(QByteArrayView &out, qsizetype &room) const
     {
         constexpr const PartLine &field = kPartLines[I];
-        constexpr qsizetype blank = field.key.size() > 11 ? field.key.size() - 11 : 0;
+        constexpr qsizetype blank = blankAfter(field);
         QByteArrayView value = mValues[I];
         if constexpr (blank > 0) {
             if (value.size() < blank)
@@ -360,8 +367,11 @@ private:
     // trimmed as they are read) no blank at either end of a text.
     static Q_ALWAYS_INLINE bool keptAsIs(const PartLine &field, QByteArrayView b)
     {
-        if (!isWrittenValue(field, b))
-            return false;
+        return isWrittenValue(field, b) && readsBackAsIs(field, b);
+    }
+    // Of a value in the written form, one that part() reads back unchanged.
+    static Q_ALWAYS_INLINE bool readsBackAsIs(const PartLine &field, QByteArrayView b)
+    {
         const PartValue value = field.value;
         if (value == PartValue::OpenNumber)
             return b != "-9999";
@@ -377,7 +387,7 @@ private:
     Q_ALWAYS_INLINE bool restoreShortLine(const char *&p, const char *end, LineWriter::Lines &lines)
     {
         constexpr const PartLine &field = kPartLines[I];
-        constexpr qsizetype blank = field.key.size() > 11 ? field.key.size() - 11 : 0;
+        constexpr qsizetype blank = blankAfter(field);
         constexpr qsizetype at = 11 + blank;
         static_assert(at <= 16);
         if (end - p < at + 16)
@@ -396,17 +406,9 @@ private:
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
         unsigned feed = 0;
         unsigned n = 0;
-        if (!shortLineEnd(v, value, feed, n) || !isWrittenShortValue<I>(v, value, n))
+        if (!shortLineEnd(v, value, feed, n) || !isWrittenShortValue<I>(v, value, n)
+            || !readsBackAsIs(field, QByteArrayView(value, n)))
             return false;
-        // What keptAsIs asks beyond that.
-        if constexpr (field.value == PartValue::OpenNumber) {
-            if (n == 5 && std::memcmp(value, "-9999", 5) == 0)
-                return false;
-        } else if constexpr (field.value == PartValue::Text || field.value == PartValue::ElementText) {
-            const auto blankAt = [](char ch) { return ch == ' ' || ch == '\t'; };
-            if (n > 0 && (blankAt(value[0]) || blankAt(value[n - 1])))
-                return false;
-        }
         mValues[I] = QByteArrayView(value, n);
         lines.loaded(v, n);
         p = value + feed + 1;
