@@ -388,6 +388,11 @@ Result<Written> PlayDatabase::store(const PlayKey &key, const PlayKey *oldKey, P
             return dir;
     }
     Written written;
+    // The whole file is built first and handed to the kernel in one write.
+    // Handing it on in pieces of 48 KB while it is built (so that the
+    // buffer stays in the cache) was tried: a 280 KB play then took about
+    // 35 % longer to store, since each write into a new file pays the page
+    // cache's work again.
     const QByteArray bytes = body ? playDataBytesNow(mTables, key, body->sequences, body->lines, &written.lossless, dates)
                                   : playDataBytesNow(mTables, key, &written.lossless, dates);
     QList<std::pair<QString, QString>> retire;
